@@ -1,0 +1,56 @@
+# Shared settings and one helper per kind of target.
+
+# Compile settings of every target of ours. The arithmetic of the formatters
+# is specified step by step, so no contraction into fused multiply-adds.
+function(riravu_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wno-sign-conversion -ffp-contract=off)
+  if(RIRAVUDEZAZ_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A shared library with a SONAME, hidden visibility and an export list.
+function(riravu_add_shared_library target)
+  cmake_parse_arguments(ARG "" "EXPORT_MAP" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  add_library(RiravuDezaz::${target} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/RiravuDezaz>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  riravu_target_defaults(${target})
+  if(ARG_EXPORT_MAP)
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${ARG_EXPORT_MAP}"
+                                          "LINKER:--no-undefined")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORT_MAP})
+  endif()
+endfunction()
+
+# A GoogleTest program registered with CTest. With COMMA it is registered
+# twice: once with '.' as the decimal separator, running every suite but those
+# whose name ends in "Comma", and once more with ',' running only those.
+function(riravu_add_test name)
+  cmake_parse_arguments(ARG "COMMA" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE riravu_test_main RiravuDezaz::RiravuDezaz
+                                        ${ARG_LIBRARIES})
+  riravu_target_defaults(${name})
+  if(ARG_COMMA)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*Comma.*)
+    add_test(NAME ${name}_comma COMMAND ${name} --decimal-separator=, --gtest_filter=*Comma.*)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+endfunction()
+
+# A Google Benchmark program.
+function(riravu_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE RiravuDezaz::RiravuDezaz benchmark::benchmark)
+  riravu_target_defaults(${name})
+endfunction()

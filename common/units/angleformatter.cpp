@@ -1,0 +1,1 @@
+// angleformatter: not written yet.

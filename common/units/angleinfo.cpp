@@ -1,0 +1,1 @@
+// angleinfo: not written yet.

@@ -1,0 +1,1 @@
+// lengthformatter: not written yet.

@@ -1,0 +1,1 @@
+// lengthinfo: not written yet.

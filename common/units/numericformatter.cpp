@@ -1,0 +1,119 @@
+#include "common/units/numericformatter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/osutils.h"
+
+using quorin::utils::quorin_ustring;
+
+namespace {
+
+// Zero until fetched. Relaxed atomics: racing first calls may each fetch and
+// store the same value, as they would without a lock, but without a data race.
+std::atomic<unsigned short> s_decimalPointChar{0};
+std::atomic<unsigned short> s_separatorChar{0};
+
+constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
+constexpr double kTwoTo31 = 2147483648.0;
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
+
+}  // namespace
+
+quorin_ustring CNumericFormatter::Format(double value) const { return Format(value, precision_); }
+
+double CNumericFormatter::Round(double value) const noexcept { return Round(value, precision_); }
+
+double CNumericFormatter::Round(double value, int precision) noexcept {
+  precision = ClampPrecision(precision);
+  const double a = std::fabs(value);
+  double r;
+  if (precision == 0) {
+    r = std::trunc(a + 0.5);
+  } else {
+    double scale = 10.0;
+    for (int i = 1; i < precision; ++i) scale *= 10.0;
+    const double scaled = (1.0 / scale * 0.5 + a) * scale;
+    // At 2^53 and beyond the scaled value has no fraction left to drop.
+    r = scaled < kTwoTo53 ? std::trunc(scaled) / scale : a;
+  }
+  return value < 0 ? -r : r;
+}
+
+quorin_ustring CNumericFormatter::Format(double value, int precision) {
+  precision = ClampPrecision(precision);
+  const double r = Round(value, precision);
+  quorin_ustring text;
+  if (precision != 0) {
+    text.Format("%.*lf", precision, r);
+  } else if (std::fabs(r) < kTwoTo31) {
+    text.Format("%d", static_cast<int>(r));
+  } else {
+    text.Format("%.0f", r);  // the same digits where "%d" cannot hold them
+  }
+  if (std::fabs(value - r) > 1e-7) {
+    quorin_ustring marked("~ ");
+    marked += text;
+    text = std::move(marked);
+  }
+  text.replace_all('.', GetDecimalPointChar());
+  return text;
+}
+
+bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {
+  const int skip = text[0] == '~' ? 1 : 0;
+  return quorin::osutils::TextToDouble(text.c_str() + skip, value);
+}
+
+unsigned short CNumericFormatter::GetDecimalPointChar() noexcept {
+  unsigned short c = s_decimalPointChar.load(std::memory_order_relaxed);
+  if (c == 0) {
+    c = quorin::osutils::GetDecimalSeparator();
+    s_decimalPointChar.store(c, std::memory_order_relaxed);
+  }
+  return c;
+}
+
+unsigned short CNumericFormatter::GetSeparatorChar() noexcept {
+  unsigned short c = s_separatorChar.load(std::memory_order_relaxed);
+  if (c == 0) {
+    c = GetDecimalPointChar() == ',' ? ';' : ',';
+    s_separatorChar.store(c, std::memory_order_relaxed);
+  }
+  return c;
+}
+
+double CNumericFormatter::TTOF(quorin_ustring const& text) noexcept {
+  double value = 0.0;
+  quorin::osutils::TextToDouble(text.c_str(), value);
+  return value;
+}
+
+// One-unit helpers of the platform string, defined and exported by this library.
+
+int quorin_ustring::Find(unsigned short unit) const noexcept {
+  unsigned short const* s = c_str();
+  for (int i = 0; i < length(); ++i) {
+    if (s[i] == unit) return i;
+  }
+  return -1;
+}
+
+int quorin_ustring::ReverseFind(unsigned short unit) const noexcept {
+  unsigned short const* s = c_str();
+  for (int i = length(); i-- > 0;) {
+    if (s[i] == unit) return i;
+  }
+  return -1;
+}
+
+quorin_ustring& quorin_ustring::replace_all(unsigned short from, unsigned short to) noexcept {
+  unsigned short* s = data();
+  for (int i = 0; i < size_; ++i) {
+    if (s[i] == from) s[i] = to;
+  }
+  return *this;
+}

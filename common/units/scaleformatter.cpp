@@ -1,0 +1,1 @@
+// scaleformatter: not written yet.

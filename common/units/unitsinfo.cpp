@@ -1,0 +1,1 @@
+// unitsinfo: not written yet.

@@ -1,0 +1,104 @@
+#include "platform/osutils.h"
+
+#include <langinfo.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace quorin::osutils {
+
+namespace {
+
+std::atomic<unsigned short> g_separator{0};
+
+// The host's decimal point: one UTF-16 unit from the locale's radix text, read
+// as UTF-8 (ASCII for the usual '.' and ','); '.' for anything longer.
+unsigned short HostSeparator() noexcept {
+  auto const* radix = reinterpret_cast<unsigned char const*>(nl_langinfo(RADIXCHAR));
+  if (radix == nullptr || radix[0] == 0) return '.';
+  if (radix[0] < 0x80) return radix[1] == 0 ? radix[0] : '.';
+  if (radix[0] >= 0xC2 && radix[0] <= 0xDF && (radix[1] & 0xC0) == 0x80 && radix[2] == 0) {
+    return static_cast<unsigned short>(((radix[0] & 0x1F) << 6) | (radix[1] & 0x3F));
+  }
+  if (radix[0] >= 0xE0 && radix[0] <= 0xEF && (radix[1] & 0xC0) == 0x80 &&
+      (radix[2] & 0xC0) == 0x80 && radix[3] == 0) {
+    const unsigned cp = ((radix[0] & 0x0Fu) << 12) | ((radix[1] & 0x3Fu) << 6) | (radix[2] & 0x3Fu);
+    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return static_cast<unsigned short>(cp);
+  }
+  return '.';
+}
+
+bool IsDigit(unsigned short u) noexcept { return u >= '0' && u <= '9'; }
+
+}  // namespace
+
+unsigned short GetDecimalSeparator() noexcept {
+  const unsigned short set = g_separator.load(std::memory_order_relaxed);
+  return set != 0 ? set : HostSeparator();
+}
+
+void SetDecimalSeparator(unsigned short separator) noexcept {
+  g_separator.store(separator, std::memory_order_relaxed);
+}
+
+bool TextToDouble(unsigned short const* text, double& value) noexcept {
+  value = 0.0;
+  if (text == nullptr) return false;
+  const unsigned short separator = GetDecimalSeparator();
+  unsigned short const* p = text;
+  while (*p == ' ') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  // Collect the digits as "int.frac" for from_chars, dropping leading zeros
+  // of the whole part and trailing zeros of the fraction, which change nothing.
+  unsigned short const* int_begin = p;
+  while (IsDigit(*p)) ++p;
+  unsigned short const* int_end = p;
+  unsigned short const* frac_begin = p;
+  unsigned short const* frac_end = p;
+  if (*p == separator && separator != 0) {
+    frac_begin = ++p;
+    while (IsDigit(*p)) ++p;
+    frac_end = p;
+  }
+  if (int_begin == int_end && frac_begin == frac_end) return false;  // no digit: no number
+
+  while (int_begin < int_end && *int_begin == '0') ++int_begin;
+  while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
+  const std::size_t int_digits = static_cast<std::size_t>(int_end - int_begin);
+  const std::size_t frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
+
+  double magnitude = 0.0;
+  if (int_digits + frac_digits > 0) {
+    char small[128];
+    std::string large;  // only for numbers of more than 120 digits
+    char* buf = small;
+    const std::size_t needed = int_digits + frac_digits + 2;
+    if (needed > sizeof small) {
+      large.resize(needed);
+      buf = large.data();
+    }
+    char* out = buf;
+    *out++ = '0';
+    for (auto const* d = int_begin; d < int_end; ++d) *out++ = static_cast<char>(*d);
+    *out++ = '.';
+    for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
+    const auto result = std::from_chars(buf, out, magnitude, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+      // Beyond the double range when there are whole digits, else below it.
+      magnitude = int_digits > 0 ? HUGE_VAL : 0.0;
+    }
+  }
+  value = negative ? -magnitude : magnitude;
+
+  while (*p == ' ') ++p;
+  return *p == 0;
+}
+
+}  // namespace quorin::osutils

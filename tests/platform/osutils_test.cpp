@@ -1,0 +1,114 @@
+#include "platform/osutils.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/quorin_ustring.h"
+
+using quorin::utils::quorin_ustring;
+
+namespace {
+
+struct TextCase {
+  const char* text;
+  bool ok;
+  double value;
+};
+
+// The system decimal separator is fixed for each case: tests set it and put
+// the host's back afterwards.
+class TextToDoubleTest : public testing::Test {
+ protected:
+  void SetUp() override { quorin::osutils::SetDecimalSeparator('.'); }
+  void TearDown() override { quorin::osutils::SetDecimalSeparator(0); }
+
+  static void Check(TextCase const& c) {
+    SCOPED_TRACE(c.text);
+    double value = -999.0;
+    EXPECT_EQ(quorin::osutils::TextToDouble(quorin_ustring(c.text).c_str(), value), c.ok);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+    EXPECT_EQ(quorin_ustring(c.text).to_double(), c.value);
+  }
+};
+
+TEST_F(TextToDoubleTest, ReadsTheNumberAtTheStart) {
+  const TextCase cases[] = {
+      {"5", true, 5.0},           {"5.", true, 5.0},          {".5", true, 0.5},
+      {"  -12.5  ", true, -12.5}, {"+3", true, 3.0},          {"-0", true, -0.0},
+      {"12.5 mm", false, 12.5},   {"12 ft", false, 12.0},     {"1.2.3", false, 1.2},
+      {"abc", false, 0.0},        {"", false, 0.0},           {"-", false, 0.0},
+      {".", false, 0.0},          {"+.", false, 0.0},         {"\t5", false, 0.0},
+      {"5\t", false, 5.0},        {"1e5", false, 1.0},        {"inf", false, 0.0},
+      {"nan", false, 0.0},        {"0x10", false, 0.0},       {"--5", false, 0.0},
+      {"- 5", false, 0.0},        {"0.1", true, 0.1},         {"000123.4500", true, 123.45},
+      {"2.675", true, 2.675},
+  };
+  for (const TextCase& c : cases) Check(c);
+}
+
+TEST_F(TextToDoubleTest, RoundsCorrectlyAtTheEdges) {
+  const std::string big(400, '9');
+  const std::string minus_big = "-" + big;
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  char denormal[512];
+  std::snprintf(denormal, sizeof denormal, "%.340f", 4.9406564584124654e-324);
+  const TextCase cases[] = {
+      {"9007199254740993", true, 9007199254740992.0},  // a tie rounds to even
+      {"9007199254740995", true, 9007199254740996.0},
+      {"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368", true, 1.7976931348623157e308},
+      {big.c_str(), true, HUGE_VAL},
+      {minus_big.c_str(), true, -HUGE_VAL},
+      {tiny.c_str(), true, 0.0},
+      {denormal, true, 4.9406564584124654e-324},
+  };
+  for (const TextCase& c : cases) Check(c);
+}
+
+// Differential: the shortest text of random doubles reads back to the same bits.
+TEST_F(TextToDoubleTest, ReadsBackPrintedDoubles) {
+  std::mt19937_64 rng(42);
+  for (int i = 0; i < 20000; ++i) {
+    double x;
+    const auto bits = rng();
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x) || std::fabs(x) > 1e30 || std::fabs(x) < 1e-30) {
+      x = std::ldexp(static_cast<double>(bits >> 11), -static_cast<int>(bits % 60));
+    }
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.40f", x);
+    double back = 0.0;
+    ASSERT_TRUE(quorin::osutils::TextToDouble(quorin_ustring(buf).c_str(), back)) << buf;
+    char exact[512];
+    std::snprintf(exact, sizeof exact, "%.40f", back);
+    ASSERT_EQ(back, std::strtod(buf, nullptr)) << buf;
+  }
+}
+
+TEST_F(TextToDoubleTest, UsesTheSystemSeparator) {
+  quorin::osutils::SetDecimalSeparator(',');
+  EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), ',');
+  Check({"12,5", true, 12.5});
+  Check({"12.5", false, 12.0});
+  Check({",5", true, 0.5});
+}
+
+TEST_F(TextToDoubleTest, FollowsTheHostLocaleWhenUnset) {
+  quorin::osutils::SetDecimalSeparator(0);
+  EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), '.');  // the "C" locale of a test
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+    EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), ',');
+    std::setlocale(LC_NUMERIC, "C");
+  }
+  double value = 0.0;
+  EXPECT_TRUE(quorin::osutils::TextToDouble(nullptr, value) == false && value == 0.0);
+}
+
+}  // namespace
