@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a build for a few seconds each, starting from
+# a scratch copy of its corpus so the committed seeds stay as they are.
+# Usage: fuzz/run_all.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=${1:?build dir}
+seconds=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+shopt -s nullglob
+for bin in "$build"/fuzz/*_fuzzer; do
+  name=$(basename "$bin" _fuzzer)
+  mkdir -p "$scratch/$name"
+  cp -r "$here/corpus/$name/." "$scratch/$name/" 2>/dev/null || true
+  dict=()
+  [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
+  echo "fuzzing $name for ${seconds}s"
+  "$bin" "$scratch/$name" "${dict[@]}" -max_total_time="$seconds" -max_len=256 \
+    -print_final_stats=1 -artifact_prefix="$scratch/" 2>&1 | tail -n 3
+done
