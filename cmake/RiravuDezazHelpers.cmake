@@ -24,8 +24,11 @@ function(riravu_add_shared_library target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   riravu_target_defaults(${target})
   if(ARG_EXPORT_MAP)
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${ARG_EXPORT_MAP}"
-                                          "LINKER:--no-undefined")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${ARG_EXPORT_MAP}")
+    # Sanitized shared libraries leave the sanitizer runtime to the executable.
+    if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+      target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORT_MAP})
   endif()
 endfunction()
