@@ -5,6 +5,7 @@
 // cubic inches).
 
 #include "common/units/riravudezaz_export.h"
+#include "common/units/unitsinfo.h"
 
 enum ELengthUnit : int {
   kLengthUnitInches = 0,
@@ -60,6 +61,16 @@ RIRAVUDEZAZ_API double toInchesFrom(ELengthUnit unit) noexcept;
 RIRAVUDEZAZ_API double toSquareInchesFrom(EAreaUnit unit) noexcept;
 // Multiply a volume in `unit` by this to get cubic inches.
 RIRAVUDEZAZ_API double toCubicInchesFrom(EVolumeUnit unit) noexcept;
+
+// The same over the settings model's units, where 5 is the point (1/72 inch)
+// and yards are 11. kUnits6, kUnits7, kUnits12 and the three angle units
+// convert with the factor 1, and so does a value outside the 13:
+//   fromInchesTo(UnitsInfo::kUnitsPoints) -> 72.0
+//   toInchesFrom(UnitsInfo::kUnitsPoints) -> 0.013888888888888888 (the stored 1/72)
+//   toInchesFrom(UnitsInfo::kUnitsYards)  -> 36.0
+//   toInchesFrom(UnitsInfo::kUnitsDegrees) -> 1.0
+RIRAVUDEZAZ_API double fromInchesTo(UnitsInfo::Units unit) noexcept;
+RIRAVUDEZAZ_API double toInchesFrom(UnitsInfo::Units unit) noexcept;
 
 }  // namespace quorin::units::conversion
 
