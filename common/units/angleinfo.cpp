@@ -7,6 +7,9 @@ namespace quorin::units {
 
 namespace {
 
+// A maximum precision by unit; units missing from it have maximum 4.
+using Table = std::map<UnitsInfo::Units, int>;
+
 // Silently, through the getters of `from` and the setters of `to`, so the
 // clamped precision is what is copied. The suppress-dashes option stays.
 void CopySettings(AngleInfo& to, AngleInfo const& from) noexcept {
@@ -69,8 +72,8 @@ int AngleInfo::ClosestPrecision(double radians) const noexcept {
 int AngleInfo::GetMaxPrecision() const noexcept {
   // Built once, on first use, with thread-safe initialisation; never destroyed,
   // so objects destroyed at exit may still ask.
-  static std::map<Units, int> const& kPrecisions = *new std::map<Units, int> const{
-      {kUnitsRadians, 4}, {kUnitsDegrees, 2}, {kUnitsGradians, 2}};
+  static Table const& kPrecisions =
+      *new Table{{kUnitsRadians, 4}, {kUnitsDegrees, 2}, {kUnitsGradians, 2}};
   const auto found = kPrecisions.find(GetUnits());
   return found == kPrecisions.end() ? 4 : found->second;
 }

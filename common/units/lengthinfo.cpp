@@ -10,6 +10,9 @@ namespace quorin::units {
 
 namespace {
 
+// A maximum precision by unit; units missing from it have maximum 4.
+using Table = std::map<UnitsInfo::Units, int>;
+
 bool IsFractionFormat(UnitsInfo::Format format) noexcept {
   return format == UnitsInfo::kFormatFeetInches || format == UnitsInfo::kFormatFractional;
 }
@@ -42,7 +45,9 @@ LengthInfo::LengthInfo() noexcept {
   SetPrecision(2, false);
 }
 
-LengthInfo::LengthInfo(LengthInfo const& other) noexcept : UnitsInfo() { CopySettings(*this, other); }
+LengthInfo::LengthInfo(LengthInfo const& other) noexcept : UnitsInfo() {
+  CopySettings(*this, other);
+}
 
 void LengthInfo::operator=(LengthInfo const& other) noexcept { CopySettings(*this, other); }
 
@@ -74,9 +79,9 @@ int LengthInfo::GetMaxPrecision() const noexcept {
   if (IsFractionFormat(GetFormat())) return 6;
   // Built once, on first use, with thread-safe initialisation; never destroyed,
   // so objects destroyed at exit may still ask.
-  static std::map<Units, int> const& kPrecisions = *new std::map<Units, int> const{
-      {kUnitsInches, 6},      {kUnitsFeet, 6},   {kUnitsMillimeters, 6}, {kUnitsCentimeters, 6},
-      {kUnitsMeters, 6},      {kUnitsPoints, 1}, {kUnits6, 4},
+  static Table const& kPrecisions = *new Table{
+      {kUnitsInches, 6}, {kUnitsFeet, 6},   {kUnitsMillimeters, 6}, {kUnitsCentimeters, 6},
+      {kUnitsMeters, 6}, {kUnitsPoints, 1}, {kUnits6, 4},
   };
   const auto found = kPrecisions.find(GetUnits());
   return found == kPrecisions.end() ? 4 : found->second;

@@ -1,0 +1,773 @@
+#include "common/units/unitsinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <iomanip>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "common/units/angleinfo.h"
+#include "common/units/lengthinfo.h"
+#include "common/units/unitconversion.h"
+#include "tests/unitsinfo_notifications.h"
+
+using quorin::units::AngleInfo;
+using quorin::units::LengthInfo;
+using quorin::units::UnitsInfo;
+namespace conv = quorin::units::conversion;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// The smallest concrete UnitsInfo. Its maximum and closest precisions are
+// whatever the test sets, it counts the calls of the two-argument setters,
+// and it opens the shared step rules to the tests.
+class ProbeInfo : public UnitsInfo {
+ public:
+  ProbeInfo() = default;
+  ProbeInfo(ProbeInfo const& other) : UnitsInfo(other) {}
+
+  UnitsInfo* Clone() const override { return new ProbeInfo(*this); }
+  int GetType() const noexcept override { return 99; }
+  using UnitsInfo::SetFormat;
+  void SetFormat(Format format, bool notify) override {
+    ++two_argument_calls;
+    UnitsInfo::SetFormat(format, notify);
+  }
+  using UnitsInfo::SetUnits;
+  void SetUnits(Units units, bool notify) override {
+    ++two_argument_calls;
+    UnitsInfo::SetUnits(units, notify);
+  }
+  double GetUnitsScale() const noexcept override { return 1.0; }
+  double GetUnitsScale(Units) const noexcept override { return 1.0; }
+  int ClosestPrecision(double) const noexcept override { return closest; }
+  int GetMaxPrecision() const noexcept override { return max_precision; }
+  double PrecisionAsUnit() const noexcept override { return 0.0; }
+  double PrecisionAsUnit(Format, int, Units) const noexcept override { return 0.0; }
+
+  using UnitsInfo::DecimalStep;
+  using UnitsInfo::NearestPrecision;
+  using UnitsInfo::RoundToStep;
+
+  int max_precision = INT_MAX;
+  int closest = 7;
+  int two_argument_calls = 0;
+};
+
+// ---- The maximum-precision tables --------------------------------------------
+
+// Defined first, so that in this program the threads race to build both tables.
+TEST(UnitsInfoTables, FirstUseFromManyThreadsAgrees) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &wrong] {
+      LengthInfo length;
+      AngleInfo angle;
+      const auto units = static_cast<UnitsInfo::Units>(t);
+      length.SetUnits(units, false);
+      angle.SetUnits(units, false);
+      constexpr int kLength[] = {6, 6, 6, 6, 6, 1, 4, 4};
+      if (length.GetMaxPrecision() != kLength[t]) ++wrong;
+      if (angle.GetMaxPrecision() != 4) ++wrong;
+      angle.SetUnits(UnitsInfo::kUnitsDegrees, false);
+      if (angle.GetMaxPrecision() != 2) ++wrong;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+// ---- The base ---------------------------------------------------------------
+
+TEST(UnitsInfoBase, StartsInDecimalUnits6WithPrecisionMinusOneAndNoOptions) {
+  NotificationRecorder recorder;
+  const ProbeInfo probe;
+  EXPECT_EQ(probe.GetFormat(), UnitsInfo::kFormatDecimal);
+  EXPECT_EQ(probe.GetUnits(), UnitsInfo::kUnits6);
+  EXPECT_EQ(probe.GetPrecision(), -1);
+  EXPECT_FALSE(probe.GetSuppressUnitsDisplay());
+  EXPECT_FALSE(probe.GetSuppressDashesDisplay());
+  EXPECT_FALSE(probe.GetForceUnitsDisplay());
+  EXPECT_FALSE(probe.GetShowFraction());
+  EXPECT_FALSE(probe.GetSuppressApproximateDisplay());
+  EXPECT_EQ(probe.Round(1.5), 0.0);  // the base does not round
+  EXPECT_EQ(probe.Round(kNaN), 0.0);
+  EXPECT_TRUE(UnitsInfo::SupportsFractionsFormat());
+  EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST(UnitsInfoBase, OneArgumentSettersGoThroughTheTwoArgumentOverride) {
+  ProbeInfo probe;
+  NotificationRecorder recorder;
+  UnitsInfo& base = probe;
+  base.SetFormat(UnitsInfo::kFormatFractional);
+  base.SetUnits(UnitsInfo::kUnitsYards);
+  EXPECT_EQ(probe.two_argument_calls, 2);
+  EXPECT_EQ(probe.GetFormat(), UnitsInfo::kFormatFractional);
+  EXPECT_EQ(probe.GetUnits(), UnitsInfo::kUnitsYards);
+  EXPECT_EQ(recorder.Take(), (std::vector<Notification>{Sent(UnitsInfo::kFormatChanged, probe),
+                                                        Sent(UnitsInfo::kUnitsChanged, probe)}));
+}
+
+TEST(UnitsInfoBase, GetPrecisionCapsOnlyFromAboveAndKeepsTheStoredValue) {
+  ProbeInfo probe;
+  probe.SetPrecision(5, false);
+  probe.max_precision = 3;
+  EXPECT_EQ(probe.GetPrecision(), 3);
+  probe.max_precision = 10;
+  EXPECT_EQ(probe.GetPrecision(), 5);
+  probe.SetPrecision(INT_MIN, false);
+  EXPECT_EQ(probe.GetPrecision(), INT_MIN);
+  probe.SetPrecision(INT_MAX, false);
+  EXPECT_EQ(probe.GetPrecision(), 10);
+
+  // GetPrecision(amount) is the closest precision, capped; the stored one is not read.
+  probe.SetPrecision(0, false);
+  probe.max_precision = 3;
+  probe.closest = 7;
+  EXPECT_EQ(probe.GetPrecision(1.0), 3);
+  probe.closest = 2;
+  EXPECT_EQ(probe.GetPrecision(1.0), 2);
+}
+
+TEST(UnitsInfoBase, CopiesEveryFieldRawAndSilently) {
+  LengthInfo source;  // a stored unit and precision that its getters would not report
+  source.SetFormat(UnitsInfo::kFormatDecimalFeet, false);
+  source.SetUnits(UnitsInfo::kUnitsMeters, false);
+  source.SetPrecision(9, false);
+  source.SetSuppressUnitsDisplay(true);
+  source.SetSuppressDashesDisplay(true);
+  source.SetShowFraction(true);
+
+  NotificationRecorder recorder;
+  AngleInfo target;
+  UnitsInfo& through_base = target;
+  through_base = source;
+  EXPECT_EQ(target.GetFormat(), UnitsInfo::kFormatDecimalFeet);
+  EXPECT_EQ(target.GetUnits(), UnitsInfo::kUnitsMeters);  // stored, not the effective feet
+  EXPECT_EQ(target.GetMaxPrecision(), 4);
+  target.SetUnits(UnitsInfo::kUnitsRadians, false);
+  EXPECT_EQ(target.GetPrecision(), 4);  // 9 is stored, capped by the radian maximum
+  EXPECT_TRUE(target.GetSuppressUnitsDisplay());
+  EXPECT_TRUE(target.GetSuppressDashesDisplay());  // carried by the raw copy
+  EXPECT_FALSE(target.GetForceUnitsDisplay());
+  EXPECT_TRUE(target.GetShowFraction());
+  EXPECT_FALSE(target.GetSuppressApproximateDisplay());
+
+  // The base copy constructor is as raw.
+  ProbeInfo probe;
+  probe.SetUnits(UnitsInfo::kUnitsPoints, false);
+  probe.SetPrecision(-7, false);
+  probe.SetSuppressApproximateDisplay(true);
+  const ProbeInfo copy(probe);
+  EXPECT_EQ(copy.GetUnits(), UnitsInfo::kUnitsPoints);
+  EXPECT_EQ(copy.GetPrecision(), -7);
+  EXPECT_TRUE(copy.GetSuppressApproximateDisplay());
+  EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST(UnitsInfoHeader, ExamplesHold) {
+  LengthInfo points;
+  points.SetUnits(UnitsInfo::kUnitsPoints, false);
+  points.SetPrecision(3, false);
+  EXPECT_EQ(points.GetPrecision(), 1);
+  points.SetUnits(UnitsInfo::kUnitsMillimeters);
+  EXPECT_EQ(points.GetPrecision(), 3);
+
+  LengthInfo inches;
+  inches.SetPrecision(0, false);
+  EXPECT_EQ(inches.GetPrecision(0.05), 2);
+  EXPECT_EQ(inches.GetPrecision(0.0), 6);
+
+  EXPECT_EQ(ProbeInfo::NearestPrecision(0.5, 1.0, false), 1);
+  EXPECT_EQ(ProbeInfo::NearestPrecision(0.75, 1.0, true), 1);
+  EXPECT_EQ(ProbeInfo::NearestPrecision(12.0, 1.0, false), 0);
+  EXPECT_EQ(ProbeInfo::NearestPrecision(0.05, 1.0, true), 4);
+  EXPECT_EQ(ProbeInfo::DecimalStep(2), 0.01);
+  EXPECT_EQ(ProbeInfo::DecimalStep(-1), 10.0);
+  EXPECT_EQ(ProbeInfo::DecimalStep(400), 0.0);
+  EXPECT_EQ(ProbeInfo::RoundToStep(1.04, 0.0625), 1.0625);
+  EXPECT_EQ(ProbeInfo::RoundToStep(-0.03125, 0.0625), 0.0);
+
+  EXPECT_EQ(conv::fromInchesTo(UnitsInfo::kUnitsPoints), 72.0);
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsPoints), 0.013888888888888888);
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsYards), 36.0);
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsDegrees), 1.0);
+}
+
+TEST(UnitsInfoSteps, HaveDefinedAnswersAtTheEdges) {
+  // No amount, no unit size, no number: the finest precision.
+  for (double amount : {0.0, -0.0, -0.3, -kInf, kNaN, kInf}) {
+    SCOPED_TRACE(amount);
+    EXPECT_EQ(ProbeInfo::NearestPrecision(amount, 1.0, false), 7);
+    EXPECT_EQ(ProbeInfo::NearestPrecision(amount, 1.0, true), 7);
+  }
+  EXPECT_EQ(ProbeInfo::NearestPrecision(5.0, 0.0, false), 7);
+  EXPECT_EQ(ProbeInfo::NearestPrecision(0.0, 0.0, false), 7);
+  // amount / scale overflows: every step is infinitely far, none farther than the last.
+  EXPECT_EQ(ProbeInfo::NearestPrecision(1e300, 1e-300, false), 7);
+
+  EXPECT_EQ(ProbeInfo::DecimalStep(0), 1.0);
+  EXPECT_EQ(ProbeInfo::DecimalStep(308), 1.0 / 1e308);
+  EXPECT_EQ(ProbeInfo::DecimalStep(309), 0.0);
+  EXPECT_EQ(ProbeInfo::DecimalStep(INT_MAX), 0.0);
+  EXPECT_EQ(ProbeInfo::DecimalStep(-308), 1.0 / 1e-308);
+  EXPECT_EQ(ProbeInfo::DecimalStep(-309), kInf);
+  EXPECT_EQ(ProbeInfo::DecimalStep(-400), kInf);  // 10^-400 underflows to 0
+  EXPECT_EQ(ProbeInfo::DecimalStep(INT_MIN), kInf);
+
+  EXPECT_EQ(ProbeInfo::RoundToStep(0.5, 1.0), 1.0);   // half-way goes up
+  EXPECT_EQ(ProbeInfo::RoundToStep(-0.5, 1.0), 0.0);  // toward +infinity
+  EXPECT_EQ(ProbeInfo::RoundToStep(-1.5, 1.0), -1.0);
+  EXPECT_EQ(ProbeInfo::RoundToStep(kInf, 0.01), kInf);
+  EXPECT_EQ(ProbeInfo::RoundToStep(-kInf, 0.01), -kInf);
+  EXPECT_TRUE(std::isnan(ProbeInfo::RoundToStep(kNaN, 0.01)));
+  for (double step : {0.0, -0.0, kInf, kNaN}) {
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(std::isnan(ProbeInfo::RoundToStep(1.0, step)));
+    EXPECT_TRUE(std::isnan(ProbeInfo::RoundToStep(0.0, step)));
+  }
+}
+
+// ---- Notifications ----------------------------------------------------------
+
+TEST(UnitsInfoNotifications, NamesAreTheSpelledOutConstants) {
+  EXPECT_STREQ(UnitsInfo::kFormatChanged, "quorin::units::UnitsInfo::kFormatChanged");
+  EXPECT_STREQ(UnitsInfo::kUnitsChanged, "quorin::units::UnitsInfo::kUnitsChanged");
+  EXPECT_STREQ(UnitsInfo::kPrecisionChanged, "quorin::units::UnitsInfo::kPrecisionChanged");
+  EXPECT_STREQ(UnitsInfo::kOptionsChanged, "quorin::units::UnitsInfo::kOptionsChanged");
+}
+
+// Every kind sends the same: once per notifying call, also for the value
+// already stored, never for a silent call.
+TEST(UnitsInfoNotifications, EachNotifyingCallSendsOnceWithTheObjectAsSender) {
+  LengthInfo length;
+  AngleInfo angle;
+  ProbeInfo probe;
+  for (UnitsInfo* info : std::vector<UnitsInfo*>{&length, &angle, &probe}) {
+    SCOPED_TRACE(info->GetType());
+    NotificationRecorder recorder;
+    const UnitsInfo::Format format = info->GetFormat();
+    info->SetFormat(format);
+    info->SetFormat(format);
+    info->SetFormat(format, true);
+    info->SetFormat(UnitsInfo::kFormatFeetInches, false);
+    info->SetUnits(UnitsInfo::kUnitsDegrees);
+    info->SetUnits(UnitsInfo::kUnitsDegrees, true);
+    info->SetUnits(UnitsInfo::kUnitsFeet, false);
+    info->SetPrecision(3);
+    info->SetPrecision(3);
+    info->SetPrecision(4, true);
+    info->SetPrecision(5, false);
+    const Notification format_changed = Sent(UnitsInfo::kFormatChanged, *info);
+    const Notification units_changed = Sent(UnitsInfo::kUnitsChanged, *info);
+    const Notification precision_changed = Sent(UnitsInfo::kPrecisionChanged, *info);
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<Notification>{format_changed, format_changed, format_changed,
+                                         units_changed, units_changed, precision_changed,
+                                         precision_changed, precision_changed}));
+  }
+}
+
+TEST(UnitsInfoNotifications, ObserversSeeTheNewValue) {
+  AngleInfo angle;
+  int format = -1;
+  int units = -1;
+  int precision = -1;
+  const int token = CNotificationCenter::Default().AddObserver([&](char const* name, void*) {
+    if (name == UnitsInfo::kFormatChanged) format = angle.GetFormat();
+    if (name == UnitsInfo::kUnitsChanged) units = angle.GetUnits();
+    if (name == UnitsInfo::kPrecisionChanged) precision = angle.GetPrecision();
+  });
+  angle.SetFormat(UnitsInfo::kFormatDecimalFeet);
+  angle.SetUnits(UnitsInfo::kUnitsGradians);
+  angle.SetPrecision(1);
+  CNotificationCenter::Default().RemoveObserver(token);
+  EXPECT_EQ(format, UnitsInfo::kFormatDecimalFeet);
+  EXPECT_EQ(units, UnitsInfo::kUnitsGradians);
+  EXPECT_EQ(precision, 1);
+}
+
+TEST(UnitsInfoNotifications, OptionsConstructionCopiesAndClonesSendNothing) {
+  NotificationRecorder recorder;
+  LengthInfo length;
+  AngleInfo angle;
+  for (UnitsInfo* info : std::vector<UnitsInfo*>{&length, &angle}) {
+    for (bool on : {true, false}) {
+      info->SetSuppressUnitsDisplay(on);
+      info->SetSuppressDashesDisplay(on);
+      info->SetForceUnitsDisplay(on);
+      info->SetShowFraction(on);
+      info->SetSuppressApproximateDisplay(on);
+    }
+    const std::unique_ptr<UnitsInfo> clone(info->Clone());
+    *clone = *info;
+  }
+  LengthInfo length_copy(length);
+  length_copy = length;
+  length_copy = length_copy;
+  AngleInfo angle_copy(angle);
+  angle_copy = angle;
+  EXPECT_TRUE(recorder.Take().empty());  // kOptionsChanged included
+}
+
+// ---- Shape ------------------------------------------------------------------
+
+// The Itanium C++ ABI of x86 spells a pointer to a virtual member function as
+// 1 + the byte offset of its vtable slot, and one to any other member
+// function as its (even) address: so the slot of each operation can be read
+// off its member pointer. -1 for a non-virtual one.
+#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__))
+constexpr bool kItaniumX86 = true;
+#else
+constexpr bool kItaniumX86 = false;
+#endif
+
+template <typename MemberFunction>
+int SlotOf(MemberFunction member) {
+  static_assert(sizeof(MemberFunction) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t words[2];
+  std::memcpy(words, &member, sizeof words);
+  if ((words[0] & 1) == 0) return -1;
+  return static_cast<int>((words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
+}
+
+// A class that adds one virtual operation gets the first slot after its base's.
+template <typename Base>
+struct OneMoreVirtual : Base {
+  virtual void Extra() {}
+};
+struct ProbeWithOneMore : ProbeInfo {
+  virtual void Extra() {}
+};
+
+TEST(UnitsInfoShape, VirtualOperationsSitInTheirSlots) {
+  if (!kItaniumX86) GTEST_SKIP() << "member pointer layout is read for the Itanium x86 ABI only";
+  using U = UnitsInfo;
+  using F = U::Format;
+  // Slots 0 and 1 are the two destructor entries.
+  EXPECT_EQ(SlotOf(&U::Clone), 2);
+  EXPECT_EQ(SlotOf(&U::GetType), 3);
+  EXPECT_EQ(SlotOf(&U::GetFormat), 4);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(F)>(&U::SetFormat)), 5);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(F, bool)>(&U::SetFormat)), 6);
+  EXPECT_EQ(SlotOf(&U::GetUnits), 7);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(U::Units)>(&U::SetUnits)), 8);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(U::Units, bool)>(&U::SetUnits)), 9);
+  EXPECT_EQ(SlotOf(static_cast<double (U::*)() const noexcept>(&U::GetUnitsScale)), 10);
+  EXPECT_EQ(SlotOf(static_cast<double (U::*)(U::Units) const noexcept>(&U::GetUnitsScale)), 11);
+  EXPECT_EQ(SlotOf(&U::ClosestPrecision), 12);
+  EXPECT_EQ(SlotOf(&U::GetMaxPrecision), 13);
+  EXPECT_EQ(SlotOf(&U::Round), 14);
+  EXPECT_EQ(SlotOf(static_cast<double (U::*)() const noexcept>(&U::PrecisionAsUnit)), 15);
+  EXPECT_EQ(
+      SlotOf(static_cast<double (U::*)(F, int, U::Units) const noexcept>(&U::PrecisionAsUnit)), 16);
+  // Nothing more, in the base or in either concrete kind.
+  EXPECT_EQ(SlotOf(&ProbeWithOneMore::Extra), 17);
+  EXPECT_EQ(SlotOf(&OneMoreVirtual<LengthInfo>::Extra), 17);
+  EXPECT_EQ(SlotOf(&OneMoreVirtual<AngleInfo>::Extra), 17);
+
+  // Everything else is non-virtual.
+  EXPECT_EQ(SlotOf(static_cast<int (U::*)() const noexcept>(&U::GetPrecision)), -1);
+  EXPECT_EQ(SlotOf(static_cast<int (U::*)(double) const noexcept>(&U::GetPrecision)), -1);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(int)>(&U::SetPrecision)), -1);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(int, bool)>(&U::SetPrecision)), -1);
+  EXPECT_EQ(SlotOf(static_cast<void (U::*)(U const&) noexcept>(&U::operator=)), -1);
+  EXPECT_EQ(SlotOf(&U::GetSuppressDashesDisplay), -1);
+  EXPECT_EQ(SlotOf(&U::SetSuppressDashesDisplay), -1);
+}
+
+// `&T::name` names T's own declarations when T declares the name, and the
+// inherited ones otherwise; only the latter convert to a UnitsInfo member.
+template <typename T>
+concept InheritsSetFormat = requires(void (UnitsInfo::*p)(UnitsInfo::Format)) {
+  p = &T::SetFormat;
+};
+template <typename T>
+concept InheritsSetUnits = requires(void (UnitsInfo::*p)(UnitsInfo::Units)) {
+  p = &T::SetUnits;
+};
+template <typename T>
+concept InheritsGetUnits = requires(UnitsInfo::Units (UnitsInfo::*p)() const noexcept) {
+  p = &T::GetUnits;
+};
+
+TEST(UnitsInfoShape, ConcreteKindsOverrideWhatTheirTableSays) {
+  static_assert(std::is_abstract_v<UnitsInfo> && std::has_virtual_destructor_v<UnitsInfo>);
+  static_assert(!std::is_abstract_v<LengthInfo> && !std::is_abstract_v<AngleInfo>);
+  static_assert(sizeof(LengthInfo) == sizeof(UnitsInfo) && sizeof(AngleInfo) == sizeof(UnitsInfo));
+  static_assert(InheritsSetFormat<LengthInfo> && !InheritsSetUnits<LengthInfo> &&
+                !InheritsGetUnits<LengthInfo>);
+  static_assert(!InheritsSetFormat<AngleInfo> && !InheritsSetUnits<AngleInfo> &&
+                InheritsGetUnits<AngleInfo>);
+  // Assignment has no result.
+  static_assert(
+      std::is_void_v<decltype(std::declval<UnitsInfo&>() = std::declval<UnitsInfo const&>())>);
+  static_assert(
+      std::is_void_v<decltype(std::declval<LengthInfo&>() = std::declval<LengthInfo const&>())>);
+  static_assert(
+      std::is_void_v<decltype(std::declval<AngleInfo&>() = std::declval<AngleInfo const&>())>);
+  const std::unique_ptr<UnitsInfo> length(LengthInfo().Clone());
+  const std::unique_ptr<UnitsInfo> angle(AngleInfo().Clone());
+  EXPECT_NE(dynamic_cast<LengthInfo*>(length.get()), nullptr);
+  EXPECT_NE(dynamic_cast<AngleInfo*>(angle.get()), nullptr);
+  EXPECT_EQ(length->GetType(), 0);
+  EXPECT_EQ(angle->GetType(), 1);
+}
+
+// ---- Conversions over UnitsInfo::Units --------------------------------------
+
+TEST(UnitsInfoConversion, FactorsMatchTheirDefinitions) {
+  struct Case {
+    UnitsInfo::Units unit;
+    double inches_per_unit;
+  };
+  const Case cases[] = {
+      {UnitsInfo::kUnitsInches, 1.0},
+      {UnitsInfo::kUnitsFeet, 12.0},
+      {UnitsInfo::kUnitsMillimeters, 1 / 25.4},
+      {UnitsInfo::kUnitsCentimeters, 1 / 2.54},
+      {UnitsInfo::kUnitsMeters, 1 / 0.0254},
+      {UnitsInfo::kUnitsPoints, 1 / 72.0},
+      {UnitsInfo::kUnits6, 1.0},
+      {UnitsInfo::kUnits7, 1.0},
+      {UnitsInfo::kUnitsRadians, 1.0},
+      {UnitsInfo::kUnitsDegrees, 1.0},
+      {UnitsInfo::kUnitsGradians, 1.0},
+      {UnitsInfo::kUnitsYards, 36.0},
+      {UnitsInfo::kUnits12, 1.0},
+  };
+  const double units_per_inch[] = {1.0, 1 / 12.0, 25.4, 2.54, 0.0254,   72.0, 1.0,
+                                   1.0, 1.0,      1.0,  1.0,  1 / 36.0, 1.0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    EXPECT_EQ(conv::toInchesFrom(c.unit), c.inches_per_unit);
+    EXPECT_EQ(conv::fromInchesTo(c.unit), units_per_inch[c.unit]);
+  }
+  // The numbers ELengthUnit shares with UnitsInfo::Units give the same factors.
+  for (int unit = 0; unit <= 4; ++unit) {
+    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(unit)),
+              conv::toInchesFrom(static_cast<ELengthUnit>(unit)));
+  }
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsYards), conv::toInchesFrom(kLengthUnitYards));
+}
+
+TEST(UnitsInfoConversion, ValuesOutsideTheThirteenConvertWithFactorOne) {
+  for (int bad : {-1, 13, 100, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(conv::fromInchesTo(static_cast<UnitsInfo::Units>(bad)), 1.0);
+    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(bad)), 1.0);
+  }
+}
+
+// ---- Scripted sequences against a model ---------------------------------------
+
+// The settings model read afresh from its description: plain fields, tables
+// as literals, and the nearest precision as an arg-min over literal steps
+// (the library walks the steps and stops). No code of the library is used.
+struct Model {
+  bool angle = false;
+  int format = 0;  // the base constructor's starting values
+  int units = 6;
+  int precision = -1;
+  bool options[5] = {};  // suppress units, suppress dashes, force units, show fraction,
+                         // suppress approximate
+
+  static Model NewLength() {
+    Model m;
+    m.units = 0;
+    m.precision = 2;
+    return m;
+  }
+  static Model NewAngle() {
+    Model m;
+    m.angle = true;
+    m.units = 8;
+    m.precision = 4;
+    return m;
+  }
+  // The copy constructors start from the base values, then copy.
+  static Model CopyOf(Model const& from) {
+    Model m;
+    m.angle = from.angle;
+    m.Assign(from);
+    return m;
+  }
+
+  // Through the getters of `from` and the setters of this one, in order, so
+  // a self-assignment reads what it has just written.
+  void Assign(Model const& from) {
+    format = from.format;
+    units = from.EffectiveUnits();
+    precision = from.Precision();
+    for (int k = 0; k < 5; ++k) {
+      if (!(angle && k == 1)) options[k] = from.options[k];  // angles keep their own dashes flag
+    }
+  }
+  void AssignRaw(Model const& from) {
+    const bool kind = angle;
+    *this = from;
+    angle = kind;
+  }
+
+  bool Fraction() const { return !angle && (format == 1 || format == 3); }
+  int EffectiveUnits() const {
+    if (angle) return units;
+    if (format == 1 || format == 3) return 0;
+    return format == 2 ? 1 : units;
+  }
+  double Scale(int unit) const {
+    if (angle) {
+      return unit == 8    ? 1.0
+             : unit == 9  ? std::numbers::pi / 180
+             : unit == 10 ? std::numbers::pi / 200
+                          : 0.0;
+    }
+    switch (unit) {
+      case 1:
+        return 12.0;
+      case 2:
+        return 1 / 25.4;
+      case 3:
+        return 1 / 2.54;
+      case 4:
+        return 1 / 0.0254;
+      case 5:
+        return 1 / 72.0;
+      case 11:
+        return 36.0;
+      default:
+        return 1.0;
+    }
+  }
+  int MaxPrecision() const {
+    const int u = EffectiveUnits();
+    if (angle) return u == 9 || u == 10 ? 2 : 4;
+    if (Fraction() || (u >= 0 && u <= 4)) return 6;
+    return u == 5 ? 1 : 4;
+  }
+  int Precision() const { return std::min(precision, MaxPrecision()); }
+  // For precisions from -30 to 40.
+  double Step(int f, int p, int unit) const {
+    if (!angle && (f == 1 || f == 3))
+      return p >= 0 ? 1.0 / static_cast<double>(1LL << p) : std::pow(2.0, -p);
+    return (p == 0 ? 1.0 : 1.0 / std::pow(10.0, p)) * Scale(unit);
+  }
+  double CurrentStep() const { return Step(format, Precision(), EffectiveUnits()); }
+  int Closest(double amount) const {
+    static constexpr double kTenths[8] = {
+        1, 0.1, 0.01, 0.001, 0.0001, 1e-05, 1.0000000000000002e-06, 1.0000000000000002e-07};
+    static constexpr double kHalves[8] = {1,      0.5,     0.25,     0.125,
+                                          0.0625, 0.03125, 0.015625, 0.0078125};
+    const double scale = Scale(EffectiveUnits());
+    if (scale == 0.0) return 7;
+    const double v = amount / scale;
+    if (std::isnan(v)) return 7;
+    const double* steps = Fraction() ? kHalves : kTenths;
+    int best = 0;
+    for (int p = 1; p < 8; ++p) {
+      if (std::fabs(v - steps[p]) <= std::fabs(v - steps[best])) best = p;  // ties: the finer
+    }
+    return best;
+  }
+  double Rounded(double amount) const {
+    const double step = CurrentStep();
+    return step == 0.0 ? kNaN : step * std::floor(amount / step + 0.5);
+  }
+};
+
+class Script {
+ public:
+  explicit Script(unsigned seed) : rng_(seed) {}
+
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  double Amount() {
+    constexpr double kAmounts[] = {0.0,  -0.0,  0.05,    0.3,      0.5,  0.75, 1.0,  12.0,
+                                   1.04, -1.04, 0.03125, -0.03125, kNaN, kInf, -kInf};
+    switch (Pick(0, 2)) {
+      case 0:
+        return kAmounts[Pick(0, std::size(kAmounts) - 1)];
+      case 1:
+        return std::uniform_real_distribution<double>(-50.0, 50.0)(rng_);
+      default:
+        return std::pow(10.0, std::uniform_real_distribution<double>(-8.0, 3.0)(rng_));
+    }
+  }
+
+  // The first difference between the object and its model, or "".
+  std::string Compare(UnitsInfo const& info, Model const& m) {
+    std::ostringstream out;
+    out << std::setprecision(17);
+    auto check = [&](bool same, char const* what, auto got, auto want) {
+      if (!same && out.tellp() == 0) out << what << ": got " << got << ", want " << want;
+    };
+    check(info.GetType() == (m.angle ? 1 : 0), "GetType", info.GetType(), m.angle);
+    check(info.GetFormat() == m.format, "GetFormat", info.GetFormat(), m.format);
+    check(info.UnitsInfo::GetUnits() == m.units, "stored units", info.UnitsInfo::GetUnits(),
+          m.units);
+    check(info.GetUnits() == m.EffectiveUnits(), "GetUnits", info.GetUnits(), m.EffectiveUnits());
+    check(info.GetPrecision() == m.Precision(), "GetPrecision", info.GetPrecision(), m.Precision());
+    check(info.GetMaxPrecision() == m.MaxPrecision(), "GetMaxPrecision", info.GetMaxPrecision(),
+          m.MaxPrecision());
+    check(Same(info.GetUnitsScale(), m.Scale(m.EffectiveUnits())), "GetUnitsScale()",
+          info.GetUnitsScale(), m.Scale(m.EffectiveUnits()));
+    check(Same(info.PrecisionAsUnit(), m.CurrentStep()), "PrecisionAsUnit()",
+          info.PrecisionAsUnit(), m.CurrentStep());
+    const bool got_options[5] = {info.GetSuppressUnitsDisplay(), info.GetSuppressDashesDisplay(),
+                                 info.GetForceUnitsDisplay(), info.GetShowFraction(),
+                                 info.GetSuppressApproximateDisplay()};
+    for (int k = 0; k < 5; ++k) check(got_options[k] == m.options[k], "option", k, m.options[k]);
+
+    const auto unit = static_cast<UnitsInfo::Units>(Pick(-1, 13));
+    const auto format = static_cast<UnitsInfo::Format>(Pick(-1, 4));
+    const int precision = Pick(-30, 40);
+    check(Same(info.GetUnitsScale(unit), m.Scale(unit)), "GetUnitsScale(unit)",
+          info.GetUnitsScale(unit), m.Scale(unit));
+    check(Same(info.PrecisionAsUnit(format, precision, unit), m.Step(format, precision, unit)),
+          "PrecisionAsUnit(format, precision, unit)", info.PrecisionAsUnit(format, precision, unit),
+          m.Step(format, precision, unit));
+    for (int n = 0; n < 3; ++n) {
+      const double amount = Amount();
+      const int closest = m.Closest(amount);
+      check(info.ClosestPrecision(amount) == closest, "ClosestPrecision", amount, closest);
+      check(info.GetPrecision(amount) == std::min(closest, m.MaxPrecision()),
+            "GetPrecision(amount)", amount, std::min(closest, m.MaxPrecision()));
+      check(Same(info.Round(amount), m.Rounded(amount)), "Round", amount, m.Rounded(amount));
+    }
+    return out.str();
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+TEST(UnitsInfoDifferential, ScriptedSettersAndCopiesMatchAnIndependentModel) {
+  Script script(0x5eed);  // fixed, so a failure reproduces
+  for (int run = 0; run < 300; ++run) {
+    std::vector<std::unique_ptr<UnitsInfo>> objects;
+    std::vector<Model> models;
+    for (int k = 0; k < 2; ++k) {
+      objects.push_back(std::make_unique<LengthInfo>());
+      models.push_back(Model::NewLength());
+      objects.push_back(std::make_unique<AngleInfo>());
+      models.push_back(Model::NewAngle());
+    }
+    NotificationRecorder recorder;
+    std::ostringstream history;
+    for (int step = 0; step < 40; ++step) {
+      const int i = script.Pick(0, 3);
+      const int j = script.Pick(0, 3);
+      UnitsInfo& target = *objects[i];
+      Model& m = models[i];
+      std::vector<Notification> expected;
+      auto sent_if = [&](bool notify, char const* name) {
+        if (notify) expected.push_back(Sent(name, target));
+      };
+      const auto format = static_cast<UnitsInfo::Format>(script.Pick(-1, 4));
+      const auto unit = static_cast<UnitsInfo::Units>(script.Pick(-1, 13));
+      const int precision = script.Pick(-30, 10);
+      const bool notify = script.Pick(0, 1) == 1;
+      const int op = script.Pick(0, 10);
+      history << "\n#" << i << " op " << op << " from #" << j << " f" << format << " u" << unit
+              << " p" << precision << " n" << notify;
+      switch (op) {
+        case 0:
+          target.SetFormat(format);
+          m.format = format;
+          sent_if(true, UnitsInfo::kFormatChanged);
+          break;
+        case 1:
+          target.SetFormat(format, notify);
+          m.format = format;
+          sent_if(notify, UnitsInfo::kFormatChanged);
+          break;
+        case 2:
+          target.SetUnits(unit);
+          m.units = unit;
+          sent_if(true, UnitsInfo::kUnitsChanged);
+          break;
+        case 3:
+          target.SetUnits(unit, notify);
+          m.units = unit;
+          sent_if(notify, UnitsInfo::kUnitsChanged);
+          break;
+        case 4:
+          target.SetPrecision(precision);
+          m.precision = precision;
+          sent_if(true, UnitsInfo::kPrecisionChanged);
+          break;
+        case 5:
+          target.SetPrecision(precision, notify);
+          m.precision = precision;
+          sent_if(notify, UnitsInfo::kPrecisionChanged);
+          break;
+        case 6: {
+          const int k = script.Pick(0, 4);
+          void (UnitsInfo::*setters[5])(bool) noexcept = {
+              &UnitsInfo::SetSuppressUnitsDisplay, &UnitsInfo::SetSuppressDashesDisplay,
+              &UnitsInfo::SetForceUnitsDisplay, &UnitsInfo::SetShowFraction,
+              &UnitsInfo::SetSuppressApproximateDisplay};
+          (target.*setters[k])(notify);
+          m.options[k] = notify;
+          break;
+        }
+        case 7:  // copy-construct from #j, which may be #i itself
+          if (models[j].angle) {
+            objects[i] = std::make_unique<AngleInfo>(static_cast<AngleInfo&>(*objects[j]));
+          } else {
+            objects[i] = std::make_unique<LengthInfo>(static_cast<LengthInfo&>(*objects[j]));
+          }
+          models[i] = Model::CopyOf(models[j]);
+          break;
+        case 8: {  // assign from an object of the same kind, or from itself
+          const int from = models[j].angle == m.angle ? j : i;
+          if (m.angle) {
+            static_cast<AngleInfo&>(target) = static_cast<AngleInfo&>(*objects[from]);
+          } else {
+            static_cast<LengthInfo&>(target) = static_cast<LengthInfo&>(*objects[from]);
+          }
+          m.Assign(models[from]);
+          break;
+        }
+        case 9:  // the raw base assignment, across kinds too
+          target = *objects[j];
+          m.AssignRaw(models[j]);
+          break;
+        default: {
+          std::unique_ptr<UnitsInfo> clone(objects[j]->Clone());
+          objects[i] = std::move(clone);
+          models[i] = Model::CopyOf(models[j]);
+          break;
+        }
+      }
+      ASSERT_EQ(recorder.Take(), expected) << "run " << run << history.str();
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(script.Compare(*objects[k], models[k]), "")
+            << "object #" << k << ", run " << run << history.str();
+      }
+    }
+  }
+}
+
+}  // namespace
