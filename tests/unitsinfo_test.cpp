@@ -326,7 +326,8 @@ TEST(UnitsInfoNotifications, OptionsConstructionCopiesAndClonesSendNothing) {
   }
   LengthInfo length_copy(length);
   length_copy = length;
-  length_copy = length_copy;
+  LengthInfo& same = length_copy;
+  length_copy = same;  // self-assignment
   AngleInfo angle_copy(angle);
   angle_copy = angle;
   EXPECT_TRUE(recorder.Take().empty());  // kOptionsChanged included
