@@ -2,9 +2,9 @@
 // the clamped precision (a table look-up), the step, rounding, the nearest
 // precision, a copy, and a notifying setter.
 
-#include <iterator>
-
 #include <benchmark/benchmark.h>
+
+#include <iterator>
 
 #include "bench/allocation_counter.h"
 #include "common/units/angleinfo.h"
