@@ -16,7 +16,8 @@ using quorin::units::UnitsInfo;
 
 namespace {
 
-constexpr double kInches[] = {1.04, -1.04, 66.5, 0.03125, 11.97};
+// Inches or radians.
+constexpr double kAmounts[] = {1.04, -1.04, 66.5, 0.03125, 11.97};
 
 void ReportAllocations(benchmark::State& state, AllocationCounter const& allocations) {
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
@@ -49,16 +50,21 @@ void BM_LengthInfoGetPrecision(benchmark::State& state) {
 }
 BENCHMARK(BM_LengthInfoGetPrecision);
 
-void BM_LengthInfoRound(benchmark::State& state) {
-  const LengthInfo info = FeetInches();
-  if (info.Round(1.04) != 1.0625 || info.Round(-1.04) != -1.0625) {
+// Rounds the amounts in turn through the virtual call, once the answer is right.
+void TimeRounding(benchmark::State& state, UnitsInfo const& info, bool right) {
+  if (!right) {
     state.SkipWithError("wrong rounding");
     return;
   }
   const AllocationCounter allocations;
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(info.Round(kInches[i++ % std::size(kInches)]));
+  for (auto _ : state) benchmark::DoNotOptimize(info.Round(kAmounts[i++ % std::size(kAmounts)]));
   ReportAllocations(state, allocations);
+}
+
+void BM_LengthInfoRound(benchmark::State& state) {
+  const LengthInfo info = FeetInches();
+  TimeRounding(state, info, info.Round(1.04) == 1.0625 && info.Round(-1.04) == -1.0625);
 }
 BENCHMARK(BM_LengthInfoRound);
 
@@ -71,7 +77,7 @@ void BM_LengthInfoPrecisionForAmount(benchmark::State& state) {
   const AllocationCounter allocations;
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(info.GetPrecision(kInches[i++ % std::size(kInches)]));
+    benchmark::DoNotOptimize(info.GetPrecision(kAmounts[i++ % std::size(kAmounts)]));
   }
   ReportAllocations(state, allocations);
 }
@@ -80,14 +86,7 @@ BENCHMARK(BM_LengthInfoPrecisionForAmount);
 void BM_AngleInfoRound(benchmark::State& state) {
   AngleInfo info;
   info.SetUnits(UnitsInfo::kUnitsDegrees, false);
-  if (info.Round(0.5) != 0.5000368306963754) {
-    state.SkipWithError("wrong rounding");
-    return;
-  }
-  const AllocationCounter allocations;
-  size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(info.Round(kInches[i++ % std::size(kInches)]));
-  ReportAllocations(state, allocations);
+  TimeRounding(state, info, info.Round(0.5) == 0.5000368306963754);
 }
 BENCHMARK(BM_AngleInfoRound);
 
