@@ -79,8 +79,8 @@ class RIRAVUDEZAZ_API LengthInfo : public UnitsInfo {
   //   decimal inches, precision 2:    1.234 -> 1.23
   //   feet and inches, precision 4:   1.03 -> 1.0   1.04 -> 1.0625   -1.04 -> -1.0625
   //                                   0.03125 -> 0.0625   -0.03125 -> 0.0
-  // NaN and infinities come back as they are; a step too coarse for a double
-  // (a stored precision below about -308) gives NaN.
+  // NaN and infinities come back as they are. A stored precision so negative
+  // that the step is infinite (see PrecisionAsUnit) gives NaN.
   double Round(double inches) const noexcept override;
 
   // PrecisionAsUnit()

@@ -81,9 +81,13 @@ class RIRAVUDEZAZ_API UnitsInfo {
 
   // SetFormat(format) is SetFormat(format, true), called virtually, so an
   // override of the two-argument form governs both. The format is stored,
-  // whatever its value; with `notify` (always, in the one-argument form)
-  // kFormatChanged is sent after it is stored, also when it was already
-  // stored. SetFormat(f, false) sends nothing. Observers see the new value.
+  // whatever its value; with `notify` kFormatChanged is then sent, through
+  // CNotificationCenter::Default() on this thread, with this object as
+  // sender, so observers see the new value:
+  //   SetFormat(kFormatFractional)         -> stored, kFormatChanged sent
+  //   SetFormat(kFormatFractional)         -> sent again, though nothing changed
+  //   SetFormat(kFormatFractional, false)  -> stored, nothing sent
+  // Nothing here throws; an exception thrown by an observer passes through.
   virtual void SetFormat(Format format);
   virtual void SetFormat(Format format, bool notify);
 
