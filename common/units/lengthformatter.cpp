@@ -302,10 +302,12 @@ quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format
   }
   const bool fraction_format = IsFractionFormat(format);
   precision = ClampPrecision(format, precision);
-  const double whole = WholePart(value + kNudge);
-  const double remainder = precision != 0 ? value - whole : 0.0;
   const double step =
       GetLengthPrecisionAsLength(fraction_format ? format : kLengthFormatDecimal, precision);
+  // The nudge stays below half a step: at a millionth of a foot and finer it
+  // would otherwise turn 0.999999999' into 1'.
+  const double whole = WholePart(value + std::min(kNudge, step / 2));
+  const double remainder = precision != 0 ? value - whole : 0.0;
 
   quorin_ustring text;
   if (fraction_format) {
