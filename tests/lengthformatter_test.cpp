@@ -726,6 +726,7 @@ TEST(LengthFormatterHeader, ExamplesHold) {
   EXPECT_EQ(text(f.FormatInches(317.5, kD, 1, kMmUnit)), "317.5 mm");
   EXPECT_EQ(text(f.FormatInches(12.5, kD, 2, kIn)), "12.50\"");
   EXPECT_EQ(text(f.FormatInches(5.9999995, kFR, 4, kIn)), "6\"");
+  EXPECT_EQ(text(f.FormatInches(0.999999999, kDF, 9, kIn)), "0.999999999'");
   EXPECT_EQ(text(f.FormatInches(0.3, kFI, 4, kIn)), "");
   EXPECT_EQ(text(f.FormatInches(-1.5, kFR, 4, kIn)), "-1 1/2\"");
 

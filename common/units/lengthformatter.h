@@ -134,8 +134,10 @@ class RIRAVUDEZAZ_API CLengthFormatter {
   //   FormatInches(2.0,    kLengthFormatDecimalFeet, 2, any)                    -> "2'"
   //   FormatInches(317.5,  kLengthFormatDecimal,     1, kLengthUnitMillimeters) -> "317.5 mm"
   //   FormatInches(12.5,   kLengthFormatDecimal,     2, kLengthUnitInches)      -> "12.50\""
-  // A value a hair (1e-6) below a whole number counts as it:
-  //   FormatInches(5.9999995, kLengthFormatFractional, 4, any) -> "6\"".
+  // A value a hair below a whole number (by less than 1e-6, or than half a
+  // step where the step is finer) counts as that number:
+  //   FormatInches(5.9999995,   kLengthFormatFractional,  4, any) -> "6\""
+  //   FormatInches(0.999999999, kLengthFormatDecimalFeet, 9, any) -> "0.999999999'"
   // show_fraction() writes a zero fraction ("6 0/2\"", "2.00'"), except in the
   // fractional format; suppress_units_display() drops the mark of the
   // fractional and decimal formats ("66 1/2", "12.50").
