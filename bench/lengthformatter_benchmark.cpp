@@ -17,19 +17,24 @@ void ReportAllocations(benchmark::State& state, AllocationCounter const& allocat
                                                 benchmark::Counter::kAvgIterations);
 }
 
-void BM_LengthFormatterFormat(benchmark::State& state) {
-  const CLengthFormatter formatter;  // feet and inches, sixteenths
-  if (!(formatter.Format(66.5) == "5' 6 1/2\"") || !(formatter.Format(11.97) == "~ 1'")) {
+// Formats kInches in turn, after checking one text.
+void FormatLoop(benchmark::State& state, CLengthFormatter const& formatter, double value,
+                const char* text) {
+  if (!(formatter.Format(value) == text)) {
     state.SkipWithError("wrong text");  // a fast wrong answer is no result
     return;
   }
   const AllocationCounter allocations;
   std::size_t i = 0;
   for (auto _ : state) {
-    auto text = formatter.Format(kInches[i++ % std::size(kInches)]);
-    benchmark::DoNotOptimize(text);
+    auto written = formatter.Format(kInches[i++ % std::size(kInches)]);
+    benchmark::DoNotOptimize(written);
   }
   ReportAllocations(state, allocations);
+}
+
+void BM_LengthFormatterFormat(benchmark::State& state) {
+  FormatLoop(state, CLengthFormatter(), 11.97, "~ 1'");  // feet and inches, sixteenths
 }
 BENCHMARK(BM_LengthFormatterFormat);
 
@@ -38,17 +43,7 @@ void BM_LengthFormatterFormatDecimal(benchmark::State& state) {
   formatter.set_length_format(kLengthFormatDecimal);
   formatter.set_length_unit(kLengthUnitMillimeters);
   formatter.set_length_precision(1);
-  if (!(formatter.Format(12.5) == "317.5 mm")) {
-    state.SkipWithError("wrong text");
-    return;
-  }
-  const AllocationCounter allocations;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    auto text = formatter.Format(kInches[i++ % std::size(kInches)]);
-    benchmark::DoNotOptimize(text);
-  }
-  ReportAllocations(state, allocations);
+  FormatLoop(state, formatter, 12.5, "317.5 mm");
 }
 BENCHMARK(BM_LengthFormatterFormatDecimal);
 

@@ -58,36 +58,33 @@ static_assert(!std::is_polymorphic_v<CLengthFormatter>);
 static_assert(sizeof(CLengthFormatter) == sizeof(LengthFormatterData));
 static_assert(std::is_trivially_copyable_v<LengthFormatterData>);
 
+void ExpectSettings(CLengthFormatter const& f, LengthFormatterData const& d) {
+  EXPECT_EQ(f.length_precision(), d.length_precision);
+  EXPECT_EQ(f.length_format(), d.length_format);
+  EXPECT_EQ(f.length_unit(), d.length_unit);
+  EXPECT_EQ(f.area_precision(), d.area_precision);
+  EXPECT_EQ(f.area_unit(), d.area_unit);
+  EXPECT_EQ(f.volume_precision(), d.volume_precision);
+  EXPECT_EQ(f.volume_unit(), d.volume_unit);
+  EXPECT_EQ(f.suppress_units_display(), d.suppress_units_display);
+  EXPECT_EQ(f.force_inch_display(), d.force_inch_display);
+  EXPECT_EQ(f.show_fraction(), d.show_fraction);
+}
+
 TEST(LengthFormatterSettings, StartWithTheDefaults) {
-  const CLengthFormatter f;
-  EXPECT_EQ(f.length_precision(), 4);
-  EXPECT_EQ(f.length_format(), kFI);
-  EXPECT_EQ(f.length_unit(), kIn);
-  EXPECT_EQ(f.area_precision(), 2);
-  EXPECT_EQ(f.area_unit(), kAreaUnitSquareInches);
-  EXPECT_EQ(f.volume_precision(), 2);
-  EXPECT_EQ(f.volume_unit(), kVolumeUnitCubicInches);
-  EXPECT_FALSE(f.suppress_units_display());
-  EXPECT_FALSE(f.force_inch_display());
-  EXPECT_FALSE(f.show_fraction());
+  ExpectSettings(CLengthFormatter(), {4, kFI, kIn, 2, kAreaUnitSquareInches, 2,
+                                      kVolumeUnitCubicInches, false, false, false});
 }
 
 TEST(LengthFormatterSettings, SetFormatterDataCopiesEveryFieldAndSettersOnlyTheirOwn) {
-  const LengthFormatterData data = {7, kDF, kLengthUnitYards, 3, kAreaUnitSquareMeters,
-                                    5, kVolumeUnitGallons, true, false, true};
+  LengthFormatterData data = {7, kDF, kLengthUnitYards, 3, kAreaUnitSquareMeters,
+                              5, kVolumeUnitGallons, true, false, true};
   CLengthFormatter f;
   f.SetFormatterData(data);
+  ExpectSettings(f, data);
   f.set_force_inch_display(true);
-  EXPECT_EQ(f.length_precision(), 7);
-  EXPECT_EQ(f.length_format(), kDF);
-  EXPECT_EQ(f.length_unit(), kLengthUnitYards);
-  EXPECT_EQ(f.area_precision(), 3);
-  EXPECT_EQ(f.area_unit(), kAreaUnitSquareMeters);
-  EXPECT_EQ(f.volume_precision(), 5);
-  EXPECT_EQ(f.volume_unit(), kVolumeUnitGallons);
-  EXPECT_TRUE(f.suppress_units_display());
-  EXPECT_TRUE(f.force_inch_display());
-  EXPECT_TRUE(f.show_fraction());
+  data.force_inch_display = true;
+  ExpectSettings(f, data);
   // Setters store out-of-range values unchanged.
   f.set_length_precision(-3);
   f.set_length_format(static_cast<ELengthFormat>(9));
