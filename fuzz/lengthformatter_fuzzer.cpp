@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.length_precision = wild ? in.Take<int32_t>() : in.TakeInRange(-1, 10);
   settings.length_format =
       static_cast<ELengthFormat>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 4));
-  settings.length_unit = static_cast<ELengthUnit>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 6));
+  settings.length_unit =
+      static_cast<ELengthUnit>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 6));
   settings.suppress_units_display = in.TakeBool();
   settings.force_inch_display = in.TakeBool();
   settings.show_fraction = in.TakeBool();

@@ -98,7 +98,9 @@ TEST(LengthFormatterSettings, CorrectedUnitFollowsTheFormat) {
     ELengthFormat format;
     ELengthUnit expected;
   } cases[] = {
-      {kFI, kIn}, {kDF, kFt}, {kFR, kMmUnit}, {kD, kMmUnit}, {static_cast<ELengthFormat>(7), kMmUnit},
+      {kFI, kIn},     {kDF, kFt},
+      {kFR, kMmUnit}, {kD, kMmUnit},
+      {static_cast<ELengthFormat>(7), kMmUnit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -110,7 +112,8 @@ TEST(LengthFormatterLabels, UnitMarksArePlainAscii) {
   const struct {
     int unit;
     const char* text;
-  } cases[] = {{0, "\""}, {1, "'"}, {2, "mm"}, {3, "cm"}, {4, "m"}, {5, "yd"}, {6, "\""}, {-1, "\""}};
+  } cases[] = {{0, "\""}, {1, "'"}, {2, "mm"}, {3, "cm"},  {4, "m"},
+               {5, "yd"}, {6, "\""}, {-1, "\""}};
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(CLengthFormatter::GetUnitsString(static_cast<ELengthUnit>(c.unit))), c.text)
         << c.unit;
@@ -337,7 +340,8 @@ TEST(LengthFormatterFormat, FeetAndInchesMatchAnIntegerSplit) {
       if (i % 3 == 1) v = std::round(v * 256.0) / 256.0;
       if (i % 3 == 2) v = feet(rng) * 12.0 + (i % 2 ? -1e-9 : 1e-4);
       const double m = std::fabs(v);
-      const auto steps = static_cast<long long>(std::floor(m * static_cast<double>(per_inch) + 0.5));
+      const auto steps =
+          static_cast<long long>(std::floor(m * static_cast<double>(per_inch) + 0.5));
       const long long per_foot = 12 * per_inch;
       const long long whole_feet = steps / per_foot;
       const long long rest = steps % per_foot;
@@ -541,7 +545,8 @@ TEST(LengthFormatterParseInches, ReadsNumbersFractionsAndUnitTexts) {
       {kDF, kIn, "12", true, 144.0},           {kDF, kIn, "12.5", true, 150.0},
       {kDF, kIn, "6\"", true, 6.0},            {kD, kMmUnit, "25.4", true, 25.4 * kMm},
       {kD, kMmUnit, "1 1/2", true, 0.05905511811023622}, {kD, kMmUnit, "6\"", true, 6.0},
-      {kFR, kMmUnit, "12", true, 12.0},        {static_cast<ELengthFormat>(-4), kMmUnit, "12", true, 12.0},
+      {kFR, kMmUnit, "12", true, 12.0},
+      {static_cast<ELengthFormat>(-4), kMmUnit, "12", true, 12.0},
       {kD, static_cast<ELengthUnit>(17), "12", true, 12.0},  // other units are inches
       {kFI, kIn, "   ", true, 0.0},            {kFI, kIn, "\"", true, 0.0},
       {kFI, kIn, "mm", true, 0.0},             {kFI, kIn, "12 ", true, 12.0},
@@ -671,8 +676,8 @@ void ExpectRoundTrips() {
               const bool ok = f.Parse(text, back, fmt, u);
               double expected;
               if (fmt == kD) {
-                const double shown = f.Round(std::fabs(value * quorin::units::conversion::fromInchesTo(u)),
-                                             fmt, precision);
+                const double display = value * quorin::units::conversion::fromInchesTo(u);
+                const double shown = f.Round(std::fabs(display), fmt, precision);
                 expected = shown * quorin::units::conversion::toInchesFrom(u);
               } else {
                 expected = f.Round(std::fabs(value), fmt, precision);
@@ -815,14 +820,18 @@ TEST(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
   EXPECT_EQ(Utf8(decimal.FormatCoordinates(14.0, 3.0, 0.5)), "14,00\"; 3,00\"; 0,50\"");
 
   const InchesParseCase inches[] = {
-      {kFI, kIn, "12,5", true, 12.5}, {kFI, kIn, "12.5", false, 12.0}, {kFI, kIn, ",5 mm", true, 0.5 * kMm}};
+      {kFI, kIn, "12,5", true, 12.5},
+      {kFI, kIn, "12.5", false, 12.0},
+      {kFI, kIn, ",5 mm", true, 0.5 * kMm},
+  };
   for (const InchesParseCase& c : inches) {
     SCOPED_TRACE(c.text);
     double value = -999.0;
     EXPECT_EQ(f.ParseInches(quorin_ustring(c.text), value, c.format, c.unit), c.ok);
     EXPECT_EQ(value, c.inches);
   }
-  const ParseCase lengths[] = {{"2,50'", true, 30.0}, {"~ -1,5'", true, -18.0}, {"1,5'6", true, 24.0}};
+  const ParseCase lengths[] = {
+      {"2,50'", true, 30.0}, {"~ -1,5'", true, -18.0}, {"1,5'6", true, 24.0}};
   ExpectParses(f, std::begin(lengths), std::end(lengths));
 
   const double U = kUntouched;

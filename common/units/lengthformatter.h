@@ -177,12 +177,14 @@ class RIRAVUDEZAZ_API CLengthFormatter {
   //
   // Format's text without the leading '~' (the blank after it stays), without
   // trailing decimal zeros and a bare decimal separator, and, unless
-  // `keep_units`, without the unit text after the last digit:
-  //   FormatAndStrip(3.937007874015748, kLengthFormatDecimal, 2, kLengthUnitMillimeters, false) -> "100"
-  //   FormatAndStrip(3.937007874015748, kLengthFormatDecimal, 2, kLengthUnitMillimeters, true)  -> "100 mm"
-  //   FormatAndStrip(12.5, kLengthFormatDecimal, 2, kLengthUnitFeet, false)   -> " 1.04"
+  // `keep_units`, without the unit text after the last digit
+  // (100 mm is 3.937007874015748 inches):
+  //   FormatAndStrip(3.937007874015748, kLengthFormatDecimal, 2, kLengthUnitMillimeters,
+  //                  false)                                                  -> "100"
+  //   ... the same with keep_units                                           -> "100 mm"
+  //   FormatAndStrip(12.5,  kLengthFormatDecimal, 2, kLengthUnitFeet, false)        -> " 1.04"
   //   FormatAndStrip(100.0, kLengthFormatDecimal, 0, kLengthUnitMillimeters, false) -> "2540"
-  //   FormatAndStrip(66.5, kLengthFormatFeetInches, 4, any, false)            -> "5' 6 1/2"
+  //   FormatAndStrip(66.5,  kLengthFormatFeetInches, 4, any, false)                 -> "5' 6 1/2"
   // A text without digits ("nan", "inf") is all unit text: kept whole with
   // `keep_units`, empty without. Reads nothing outside Format's text.
   ustring FormatAndStrip(double inches, ELengthFormat format, int precision, ELengthUnit unit,
