@@ -1,0 +1,1 @@
+riravu_add_test(lengthformatter_test SOURCES lengthformatter_test.cpp COMMA)
