@@ -590,7 +590,8 @@ void ExpectRoundTrips() {
         const quorin_ustring text =
             volume ? formatter.FormatVolume(v, true) : formatter.FormatArea(v, true);
         double back = -999.0;
-        const bool ok = volume ? formatter.ParseVolume(text, back) : formatter.ParseArea(text, back);
+        const bool ok =
+            volume ? formatter.ParseVolume(text, back) : formatter.ParseArea(text, back);
         const double half_digit =
             0.5 * std::pow(10.0, -s.precision) * ExpectedDisplay(volume, s, v).divisor;
         ASSERT_TRUE(ok) << text.utf8();
