@@ -36,20 +36,32 @@ constexpr Settings InFormat(ELengthFormat format, int precision = 2) {
   return {format, 0, precision};
 }
 
-CLengthFormatter ForAreas(Settings s) {
+enum class Quantity { kArea, kVolume };
+using enum Quantity;
+
+CLengthFormatter For(Quantity quantity, Settings s) {
   CLengthFormatter formatter;
   formatter.set_length_format(s.format);
-  formatter.set_area_unit(static_cast<EAreaUnit>(s.unit));
-  formatter.set_area_precision(s.precision);
+  if (quantity == kArea) {
+    formatter.set_area_unit(static_cast<EAreaUnit>(s.unit));
+    formatter.set_area_precision(s.precision);
+  } else {
+    formatter.set_volume_unit(static_cast<EVolumeUnit>(s.unit));
+    formatter.set_volume_precision(s.precision);
+  }
   return formatter;
 }
+CLengthFormatter ForAreas(Settings s) { return For(kArea, s); }
+CLengthFormatter ForVolumes(Settings s) { return For(kVolume, s); }
 
-CLengthFormatter ForVolumes(Settings s) {
-  CLengthFormatter formatter;
-  formatter.set_length_format(s.format);
-  formatter.set_volume_unit(static_cast<EVolumeUnit>(s.unit));
-  formatter.set_volume_precision(s.precision);
-  return formatter;
+quorin_ustring Write(Quantity quantity, CLengthFormatter const& formatter, double value) {
+  return quantity == kArea ? formatter.FormatArea(value, true)
+                           : formatter.FormatVolume(value, true);
+}
+
+bool Read(Quantity quantity, CLengthFormatter const& formatter, quorin_ustring const& text,
+          double& value) {
+  return quantity == kArea ? formatter.ParseArea(text, value) : formatter.ParseVolume(text, value);
 }
 
 struct FormatCase {
@@ -65,34 +77,18 @@ struct ParseCase {
   double value;
 };
 
-void ExpectAreaTexts(std::vector<FormatCase> const& cases) {
+void ExpectTexts(Quantity quantity, std::vector<FormatCase> const& cases) {
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value << " -> " << c.text);
-    EXPECT_EQ(ForAreas(c.settings).FormatArea(c.value, true).utf8(), c.text);
+    EXPECT_EQ(Write(quantity, For(quantity, c.settings), c.value).utf8(), c.text);
   }
 }
 
-void ExpectVolumeTexts(std::vector<FormatCase> const& cases) {
-  for (const FormatCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value << " -> " << c.text);
-    EXPECT_EQ(ForVolumes(c.settings).FormatVolume(c.value, true).utf8(), c.text);
-  }
-}
-
-void ExpectAreaReads(std::vector<ParseCase> const& cases) {
+void ExpectReads(Quantity quantity, std::vector<ParseCase> const& cases) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
     double value = -999.0;  // must be overwritten, also on failure
-    EXPECT_EQ(ForAreas(c.settings).ParseArea(quorin_ustring(c.text), value), c.ok);
-    EXPECT_EQ(value, c.value);
-  }
-}
-
-void ExpectVolumeReads(std::vector<ParseCase> const& cases) {
-  for (const ParseCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    double value = -999.0;
-    EXPECT_EQ(ForVolumes(c.settings).ParseVolume(quorin_ustring(c.text), value), c.ok);
+    EXPECT_EQ(Read(quantity, For(quantity, c.settings), quorin_ustring(c.text), value), c.ok);
     EXPECT_EQ(value, c.value);
   }
 }
@@ -106,7 +102,8 @@ TEST(AreaVolumeHeader, ExamplesHold) {
   EXPECT_EQ(d.FormatArea(143.99, true).utf8(), "143.99 in²");
   EXPECT_EQ(d.FormatArea(1000.0, true).utf8(), "6.94 ft²");
   EXPECT_EQ(d.FormatArea(216.0, true).utf8(), "1.5 ft²");
-  EXPECT_EQ(ForAreas(InFormat(kLengthFormatFeetInches, 0)).FormatArea(360.0, true).utf8(), "2 ft²");
+  EXPECT_EQ(ForAreas(InFormat(kLengthFormatFeetInches, 0)).FormatArea(360.0, true).utf8(),
+            "2 ft²");
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(10000.0, true).utf8(), "6.45 m²");
 
   EXPECT_EQ(d.FormatVolume(3456.0, true).utf8(), "2 ft³");
@@ -134,7 +131,7 @@ TEST(AreaVolumeHeader, ExamplesHold) {
   EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolumePrecisionString(2).utf8(),
             "0.00 L");
 
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "2 ft²", true, 288.0},
       {kDefault, "2 FT2", true, 288.0},
       {kDefault, "1.5 m2", true, 2325.0046500093003},
@@ -147,7 +144,7 @@ TEST(AreaVolumeHeader, ExamplesHold) {
       {kDefault, " ft", false, 0.0},
       {kDefault, "", false, 0.0},
   });
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {kDefault, "2 L", true, 122.04748818946457},
       {kDefault, "2 gal", true, 462.0},
       {kDefault, "1 ft3", true, 1728.0},
@@ -158,7 +155,7 @@ TEST(AreaVolumeHeader, ExamplesHold) {
 // ---- Formatting ---------------------------------------------------------------
 
 TEST(AreaVolumeFormat, ShowsAreasInTheUnitOfTheLengthFormat) {
-  ExpectAreaTexts({
+  ExpectTexts(kArea, {
       {kDefault, 144.0, "1 ft²"},  // the threshold itself is feet
       {kDefault, 100.0, "100 in²"},  // zeros before the point stay
       {kDefault, 0.0, "0 in²"},
@@ -180,7 +177,7 @@ TEST(AreaVolumeFormat, ShowsAreasInTheUnitOfTheLengthFormat) {
 }
 
 TEST(AreaVolumeFormat, ShowsVolumesInTheUnitOfTheLengthFormat) {
-  ExpectVolumeTexts({
+  ExpectTexts(kVolume, {
       {kDefault, 1728.0, "1 ft³"},
       {kDefault, 1727.0, "1727 in³"},
       {InFormat(kLengthFormatDecimalFeet), 864.0, "0.5 ft³"},
@@ -215,7 +212,7 @@ TEST(AreaVolumeFormat, NamesPrecisionsInTheLengthFormat) {
 
 // Each clamp and each value outside an enumeration gives the text the header names.
 TEST(AreaVolumeFormat, HasDefinedTextsOutsideTheDomain) {
-  ExpectAreaTexts({
+  ExpectTexts(kArea, {
       {InFormat(kLengthFormatFeetInches, -3), 216.0, "2 ft²"},  // precision 0
       {InFormat(kLengthFormatFeetInches, std::numeric_limits<int>::min()), 216.0, "2 ft²"},
       {kDefault, kNaN, "nan ft²"},
@@ -229,7 +226,7 @@ TEST(AreaVolumeFormat, HasDefinedTextsOutsideTheDomain) {
       {{static_cast<ELengthFormat>(4), 0, 2}, 500.0, "500 ²"},
       {{static_cast<ELengthFormat>(-7), 0, 2}, 500.0, "500 ²"},
   });
-  ExpectVolumeTexts({
+  ExpectTexts(kVolume, {
       {Decimal(8), 5.0, "5 ³"},
       {Decimal(std::numeric_limits<int>::max()), 5.0, "5 ³"},
       {{static_cast<ELengthFormat>(9), kVolumeUnitLiters, 2}, 5.0, "5 ³"},
@@ -251,7 +248,7 @@ TEST(AreaVolumeFormat, HasDefinedTextsOutsideTheDomain) {
 // ---- Parsing ------------------------------------------------------------------
 
 TEST(AreaVolumeParse, ReadsTypedAreas) {
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "2 ft", true, 288.0},
       {kDefault, "2 ft2", true, 288.0},
       {kDefault, "3 yd²", true, 3888.0},
@@ -270,7 +267,7 @@ TEST(AreaVolumeParse, ReadsTypedAreas) {
 
 // The final digit is an exponent only where a label stands before it.
 TEST(AreaVolumeParse, TellsAnExponentDigitFromADigitOfTheNumber) {
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "2", true, 2.0},
       {kDefault, "22", true, 22.0},
       {kDefault, "-1.2", true, -1.2},
@@ -281,7 +278,7 @@ TEST(AreaVolumeParse, TellsAnExponentDigitFromADigitOfTheNumber) {
       {kDefault, "2 ft3", false, 0.0},  // the volume exponent
       {kDefault, "2 ft³", false, 0.0},
   });
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {kDefault, "3", true, 3.0},
       {kDefault, "1 ft³", true, 1728.0},
       {kDefault, "1 ft2", false, 0.0},
@@ -290,7 +287,7 @@ TEST(AreaVolumeParse, TellsAnExponentDigitFromADigitOfTheNumber) {
 }
 
 TEST(AreaVolumeParse, RejectsWhatIsNotANumberAndALabel) {
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "²", false, 0.0},       // only the exponent
       {kDefault, " ²", false, 0.0},
       {kDefault, "2 ft ", false, 0.0},   // nothing after the last blank
@@ -306,7 +303,7 @@ TEST(AreaVolumeParse, RejectsWhatIsNotANumberAndALabel) {
       {kDefault, "\t2 ft", false, 0.0},  // only U+0020 is a blank
       {kDefault, "5 ²", false, 0.0},     // the unit text of a unit without label
   });
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {kDefault, "", false, 0.0},
       {kDefault, "3", true, 3.0},
       {kDefault, "3 cc", false, 0.0},
@@ -315,7 +312,7 @@ TEST(AreaVolumeParse, RejectsWhatIsNotANumberAndALabel) {
 }
 
 TEST(AreaVolumeParse, ReadsTypedVolumes) {
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {kDefault, "2 l", true, 122.04748818946457},
       {kDefault, "2 GAL", true, 462.0},
       {kDefault, "1 m3", true, 61023.74409473229},
@@ -331,7 +328,7 @@ TEST(AreaVolumeParse, ReadsTypedVolumes) {
 TEST(AreaVolumeParse, HasDefinedResultsOutsideTheDomain) {
   const std::string huge(400, '9');
   const std::string padded = std::string(100, ' ') + "2 ft²";  // beyond the inline buffer
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {Decimal(42), "10", true, 10.0},  // square inches for a unit outside EAreaUnit
       {Decimal(42), "10 m2", true, 15500.031000062001},
       {{static_cast<ELengthFormat>(12), 0, 2}, "10", true, 10.0},
@@ -339,7 +336,7 @@ TEST(AreaVolumeParse, HasDefinedResultsOutsideTheDomain) {
       {kDefault, ("-" + huge).c_str(), true, -kInf},
       {kDefault, padded.c_str(), true, 288.0},
   });
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {Decimal(-5), "10", true, 10.0},
   });
   // Texts of any units: lone surrogates, NULs, the superscripts of the other kind.
@@ -365,12 +362,12 @@ TEST_F(AreaVolumeTranslated, ATranslatedFootReplacesFtEverywhere) {
   EXPECT_EQ(d.FormatArea(100.0, true).utf8(), "100 in²");
   EXPECT_EQ(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(2).utf8(),
             "0.00 pi²");
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "2 pi2", true, 288.0},
       {kDefault, "2 PI²", true, 288.0},
       {kDefault, "2 ft", false, 0.0},  // the English label is no longer one
   });
-  ExpectVolumeReads({
+  ExpectReads(kVolume, {
       {kDefault, "1 pi3", true, 1728.0},
       {kDefault, "1 ft3", false, 0.0},
   });
@@ -381,17 +378,23 @@ TEST_F(AreaVolumeTranslated, ChangesShowInTheNextCall) {
   EXPECT_EQ(litres.FormatVolume(61.02374409473229, true).utf8(), "1 L");
   Localization::SetTranslation("Abbreviation for liter", quorin_ustring("ℓ"));
   EXPECT_EQ(litres.FormatVolume(61.02374409473229, true).utf8(), "1 ℓ");
-  ExpectVolumeReads({{kDefault, "2 ℓ", true, 122.04748818946457}, {kDefault, "2 L", false, 0.0}});
+  ExpectReads(kVolume, {
+      {kDefault, "2 ℓ", true, 122.04748818946457},
+      {kDefault, "2 L", false, 0.0},
+  });
   Localization::ClearTranslations();
   EXPECT_EQ(litres.FormatVolume(61.02374409473229, true).utf8(), "1 L");
-  ExpectVolumeReads({{kDefault, "2 L", true, 122.04748818946457}});
+  ExpectReads(kVolume, {{kDefault, "2 L", true, 122.04748818946457}});
 }
 
 TEST_F(AreaVolumeTranslated, MatchesOnlyAsciiLettersIgnoringCase) {
   Localization::SetTranslation("Abbreviation for meter", quorin_ustring("м"));
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(1550.0031000062002, true).utf8(),
             "1 м²");
-  ExpectAreaReads({{kDefault, "1 м²", true, 1550.0031000062002}, {kDefault, "1 М²", false, 0.0}});
+  ExpectReads(kArea, {
+      {kDefault, "1 м²", true, 1550.0031000062002},
+      {kDefault, "1 М²", false, 0.0},  // Cyrillic capital: only ASCII letters fold
+  });
 }
 
 // A label that itself ends in the exponent digit: the digit is taken as the
@@ -400,7 +403,7 @@ TEST_F(AreaVolumeTranslated, ALabelEndingInTheExponentDigitStillReads) {
   Localization::SetTranslation("Abbreviation for meter", quorin_ustring("m2"));
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(1550.0031000062002, true).utf8(),
             "1 m2²");
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "1 m2²", true, 1550.0031000062002},
       {kDefault, "1 m22", true, 1550.0031000062002},
       {kDefault, "1 m2", true, 1550.0031000062002},
@@ -412,7 +415,7 @@ TEST_F(AreaVolumeTranslated, ALabelEndingInTheExponentDigitStillReads) {
 TEST_F(AreaVolumeTranslated, ALabelWithABlankIsWrittenButNotRead) {
   Localization::SetTranslation("Abbreviation for feet", quorin_ustring("sq ft"));
   EXPECT_EQ(CLengthFormatter().FormatArea(288.0, true).utf8(), "2 sq ft²");
-  ExpectAreaReads({{kDefault, "2 sq ft²", false, 0.0}});
+  ExpectReads(kArea, {{kDefault, "2 sq ft²", false, 0.0}});
 }
 
 // ---- Against an independent computation ----------------------------------------
@@ -429,23 +432,23 @@ struct Display {
   std::string units;  // label and exponent
 };
 
-Display ExpectedDisplay(bool volume, Settings s, double value) {
-  const int count = volume ? 8 : 6;
-  const double foot = volume ? 1728.0 : 144.0;
-  const char* exponent = volume ? "³" : "²";
+Display ExpectedDisplay(Quantity quantity, Settings s, double value) {
+  const int count = quantity == kVolume ? 8 : 6;
+  const double foot = quantity == kVolume ? 1728.0 : 144.0;
+  const char* exponent = quantity == kVolume ? "³" : "²";
   int unit = -1;
   if (s.format == kLengthFormatDecimal && s.unit >= 0 && s.unit < count) unit = s.unit;
   if (s.format == kLengthFormatFeetInches) unit = value >= foot ? 1 : 0;
   if (s.format == kLengthFormatDecimalFeet) unit = 1;
   if (s.format == kLengthFormatFractional) unit = 0;
   if (unit < 0) return {1.0, exponent};
-  const bool alone = volume && unit >= 6;
-  return {volume ? kCubicInchesPer[unit] : kSquareInchesPer[unit],
+  const bool alone = quantity == kVolume && unit >= 6;
+  return {quantity == kVolume ? kCubicInchesPer[unit] : kSquareInchesPer[unit],
           std::string(kEnglishLabels[unit]) + (alone ? "" : exponent)};
 }
 
-std::string ExpectedText(bool volume, Settings s, double value) {
-  const Display display = ExpectedDisplay(volume, s, value);
+std::string ExpectedText(Quantity quantity, Settings s, double value) {
+  const Display display = ExpectedDisplay(quantity, s, value);
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, "%.*f", s.precision, value / display.divisor);
   std::string text = buffer;
@@ -471,13 +474,15 @@ std::vector<double> SampleValues(std::mt19937_64& rng, int count) {
   return values;
 }
 
-std::vector<Settings> AllSettings(bool volume, int max_precision) {
+std::vector<Settings> AllSettings(Quantity quantity, int max_precision) {
   std::vector<Settings> all;
   for (int precision = 0; precision <= max_precision; ++precision) {
     for (int format = 1; format <= 3; ++format) {
       all.push_back({static_cast<ELengthFormat>(format), 0, precision});
     }
-    for (int unit = 0; unit < (volume ? 8 : 6); ++unit) all.push_back(Decimal(unit, precision));
+    for (int unit = 0; unit < (quantity == kVolume ? 8 : 6); ++unit) {
+      all.push_back(Decimal(unit, precision));
+    }
   }
   return all;
 }
@@ -485,13 +490,11 @@ std::vector<Settings> AllSettings(bool volume, int max_precision) {
 TEST(AreaVolumeFormat, MatchesAnIndependentComputation) {
   std::mt19937_64 rng(0xa5ea);  // fixed, so a failure reproduces
   const std::vector<double> values = SampleValues(rng, 300);
-  for (bool volume : {false, true}) {
-    for (const Settings& s : AllSettings(volume, 9)) {
-      const CLengthFormatter formatter = volume ? ForVolumes(s) : ForAreas(s);
+  for (Quantity quantity : {kArea, kVolume}) {
+    for (const Settings& s : AllSettings(quantity, 9)) {
+      const CLengthFormatter formatter = For(quantity, s);
       for (double v : values) {
-        const quorin_ustring text = volume ? formatter.FormatVolume(v, true)
-                                           : formatter.FormatArea(v, true);
-        ASSERT_EQ(text.utf8(), ExpectedText(volume, s, v))
+        ASSERT_EQ(Write(quantity, formatter, v).utf8(), ExpectedText(quantity, s, v))
             << std::setprecision(17) << v << " format " << s.format << " unit " << s.unit
             << " precision " << s.precision;
       }
@@ -514,29 +517,29 @@ bool EqualsIgnoringAsciiCase(std::string const& a, std::string const& b) {
   return true;
 }
 
-int ExpectedLabel(bool volume, std::string const& typed) {
-  for (int unit = 0; unit < (volume ? 8 : 6); ++unit) {
+int ExpectedLabel(Quantity quantity, std::string const& typed) {
+  for (int unit = 0; unit < (quantity == kVolume ? 8 : 6); ++unit) {
     if (EqualsIgnoringAsciiCase(typed, kEnglishLabels[unit])) return unit;
   }
   return -1;
 }
 
-Expected ExpectedRead(bool volume, Settings s, std::string text) {
-  const std::string superscript = volume ? "³" : "²";
-  const char digit = volume ? '3' : '2';
+Expected ExpectedRead(Quantity quantity, Settings s, std::string text) {
+  const std::string superscript = quantity == kVolume ? "³" : "²";
+  const char digit = quantity == kVolume ? '3' : '2';
   const std::size_t blank = text.rfind(' ');
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, superscript) == 0) {
     text.resize(text.size() - 2);
   } else if (blank != std::string::npos && !text.empty() && text.back() == digit &&
-             ExpectedLabel(volume, text.substr(blank + 1, text.size() - blank - 2)) >= 0) {
+             ExpectedLabel(quantity, text.substr(blank + 1, text.size() - blank - 2)) >= 0) {
     text.pop_back();
   }
-  double factor = ExpectedDisplay(volume, s, 0.0).divisor;
+  double factor = ExpectedDisplay(quantity, s, 0.0).divisor;
   std::string number = text;
   if (blank != std::string::npos) {
-    const int unit = ExpectedLabel(volume, text.substr(blank + 1));
+    const int unit = ExpectedLabel(quantity, text.substr(blank + 1));
     if (unit < 0) return {false, 0.0};
-    factor = volume ? kCubicInchesPer[unit] : kSquareInchesPer[unit];
+    factor = quantity == kVolume ? kCubicInchesPer[unit] : kSquareInchesPer[unit];
     number = text.substr(0, blank);
   }
   static const std::regex kNumber("^ *[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+) *$");
@@ -555,21 +558,20 @@ TEST(AreaVolumeParse, MatchesAnIndependentReading) {
   const char* const endings[] = {"", " "};
   const Settings settings[] = {kDefault, Decimal(kAreaUnitSquareMeters), Decimal(kVolumeUnitLiters),
                                InFormat(kLengthFormatDecimalFeet), Decimal(9)};
-  for (bool volume : {false, true}) {
+  for (Quantity quantity : {kArea, kVolume}) {
     for (const Settings& s : settings) {
-      const CLengthFormatter formatter = volume ? ForVolumes(s) : ForAreas(s);
+      const CLengthFormatter formatter = For(quantity, s);
       for (const char* n : numbers)
         for (const char* b : blanks)
           for (const char* l : labels)
             for (const char* e : exponents)
               for (const char* end : endings) {
                 const std::string text = std::string(n) + b + l + e + end;
-                const Expected want = ExpectedRead(volume, s, text);
+                const Expected want = ExpectedRead(quantity, s, text);
                 double got = -999.0;
-                const bool ok = volume ? formatter.ParseVolume(quorin_ustring(text), got)
-                                       : formatter.ParseArea(quorin_ustring(text), got);
-                ASSERT_EQ(ok, want.ok) << '"' << text << "\" volume " << volume;
-                ASSERT_EQ(got, want.value) << '"' << text << "\" volume " << volume;
+                const bool ok = Read(quantity, formatter, quorin_ustring(text), got);
+                ASSERT_EQ(ok, want.ok) << '"' << text << "\" volume " << (quantity == kVolume);
+                ASSERT_EQ(got, want.value) << '"' << text << "\" volume " << (quantity == kVolume);
               }
     }
   }
@@ -583,17 +585,15 @@ TEST(AreaVolumeParse, MatchesAnIndependentReading) {
 void ExpectRoundTrips() {
   std::mt19937_64 rng(0x70dd);
   const std::vector<double> values = SampleValues(rng, 200);
-  for (bool volume : {false, true}) {
-    for (const Settings& s : AllSettings(volume, 6)) {
-      const CLengthFormatter formatter = volume ? ForVolumes(s) : ForAreas(s);
+  for (Quantity quantity : {kArea, kVolume}) {
+    for (const Settings& s : AllSettings(quantity, 6)) {
+      const CLengthFormatter formatter = For(quantity, s);
       for (double v : values) {
-        const quorin_ustring text =
-            volume ? formatter.FormatVolume(v, true) : formatter.FormatArea(v, true);
+        const quorin_ustring text = Write(quantity, formatter, v);
         double back = -999.0;
-        const bool ok =
-            volume ? formatter.ParseVolume(text, back) : formatter.ParseArea(text, back);
+        const bool ok = Read(quantity, formatter, text, back);
         const double half_digit =
-            0.5 * std::pow(10.0, -s.precision) * ExpectedDisplay(volume, s, v).divisor;
+            0.5 * std::pow(10.0, -s.precision) * ExpectedDisplay(quantity, s, v).divisor;
         ASSERT_TRUE(ok) << text.utf8();
         ASSERT_LE(std::fabs(back - v), half_digit * (1 + 1e-9) + std::fabs(v) * 1e-15)
             << std::setprecision(17) << v << " -> " << text.utf8() << " -> " << back;
@@ -612,12 +612,12 @@ TEST(AreaVolumeComma, WritesAndReadsTheComma) {
   EXPECT_EQ(d.FormatVolume(5000.0, false).utf8(), "2,89");
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatAreaPrecisionString(2).utf8(),
             "0,00 m²");
-  ExpectAreaReads({
+  ExpectReads(kArea, {
       {kDefault, "1,5 m2", true, 2325.0046500093003},
       {kDefault, "1.5 m2", false, 0.0},  // '.' is no decimal separator here
       {kDefault, "1,5", true, 1.5},
   });
-  ExpectVolumeReads({{kDefault, "0,5 ft³", true, 864.0}});
+  ExpectReads(kVolume, {{kDefault, "0,5 ft³", true, 864.0}});
 }
 
 TEST(AreaVolumeRoundTripComma, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); }
