@@ -1,1 +1,502 @@
-// lengthformatter: not written yet.
+#include "common/units/lengthformatter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "common/units/numericformatter.h"
+#include "platform/geometry.h"
+#include "platform/localization.h"
+#include "platform/osutils.h"
+
+using quorin::geometry::EqualTol;
+using quorin::units::conversion::fromInchesTo;
+using quorin::units::conversion::toInchesFrom;
+using quorin::utils::quorin_ustring;
+
+namespace {
+
+// The double nearest 1/12, applied as a multiplication: the digits of decimal
+// feet and the feet of a feet-and-inches text depend on it.
+constexpr double kFeetPerInch = 0.08333333333333333;
+// Added before taking a whole part, so that a value a hair below a whole
+// number counts as that number.
+constexpr double kNudge = 1e-6;
+constexpr int kMaxFractionPrecision = 6;  // sixty-fourths
+constexpr int kMaxDecimalPrecision = quorin_ustring::kMaxFixedPrecision;
+
+using Units = std::span<const unsigned short>;
+
+bool IsFractionFormat(ELengthFormat format) noexcept {
+  return format == kLengthFormatFeetInches || format == kLengthFormatFractional;
+}
+
+// Formatting reads a format outside the enumeration as feet and inches, the
+// default format.
+ELengthFormat KnownFormat(ELengthFormat format) noexcept {
+  return format >= kLengthFormatDecimal && format <= kLengthFormatFractional
+             ? format
+             : kLengthFormatFeetInches;
+}
+
+// Precisions pass through shifts and powers of ten only after this clamp.
+int ClampPrecision(ELengthFormat format, int precision) noexcept {
+  return std::clamp(precision, 0,
+                    IsFractionFormat(format) ? kMaxFractionPrecision : kMaxDecimalPrecision);
+}
+
+// 10^precision by repeated multiplication; exact up to 10^22.
+double PowerOfTen(int precision) noexcept {
+  double power = 1.0;
+  for (int i = 0; i < precision; ++i) power *= 10.0;
+  return power;
+}
+
+// The whole part, toward zero, as a double (no 32-bit limit); a negative zero
+// becomes +0 so that it prints as "0".
+double WholePart(double value) noexcept { return std::trunc(value) + 0.0; }
+
+quorin_ustring NonFiniteText(double value) {
+  if (std::isnan(value)) return quorin_ustring("nan");
+  return quorin_ustring(value < 0 ? "-inf" : "inf");
+}
+
+bool IsBlank(unsigned short unit) noexcept { return unit == ' '; }
+
+int SkipBlanks(Units text, int i) noexcept {
+  while (i < static_cast<int>(text.size()) && IsBlank(text[i])) ++i;
+  return i;
+}
+
+int SkipDigits(Units text, int i) noexcept {
+  while (i < static_cast<int>(text.size()) && isudigit(text[i])) ++i;
+  return i;
+}
+
+// TTOF of the units [begin, end): copied so the number ends where the run
+// ends (an inline copy for any ordinary number).
+double NumberOf(Units text, int begin, int end) {
+  if (begin >= end) return 0.0;
+  return CNumericFormatter::TTOF(quorin_ustring(text.data() + begin, end - begin));
+}
+
+bool EqualsNoCase(Units text, char const* ascii) noexcept {
+  std::size_t i = 0;
+  for (; ascii[i] != 0; ++i) {
+    if (i >= text.size()) return false;
+    unsigned short unit = text[i];
+    if (unit >= 'A' && unit <= 'Z') unit = static_cast<unsigned short>(unit + ('a' - 'A'));
+    if (unit != static_cast<unsigned char>(ascii[i])) return false;
+  }
+  return i == text.size();
+}
+
+// The unit texts a typed number may end with, in the order they are tried.
+struct UnitText {
+  char const* text;
+  ELengthUnit unit;
+};
+constexpr UnitText kUnitTexts[] = {
+    {"cm", kLengthUnitCentimeters}, {"mm", kLengthUnitMillimeters}, {"m", kLengthUnitMeters},
+    {"\"", kLengthUnitInches},      {"'", kLengthUnitFeet},         {"yd", kLengthUnitYards},
+};
+
+bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
+  const int length = static_cast<int>(text.size());
+  position = std::clamp(position, 0, length);
+  while (position < length && (isudigit(text[position]) || IsBlank(text[position]))) ++position;
+  if (position == length) return true;
+  const Units rest = text.subspan(static_cast<std::size_t>(position));
+  for (const UnitText& candidate : kUnitTexts) {
+    if (EqualsNoCase(rest, candidate.text)) {
+      unit = candidate.unit;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The unit of a typed number without a unit text.
+ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
+  if (format == kLengthFormatDecimal) return unit;
+  if (format == kLengthFormatDecimalFeet) return kLengthUnitFeet;
+  return kLengthUnitInches;
+}
+
+// The number part of a typed length. `text` is followed in memory by a unit
+// that cannot continue a number (its NUL or a list separator), so the whole
+// text can go to TextToDouble where the leading number is wanted.
+bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
+  value = 0.0;
+  const int length = static_cast<int>(text.size());
+  if (length == 0) return false;
+
+  int i = SkipBlanks(text, 0);
+  const int whole_begin = i;
+  const bool negative = i < length && text[i] == '-';
+  if (negative) ++i;
+  i = SkipDigits(text, i);
+  const int pos = i;
+  value = NumberOf(text, whole_begin, i);
+
+  ELengthUnit found = ImpliedUnit(format, unit);
+  if (i < length) {
+    const unsigned short c = text[i];
+    int j = pos;
+    if (c == CNumericFormatter::GetDecimalPointChar()) {
+      quorin::osutils::TextToDouble(text.data(), value);
+      j = SkipDigits(text, i + 1);
+    } else if (c == '/') {
+      const double numerator = value;
+      value = 0.0;
+      j = SkipDigits(text, i + 1);
+      if (j > i + 1) {
+        const double denominator = NumberOf(text, i + 1, j);
+        if (!(denominator > 1e-6)) return false;
+        value = numerator / denominator;
+      }
+    } else if (IsBlank(c)) {
+      const int k = SkipBlanks(text, i);
+      if (k < length && isudigit(text[k])) {
+        j = SkipDigits(text, k);
+        if (j >= length || text[j] != '/') return false;
+        const int denominator_begin = j + 1;
+        j = SkipDigits(text, denominator_begin);
+        if (j > denominator_begin) {
+          const double denominator = NumberOf(text, denominator_begin, j);
+          if (!(denominator > 1e-6)) return false;
+          const double fraction = NumberOf(text, k, denominator_begin - 1) / denominator;
+          value = negative ? value - fraction : value + fraction;
+        }
+      }
+    }
+    if (!UnitsFrom(text, j, found)) return false;
+  }
+  value = value * toInchesFrom(found);
+  return true;
+}
+
+// One typed length: the marker, a sign for the whole length, whole feet before
+// the first foot mark, then the inches.
+bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
+  value = 0.0;
+  Units s = !text.empty() && text[0] == '~' ? text.subspan(1) : text;
+
+  const int sign_at = SkipBlanks(s, 0);
+  const bool negative = sign_at < static_cast<int>(s.size()) && s[sign_at] == '-';
+  if (negative) s = s.subspan(static_cast<std::size_t>(sign_at) + 1);
+
+  double feet = 0.0;
+  const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
+  if (mark != s.end() && mark != s.begin()) {
+    const quorin_ustring feet_text(s.data(), static_cast<int>(mark - s.begin()));
+    if (!quorin::osutils::TextToDouble(feet_text.c_str(), feet)) return false;
+    s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
+    // "5'-6\"": a dash right after the mark joins feet and inches.
+    const int dash = SkipBlanks(s, 0);
+    if (dash < static_cast<int>(s.size()) && s[dash] == '-') {
+      const int digit = SkipBlanks(s, dash + 1);
+      if (digit < static_cast<int>(s.size()) && isudigit(s[digit])) {
+        s = s.subspan(static_cast<std::size_t>(digit));
+      }
+    }
+  }
+
+  double inches = 0.0;
+  const bool ok = s.empty() || ReadInches(s, inches, format, unit);
+  const double length = feet * 12.0 + inches;
+  value = negative ? -length : length;
+  return ok;
+}
+
+// The unit the settings hand to the parser: the display unit in the decimal
+// format, inches in every other.
+ELengthUnit TypedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
+  return format == kLengthFormatDecimal ? unit : kLengthUnitInches;
+}
+
+Units UnitsOf(quorin_ustring const& text) noexcept {
+  return Units(text.c_str(), static_cast<std::size_t>(text.length()));
+}
+
+}  // namespace
+
+// ---- Settings and labels ----------------------------------------------------
+
+CLengthFormatter::CLengthFormatter() noexcept
+    : length_precision_(4),
+      length_format_(kLengthFormatFeetInches),
+      length_unit_(kLengthUnitInches),
+      area_precision_(2),
+      area_unit_(kAreaUnitSquareInches),
+      volume_precision_(2),
+      volume_unit_(kVolumeUnitCubicInches),
+      suppress_units_display_(false),
+      force_inch_display_(false),
+      show_fraction_(false) {}
+
+void CLengthFormatter::SetFormatterData(LengthFormatterData const& data) noexcept {
+  length_precision_ = data.length_precision;
+  length_format_ = data.length_format;
+  length_unit_ = data.length_unit;
+  area_precision_ = data.area_precision;
+  area_unit_ = data.area_unit;
+  volume_precision_ = data.volume_precision;
+  volume_unit_ = data.volume_unit;
+  suppress_units_display_ = data.suppress_units_display;
+  force_inch_display_ = data.force_inch_display;
+  show_fraction_ = data.show_fraction;
+}
+
+ELengthUnit CLengthFormatter::GetCorrectedLengthUnit() const noexcept {
+  if (length_format_ == kLengthFormatFeetInches) return kLengthUnitInches;
+  if (length_format_ == kLengthFormatDecimalFeet) return kLengthUnitFeet;
+  return length_unit_;
+}
+
+quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
+  switch (unit) {
+    case kLengthUnitFeet: return quorin_ustring("'");
+    case kLengthUnitMillimeters: return quorin_ustring("mm");
+    case kLengthUnitCentimeters: return quorin_ustring("cm");
+    case kLengthUnitMeters: return quorin_ustring("m");
+    case kLengthUnitYards: return quorin_ustring("yd");
+    default: return quorin_ustring("\"");
+  }
+}
+
+quorin_ustring CLengthFormatter::GetInchesString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for inch", "in");
+}
+quorin_ustring CLengthFormatter::GetFeetString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for feet", "ft");
+}
+quorin_ustring CLengthFormatter::GetMillimetersString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for millimeter", "mm");
+}
+quorin_ustring CLengthFormatter::GetCentimetersString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for centimeter", "cm");
+}
+quorin_ustring CLengthFormatter::GetMetersString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for meter", "m");
+}
+quorin_ustring CLengthFormatter::GetYardsString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for yard", "yd");
+}
+quorin_ustring CLengthFormatter::GetLitersString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for liter", "L");
+}
+quorin_ustring CLengthFormatter::GetGallonsString() {
+  return Localization::LookupStringReturnUstring("Abbreviation for gallon", "gal");
+}
+
+// ---- Length text --------------------------------------------------------------
+
+quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
+                                              ELengthUnit unit) const {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value < 0) {
+    quorin_ustring text("-");
+    text += FormatInches(-value, format, precision, unit);
+    return text;
+  }
+  const bool fraction_format = IsFractionFormat(format);
+  precision = ClampPrecision(format, precision);
+  const double whole = WholePart(value + kNudge);
+  const double remainder = precision != 0 ? value - whole : 0.0;
+  const double step =
+      GetLengthPrecisionAsLength(fraction_format ? format : kLengthFormatDecimal, precision);
+
+  quorin_ustring text;
+  if (fraction_format) {
+    const bool feet_inches = format == kLengthFormatFeetInches;
+    if (remainder - step > -EqualTol || (feet_inches && show_fraction_)) {
+      // The first power-of-two denominator that holds the remainder gives the
+      // fraction in lowest terms. |x| < 65, so the int conversion is safe.
+      for (int denominator = 2; denominator <= 64; denominator *= 2) {
+        const double x = denominator * remainder;
+        const int numerator = static_cast<int>(x);
+        if (x - numerator < 1e-6) {
+          if (whole > 0) {
+            text.Format(feet_inches ? "%.0f %d/%d\"" : "%.0f %d/%d", whole, numerator, denominator);
+          } else {
+            text.Format(feet_inches ? "%d/%d\"" : "%d/%d", numerator, denominator);
+          }
+          break;
+        }
+      }
+    } else {
+      text.Format(feet_inches ? "%.0f\"" : "%.0f", whole);
+    }
+    if (!feet_inches && !suppress_units_display_) text += '"';
+  } else if (format == kLengthFormatDecimalFeet) {
+    if (remainder - step > -step || show_fraction_) {
+      text.Format("%.*f'", precision, value);
+    } else {
+      text.Format("%.0f'", whole);
+    }
+  } else {
+    text.Format("%.*lf", precision, value);
+    if (!suppress_units_display_) {
+      if (unit >= kLengthUnitMillimeters && unit <= kLengthUnitYards) text += ' ';
+      text += GetUnitsString(unit);
+    }
+  }
+  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
+  return text;
+}
+
+quorin_ustring CLengthFormatter::Format(double inches) const {
+  return Format(inches, length_format_, length_precision_, length_unit_);
+}
+
+quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int precision,
+                                        ELengthUnit unit) const {
+  format = KnownFormat(format);
+  const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
+  const double magnitude = std::fabs(converted);
+  if (!std::isfinite(magnitude)) return NonFiniteText(converted);
+  const double rounded = Round(magnitude, format, precision);
+
+  quorin_ustring number;
+  double sign_reference = rounded;
+  if (format == kLengthFormatDecimal || format == kLengthFormatFractional) {
+    number = FormatInches(rounded, format, precision, unit);
+  } else if (format == kLengthFormatDecimalFeet) {
+    sign_reference = rounded * kFeetPerInch;
+    number = FormatInches(sign_reference, format, precision, unit);
+  } else {
+    const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
+    const double rest = feet * -12.0 + rounded;
+    if (feet != 0 && rest >= EqualTol) {
+      number.Format("%.0f' ", feet);
+      number += FormatInches(rest, format, precision, unit);
+    } else if (feet != 0) {
+      number.Format(force_inch_display_ ? "%.0f' 0\"" : "%.0f'", feet);
+    } else if (rest >= EqualTol) {
+      number = FormatInches(rest, format, precision, unit);
+    } else {
+      number = quorin_ustring("0\"");
+    }
+  }
+
+  quorin_ustring text;
+  if (std::fabs(magnitude - rounded) >= EqualTol) text += quorin_ustring("~ ");
+  if (inches < 0 && sign_reference != 0) text += '-';
+  text += number;
+  return text;
+}
+
+quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat format, int precision,
+                                                ELengthUnit unit, bool keep_units) const {
+  const quorin_ustring s = Format(inches, format, precision, unit);
+  const int length = s.length();
+  const int begin = s[0] == '~' ? 1 : 0;
+  const unsigned short point = CNumericFormatter::GetDecimalPointChar();
+  // The unit text starts after the last digit or decimal separator.
+  int end = length;
+  while (end > begin && !isudigit(s[end - 1]) && s[end - 1] != point) --end;
+  int last = end - 1;
+  if (end > begin && s.Find(point) >= 0) {
+    while (last > begin && s[last] == '0') --last;
+    if (s[last] == point) --last;
+  }
+  quorin_ustring text = s.Mid(begin, last + 1 - begin);
+  if (keep_units) text += s.Mid(end);
+  return text;
+}
+
+quorin_ustring CLengthFormatter::FormatCoordinates(double x, double y, double z) const {
+  quorin_ustring separator(1, CNumericFormatter::GetSeparatorChar());
+  separator += ' ';
+  quorin_ustring text = Format(x);
+  text += separator;
+  text += Format(y);
+  text += separator;
+  text += Format(z);
+  return text;
+}
+
+double CLengthFormatter::Round(double value, ELengthFormat format, int precision) const noexcept {
+  const double step = GetLengthPrecisionAsLength(format, precision);
+  const double rounded = step * std::floor(value / step + 0.5);
+  // Only a value too large for its step overflows; it has nothing to round.
+  return std::isfinite(rounded) ? rounded : value;
+}
+
+double CLengthFormatter::GetLengthPrecisionAsLength(ELengthFormat format,
+                                                    int precision) const noexcept {
+  format = KnownFormat(format);
+  precision = ClampPrecision(format, precision);
+  if (IsFractionFormat(format)) return 1.0 / (1 << precision);
+  return (format == kLengthFormatDecimalFeet ? 12.0 : 1.0) / PowerOfTen(precision);
+}
+
+double CLengthFormatter::GetLengthPrecisionAsLength() const noexcept {
+  return GetLengthPrecisionAsLength(length_format_, length_precision_);
+}
+
+quorin_ustring CLengthFormatter::FormatPrecisionString(int precision) const {
+  quorin_ustring text("0");
+  if (precision <= 0 || KnownFormat(length_format_) != length_format_) return text;
+  precision = ClampPrecision(length_format_, precision);
+  if (IsFractionFormat(length_format_)) {
+    text.Format("1/%d", 1 << precision);
+  } else {
+    text += CNumericFormatter::GetDecimalPointChar();
+    for (int i = 0; i < precision; ++i) text += '0';
+  }
+  return text;
+}
+
+// ---- Length parsing -----------------------------------------------------------
+
+bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches, ELengthFormat format,
+                             ELengthUnit unit) const {
+  return ReadLength(UnitsOf(text), inches, format, unit);
+}
+
+bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches) const {
+  return Parse(text, inches, length_format_, TypedUnit(length_format_, length_unit_));
+}
+
+int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* values) const {
+  Units s = UnitsOf(text);
+  if (!s.empty() && s[0] == '~') s = s.subspan(1);
+  const unsigned short separator = CNumericFormatter::GetSeparatorChar();
+  const bool trailing = !s.empty() && s.back() == separator;
+  const ELengthUnit unit = TypedUnit(length_format_, length_unit_);
+  int i = 0;
+  while (i < count && !s.empty()) {
+    const auto end = std::find(s.begin(), s.end(), separator);
+    Units field = s.first(static_cast<std::size_t>(end - s.begin()));
+    s = end == s.end() ? Units() : s.subspan(field.size() + 1);
+    if (!field.empty()) {
+      // Blanks before a field's "~" go with it: "1' 2\", ~ 3\"" has two markers.
+      const int first = SkipBlanks(field, 0);
+      if (first < static_cast<int>(field.size()) && field[first] == '~') {
+        field = field.subspan(static_cast<std::size_t>(first));
+      }
+      double value = 0.0;
+      if (!ReadLength(field, value, length_format_, unit)) break;
+      values[i] = value;
+    }
+    ++i;
+  }
+  return trailing ? i + 1 : i;
+}
+
+bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches, ELengthFormat format,
+                                   ELengthUnit unit) const {
+  return ReadInches(UnitsOf(text), inches, format, unit);
+}
+
+bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches) const {
+  return ParseInches(std::move(text), inches, length_format_,
+                     TypedUnit(length_format_, length_unit_));
+}
+
+bool CLengthFormatter::GetUnitsFromTextIfAny(quorin_ustring const& text, int& position,
+                                             ELengthUnit& unit) const {
+  return UnitsFrom(UnitsOf(text), position, unit);
+}
