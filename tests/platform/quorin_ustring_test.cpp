@@ -35,7 +35,8 @@ TEST(QuorinUstring, CopiesAndMovesAreIndependent) {
   quorin_ustring short_text("ab");
   moved = short_text;
   EXPECT_EQ(moved, short_text);
-  moved = moved;  // self-assignment
+  quorin_ustring& same = moved;
+  moved = same;  // self-assignment
   EXPECT_EQ(U8(moved), "ab");
 }
 
