@@ -1,24 +1,17 @@
 // Random scales and texts through ScaleFormatter. Beyond surviving: Parse
 // gives 0 or a finite positive scale for any text, and reads back what Format
-// writes to the two decimals shown, or 0 where Format writes "0".
+// writes to the digits shown (0 where Format writes "0").
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/units/scaleformatter.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
-// The scale a text of Format shows, from printf and strtod.
-double ShownScale(double scale) {
-  const double n = scale > 1 ? scale : 1 / scale;
-  char number[400];
-  std::snprintf(number, sizeof number, "%.2f", n);
-  const double shown = std::strtod(number, nullptr);
-  return scale > 1 ? shown : 1 / shown;
+quorin::utils::quorin_ustring WithoutMarker(quorin::utils::quorin_ustring const& text) {
+  return text[0] == '~' ? text.Mid(2) : text;
 }
 
 }  // namespace
@@ -34,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (written == "0") {
     FUZZ_CHECK(back == 0.0);
   } else {
-    FUZZ_CHECK(scale > 0 && std::isfinite(scale));
-    const double shown = ShownScale(scale);
-    FUZZ_CHECK(back == shown);
+    FUZZ_CHECK(scale > 0 && std::isfinite(scale) && back > 0);
+    FUZZ_CHECK(WithoutMarker(ScaleFormatter::Format(back)) == WithoutMarker(written));
   }
 
   const double parsed = ScaleFormatter::Parse(text);

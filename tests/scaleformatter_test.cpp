@@ -66,7 +66,8 @@ TEST(ScaleFormatterHeader, ExamplesHold) {
       {"1 cm = 1", 0.0},       {"1 in = 1 ft", 0.0},
       {"1 CM = 1 M", 0.0},     {"~ 50%", 0.0},
       {"abc", 0.0},            {"1,5:1", 0.0},
-      {"1 2:1", 0.0},
+      {"1 2:1", 0.0},          {"1.5.5", 1.5},
+      {"1,5", 1.0},
   });
   ExpectFormats({
       {0.01, "1:100"},   {0.125, "1:8"},   {1.0, "1:1"},
@@ -97,8 +98,6 @@ TEST(ScaleFormatterParse, ReadsRatiosNumbersPercentagesAndLengths) {
       {"~~1:4", 0.25},         // the length parser drops the second marker
       {"1:4/", 0.25},          // a separator at the very end adds no side
       {"12.5%", 0.125},
-      {"1.5.5", 1.5},          // the number TextToDouble starts with
-      {"1,5", 1.0},            // ',' is no decimal separator here
       {"%", 0.0},              // no number at all
       {"~", 0.0},
       {"0:1", 0.0},

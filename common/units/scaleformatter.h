@@ -13,9 +13,10 @@ class RIRAVUDEZAZ_API ScaleFormatter {
   //
   // Reads a scale; 0 for every text that is no scale. After one leading "~"
   // is dropped (a blank after it stays), the text is one of:
-  // - a percentage: digits, '.' and ',' only, then '%', read by TextToDouble
-  //   and divided by 100;
-  // - a bare number, digits, '.' and ',' only, which is the scale itself;
+  // - a percentage: a number, then '%'; the scale is the number / 100;
+  // - a bare number, which is the scale itself; a number here is digits, '.'
+  //   and ',' only, and counts with the number TextToDouble reads at its
+  //   start ("1.5.5" -> 1.5; with '.' as the separator "1,5" -> 1);
   // - two sides split at one ':', '/' or '=' (a separator at the very end
   //   ends the text, so "1:2:" is "1:2"), trimmed of blanks, both plain
   //   numbers or both lengths that end with one of the unit texts "cm",
@@ -33,11 +34,11 @@ class RIRAVUDEZAZ_API ScaleFormatter {
   // after it ("100:"); a zero right side ("1:0"); a unit on one side only
   // ("1 cm = 1"), or one that is no unit text here ("1 in = 1 ft",
   // "1 CM = 1 M"); other characters in a number ("~ 50%", "abc"); a side the
-  // length parser rejects ("1,5:1" with '.' as separator, "1 2:1"). Texts of
-  // any units are read safely; a result beyond the double range (a number of
-  // more than 308 digits, an overflowing quotient) is no scale either, so
-  // Parse returns 0 or a finite positive scale. Never throws; allocates
-  // nothing for texts of up to 31 units.
+  // length parser rejects ("1,5:1" with '.' as separator, "1 2:1"). Any text
+  // is read safely; a result beyond the double range (a number of more than
+  // 308 digits, an overflowing quotient) is no scale either, so Parse returns
+  // 0 or a finite positive scale. Never throws; allocates nothing for texts
+  // of up to 31 units.
   static double Parse(quorin::utils::quorin_ustring const& text);
 
   // Format()
