@@ -1,0 +1,1 @@
+riravu_add_test(angleformatter_test SOURCES angleformatter_test.cpp COMMA)
