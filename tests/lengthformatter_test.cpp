@@ -432,8 +432,8 @@ TEST(LengthFormatterPrecision, NamesStepsAndRounds) {
       {kFI, 1, "1/2", 0.5},      {kD, 1, "0.0", 0.1},         {kDF, 1, "0.0", 1.2},
       {kDF, 2, "0.00", 0.12},    {kD, 3, "0.000", 0.001},     {kFI, 9, "1/64", 0.015625},
       {kD, -2, "0", 1.0},        {kFR, -1, "0", 1.0},         {kD, 12, "0.000000000000", 1e-12},
-      // Other formats: "0" as a precision text, the feet-and-inches step.
-      {static_cast<ELengthFormat>(7), 4, "0", 0.0625},
+      // Other formats: "0" as a precision text, a step only at precision 0.
+      {static_cast<ELengthFormat>(7), 4, "0", 0.0},
       {static_cast<ELengthFormat>(-2), 0, "0", 1.0},
   };
   for (const auto& c : cases) {
@@ -450,7 +450,8 @@ TEST(LengthFormatterPrecision, NamesStepsAndRounds) {
   EXPECT_EQ(f.Round(-2.5, kFI, 0), -2.0);  // halves toward positive infinity
   EXPECT_EQ(f.Round(30.0, kDF, 0), 36.0);
   EXPECT_EQ(f.Round(0.3, kFI, 4), 0.3125);
-  EXPECT_EQ(f.Round(0.3, static_cast<ELengthFormat>(7), 4), 0.3125);
+  EXPECT_EQ(f.Round(0.3, static_cast<ELengthFormat>(7), 4), 0.3);  // no step: unchanged
+  EXPECT_EQ(f.Round(0.3, static_cast<ELengthFormat>(7), 0), 0.0);
   EXPECT_EQ(f.Round(1e300, kD, 9), 1e300);  // the quotient would overflow
   EXPECT_EQ(f.Round(-kInf, kFR, 4), -kInf);
   EXPECT_TRUE(std::isnan(f.Round(kNaN, kD, 2)));
@@ -757,7 +758,7 @@ TEST(LengthFormatterHeader, ExamplesHold) {
   EXPECT_EQ(f.GetLengthPrecisionAsLength(kFR, 4), 0.0625);
   EXPECT_EQ(f.GetLengthPrecisionAsLength(kDF, 2), 0.12);
   EXPECT_EQ(f.GetLengthPrecisionAsLength(kDF, 0), 12.0);
-  EXPECT_EQ(f.GetLengthPrecisionAsLength(static_cast<ELengthFormat>(7), 4), 0.0625);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(static_cast<ELengthFormat>(7), 4), 0.0);
   EXPECT_EQ(text(f.FormatPrecisionString(4)), "1/16");
   EXPECT_EQ(text(WithFormat(kD).FormatPrecisionString(4)), "0.0000");
   EXPECT_EQ(text(f.FormatPrecisionString(0)), "0");

@@ -117,7 +117,8 @@ class RIRAVUDEZAZ_API CLengthFormatter {
   //    ("3000000000\"");
   //  - a unit outside the enumeration is treated as inches;
   //  - a format outside the enumeration is written as feet and inches, except
-  //    by FormatInches and FormatPrecisionString (see there).
+  //    by FormatInches, FormatPrecisionString, Round and
+  //    GetLengthPrecisionAsLength (see there).
   // None throws; Format and FormatInches allocate nothing for texts of up to
   // 31 units.
 
@@ -206,8 +207,9 @@ class RIRAVUDEZAZ_API CLengthFormatter {
   //   Round(-2.5, kLengthFormatFeetInches,  0) -> -2.0
   //   Round(0.3,  kLengthFormatFeetInches,  4) -> 0.3125
   //   Round(30.0, kLengthFormatDecimalFeet, 0) -> 36.0
-  // A value too large for its step (the product would overflow), NaN and
-  // infinities come back unchanged.
+  // A value too large for its step (the product would overflow), NaN,
+  // infinities, and any value in a format without a step (outside the
+  // enumeration, precision above 0) come back unchanged.
   double Round(double value, ELengthFormat format, int precision) const noexcept;
 
   // GetLengthPrecisionAsLength()
@@ -219,8 +221,9 @@ class RIRAVUDEZAZ_API CLengthFormatter {
   //   GetLengthPrecisionAsLength(kLengthFormatDecimalFeet, 2) -> 0.12
   //   GetLengthPrecisionAsLength(kLengthFormatDecimalFeet, 0) -> 12.0
   // The form without arguments uses length_format() and length_precision().
-  // Always positive: a format outside the enumeration gives the feet-and-inches
-  // step (GetLengthPrecisionAsLength(ELengthFormat(7), 4) -> 0.0625).
+  // A format outside the enumeration has a step only at precision 0, 1.0;
+  // above it the step is 0.0 (GetLengthPrecisionAsLength(ELengthFormat(7), 4)
+  // -> 0.0), and Round leaves values in such a format as they are.
   double GetLengthPrecisionAsLength(ELengthFormat format, int precision) const noexcept;
   double GetLengthPrecisionAsLength() const noexcept;
 
