@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include <benchmark/benchmark.h>
+
 class AllocationCounter {
  public:
   AllocationCounter() noexcept;
@@ -13,6 +15,11 @@ class AllocationCounter {
   AllocationCounter(AllocationCounter const&) = delete;
   AllocationCounter& operator=(AllocationCounter const&) = delete;
   std::size_t Count() const noexcept;
+  // Sets the "allocs" counter of `state`: allocations per iteration so far.
+  void Report(benchmark::State& state) const {
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(Count()), benchmark::Counter::kAvgIterations);
+  }
 
  private:
   std::size_t start_;

@@ -22,8 +22,7 @@ void BM_AngleFormatterFormat(benchmark::State& state) {
     auto text = formatter.Format(kRadians[i++ % std::size(kRadians)]);
     benchmark::DoNotOptimize(text);
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_AngleFormatterFormat);
 
@@ -45,8 +44,7 @@ void BM_AngleFormatterParse(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(radians);
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_AngleFormatterParse);
 

@@ -28,8 +28,7 @@ void Measure(benchmark::State& state, Call call) {
     auto result = call(i++);
     benchmark::DoNotOptimize(result);
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
+  allocations.Report(state);
 }
 
 const CLengthFormatter kFormatter;  // feet and inches, two decimals

@@ -12,11 +12,6 @@ namespace {
 // Lengths users see every day: a fraction, a carry into feet, a sign, the marker.
 constexpr double kInches[] = {66.5, 11.97, -0.75, 144.0625, 0.3};
 
-void ReportAllocations(benchmark::State& state, AllocationCounter const& allocations) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
-}
-
 // Formats kInches in turn, after checking one text.
 void FormatLoop(benchmark::State& state, CLengthFormatter const& formatter, double value,
                 const char* text) {
@@ -30,7 +25,7 @@ void FormatLoop(benchmark::State& state, CLengthFormatter const& formatter, doub
     auto written = formatter.Format(kInches[i++ % std::size(kInches)]);
     benchmark::DoNotOptimize(written);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 
 void BM_LengthFormatterFormat(benchmark::State& state) {
@@ -67,7 +62,7 @@ void BM_LengthFormatterParse(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(inches);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthFormatterParse);
 
@@ -85,7 +80,7 @@ void BM_LengthFormatterParseList(benchmark::State& state) {
     benchmark::DoNotOptimize(read);
     benchmark::DoNotOptimize(values);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthFormatterParseList);
 

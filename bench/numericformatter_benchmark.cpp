@@ -15,11 +15,6 @@ namespace {
 
 constexpr double kValues[] = {3.14159, 1234.5, -0.004, 99.995, 2.675};
 
-void ReportAllocations(benchmark::State& state, AllocationCounter const& allocations) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
-}
-
 void BM_NumericFormatterFormat(benchmark::State& state) {
   if (!(CNumericFormatter::Format(2.675, 2) == "~ 2.68")) {
     state.SkipWithError("wrong text");
@@ -31,7 +26,7 @@ void BM_NumericFormatterFormat(benchmark::State& state) {
     auto text = CNumericFormatter::Format(kValues[i++ % std::size(kValues)], 2);
     benchmark::DoNotOptimize(text);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_NumericFormatterFormat);
 
@@ -50,7 +45,7 @@ void BM_NumericFormatterParse(benchmark::State& state) {
     benchmark::DoNotOptimize(CNumericFormatter::Parse(texts[i++ % std::size(texts)], value));
     benchmark::DoNotOptimize(value);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_NumericFormatterParse);
 
@@ -61,7 +56,7 @@ void BM_StringFormatFraction(benchmark::State& state) {
     text.Format("%d' %d %d/%d\"", 5, 6, 1, 2);
     benchmark::DoNotOptimize(text);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_StringFormatFraction);
 

@@ -21,8 +21,7 @@ void BM_ScaleFormatterFormat(benchmark::State& state) {
     auto text = ScaleFormatter::Format(kScales[i++ % std::size(kScales)]);
     benchmark::DoNotOptimize(text);
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_ScaleFormatterFormat);
 
@@ -42,8 +41,7 @@ void BM_ScaleFormatterParse(benchmark::State& state) {
     const double scale = ScaleFormatter::Parse(texts[i++ % std::size(texts)]);
     benchmark::DoNotOptimize(scale);
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_ScaleFormatterParse);
 

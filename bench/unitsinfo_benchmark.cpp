@@ -19,11 +19,6 @@ namespace {
 // Inches or radians.
 constexpr double kAmounts[] = {1.04, -1.04, 66.5, 0.03125, 11.97};
 
-void ReportAllocations(benchmark::State& state, AllocationCounter const& allocations) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                benchmark::Counter::kAvgIterations);
-}
-
 LengthInfo FeetInches() {
   LengthInfo info;  // sixteenths
   info.SetFormat(UnitsInfo::kFormatFeetInches, false);
@@ -46,7 +41,7 @@ void BM_LengthInfoGetPrecision(benchmark::State& state) {
   }
   const AllocationCounter allocations;
   for (auto _ : state) benchmark::DoNotOptimize(info.GetPrecision());
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthInfoGetPrecision);
 
@@ -59,7 +54,7 @@ void TimeRounding(benchmark::State& state, UnitsInfo const& info, bool right) {
   const AllocationCounter allocations;
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(info.Round(kAmounts[i++ % std::size(kAmounts)]));
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 
 void BM_LengthInfoRound(benchmark::State& state) {
@@ -79,7 +74,7 @@ void BM_LengthInfoPrecisionForAmount(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(info.GetPrecision(kAmounts[i++ % std::size(kAmounts)]));
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthInfoPrecisionForAmount);
 
@@ -104,7 +99,7 @@ void BM_LengthInfoCopy(benchmark::State& state) {
     copy = source;
     benchmark::DoNotOptimize(copy);
   }
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthInfoCopy);
 
@@ -113,7 +108,7 @@ void BM_LengthInfoSetPrecisionNotifying(benchmark::State& state) {
   const AllocationCounter allocations;
   int precision = 0;
   for (auto _ : state) info.SetPrecision(precision++ & 7);
-  ReportAllocations(state, allocations);
+  allocations.Report(state);
 }
 BENCHMARK(BM_LengthInfoSetPrecisionNotifying);
 
