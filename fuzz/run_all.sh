@@ -16,6 +16,11 @@ for bin in "$build"/fuzz/*_fuzzer; do
   dict=()
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   echo "fuzzing $name for ${seconds}s"
-  "$bin" "$scratch/$name" "${dict[@]}" -max_total_time="$seconds" -max_len=256 \
-    -print_final_stats=1 -artifact_prefix="$scratch/" 2>&1 | tail -n 3
+  if ! "$bin" "$scratch/$name" "${dict[@]}" -max_total_time="$seconds" -max_len=256 \
+      -print_final_stats=1 -artifact_prefix="$scratch/" > "$scratch/$name.log" 2>&1; then
+    grep -v '^#' "$scratch/$name.log" | tail -n 40
+    echo "fuzzing $name found a failure" >&2
+    exit 1
+  fi
+  tail -n 3 "$scratch/$name.log"
 done

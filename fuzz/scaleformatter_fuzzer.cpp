@@ -1,6 +1,6 @@
 // Random scales and texts through ScaleFormatter. Beyond surviving: Parse
 // gives 0 or a finite positive scale for any text, and reads back what Format
-// writes to the digits shown (0 where Format writes "0").
+// writes as exactly the ratio of the number shown (0 where Format writes "0").
 
 #include <cmath>
 #include <cstdint>
@@ -10,8 +10,11 @@
 
 namespace {
 
-quorin::utils::quorin_ustring WithoutMarker(quorin::utils::quorin_ustring const& text) {
-  return text[0] == '~' ? text.Mid(2) : text;
+// The number n of "1:n" or "n:1", as TextToDouble reads it.
+double Shown(quorin::utils::quorin_ustring const& text, bool above_one) {
+  const quorin::utils::quorin_ustring ratio = text[0] == '~' ? text.Mid(2) : text;
+  const int colon = ratio.Find(':');
+  return (above_one ? ratio.Left(colon) : ratio.Mid(colon + 1)).to_double();
 }
 
 }  // namespace
@@ -28,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(back == 0.0);
   } else {
     FUZZ_CHECK(scale > 0 && std::isfinite(scale) && back > 0);
-    FUZZ_CHECK(WithoutMarker(ScaleFormatter::Format(back)) == WithoutMarker(written));
+    // Exactly the ratio of the number shown: n itself, or 1/n.
+    const double n = Shown(written, scale > 1.0);
+    FUZZ_CHECK(back == (scale > 1.0 ? n : 1.0 / n));
   }
 
   const double parsed = ScaleFormatter::Parse(text);

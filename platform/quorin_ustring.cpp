@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -93,25 +94,43 @@ unsigned short FoldAscii(unsigned short u) noexcept {
   return u >= 'A' && u <= 'Z' ? static_cast<unsigned short>(u + ('a' - 'A')) : u;
 }
 
+// Writes `value` as printf's "%.*f" does, into `buf` (room for 512 chars),
+// and returns the end. Whole numbers below 2^53, the usual feet, inches and
+// zero decimals, take the integer path: their digits are exact either way.
+char* WriteFixed(char* buf, double value, int precision) noexcept {
+  constexpr double kTwoTo53 = 9007199254740992.0;
+  if (std::fabs(value) < kTwoTo53 && value == std::trunc(value)) {
+    char* out = buf;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, buf + 32, static_cast<long long>(std::fabs(value))).ptr;
+    if (precision > 0) {
+      *out++ = '.';
+      out = std::fill_n(out, precision, '0');
+    }
+    return out;
+  }
+  return std::to_chars(buf, buf + 512, value, std::chars_format::fixed, precision).ptr;
+}
+
 }  // namespace
 
-quorin_ustring::quorin_ustring() noexcept = default;
-
-quorin_ustring::quorin_ustring(char const* utf8) {
+quorin_ustring::quorin_ustring(char const* utf8) : quorin_ustring() {
   if (utf8 != nullptr) AppendUtf8(utf8, std::strlen(utf8));
 }
 
-quorin_ustring::quorin_ustring(std::string const& utf8) { AppendUtf8(utf8.data(), utf8.size()); }
+quorin_ustring::quorin_ustring(std::string const& utf8) : quorin_ustring() {
+  AppendUtf8(utf8.data(), utf8.size());
+}
 
-quorin_ustring::quorin_ustring(unsigned short const* units) {
+quorin_ustring::quorin_ustring(unsigned short const* units) : quorin_ustring() {
   if (units != nullptr) Assign(units, UnitsLength(units));
 }
 
-quorin_ustring::quorin_ustring(unsigned short const* units, int count) {
+quorin_ustring::quorin_ustring(unsigned short const* units, int count) : quorin_ustring() {
   if (units != nullptr && count > 0) Assign(units, count);
 }
 
-quorin_ustring::quorin_ustring(wchar_t const* text) {
+quorin_ustring::quorin_ustring(wchar_t const* text) : quorin_ustring() {
   if (text == nullptr) return;
   for (; *text != 0; ++text) {
     unsigned short buf[2];
@@ -120,16 +139,20 @@ quorin_ustring::quorin_ustring(wchar_t const* text) {
   }
 }
 
-quorin_ustring::quorin_ustring(int count, unsigned short unit) {
+quorin_ustring::quorin_ustring(int count, unsigned short unit) : quorin_ustring() {
   if (count <= 0) return;
   unsigned short* out = Reserve(count, 0);
   std::fill(out, out + count, unit);
   SetSize(count);
 }
 
-quorin_ustring::quorin_ustring(quorin_ustring const& other) { Assign(other.data(), other.size_); }
+quorin_ustring::quorin_ustring(quorin_ustring const& other) : quorin_ustring() {
+  Assign(other.data(), other.size_);
+}
 
-quorin_ustring::quorin_ustring(quorin_ustring&& other) noexcept { *this = std::move(other); }
+quorin_ustring::quorin_ustring(quorin_ustring&& other) noexcept : quorin_ustring() {
+  *this = std::move(other);
+}
 
 quorin_ustring& quorin_ustring::operator=(quorin_ustring const& other) {
   if (this != &other) Assign(other.data(), other.size_);
@@ -187,7 +210,8 @@ void quorin_ustring::Append(unsigned short const* units, int count) {
   if (count > kMaxLength - size_) throw std::length_error("quorin_ustring too long");
   const int total = size_ + count;
   if (total <= capacity_) {
-    std::memmove(data() + size_, units, sizeof(unsigned short) * static_cast<std::size_t>(count));
+    // The source never overlaps the free tail it is copied to.
+    std::copy_n(units, count, data() + size_);
     SetSize(total);
     return;
   }
@@ -206,6 +230,18 @@ void quorin_ustring::Append(unsigned short const* units, int count) {
 void quorin_ustring::AppendUtf8(char const* utf8, std::size_t bytes) {
   auto const* p = reinterpret_cast<unsigned char const*>(utf8);
   auto const* end = p + bytes;
+  // The ASCII prefix, usually all of it, goes in one block.
+  auto const* ascii_end = p;
+  while (ascii_end < end && *ascii_end < 0x80) ++ascii_end;
+  const auto ascii = ascii_end - p;
+  if (ascii > kMaxLength - size_) throw std::length_error("quorin_ustring too long");
+  if (ascii > 0) {
+    const int total = size_ + static_cast<int>(ascii);
+    unsigned short* out = Reserve(total, size_) + size_;
+    std::copy(p, ascii_end, out);
+    SetSize(total);
+    p = ascii_end;
+  }
   while (p < end) {
     char32_t cp;
     p += DecodeUtf8(p, end, cp);
@@ -379,7 +415,7 @@ quorin_ustring& quorin_ustring::FormatArgs(char const* format, FormatArg const* 
     return next + offset < count && args[next + offset].kind == kind;
   };
   auto append_ascii = [&out](char const* from, char const* to) {
-    for (; from < to; ++from) out += static_cast<unsigned short>(static_cast<unsigned char>(*from));
+    out.AppendUtf8(from, static_cast<std::size_t>(to - from));
   };
   char buf[512];  // the longest fixed double: 309 digits, sign, point, 64 decimals
   char const* p = format;
@@ -434,8 +470,7 @@ quorin_ustring& quorin_ustring::FormatArgs(char const* format, FormatArg const* 
         }
         precision = std::min(precision, kMaxFixedPrecision);
         const double value = args[next++].d;
-        auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-        append_ascii(buf, r.ptr);
+        append_ascii(buf, WriteFixed(buf, value, precision));
         p = q + 1;
         continue;
       }

@@ -38,7 +38,7 @@ class ZAVIVORODED_API quorin_ustring {
     FormatArg(unsigned short const* v) noexcept : kind(kText), s(v) {}
   };
 
-  quorin_ustring() noexcept;
+  quorin_ustring() noexcept { inline_[0] = 0; }
   // UTF-8 (ASCII is a subset); nullptr is the empty string. Malformed UTF-8
   // becomes U+FFFD, as in UTF8ToUTF16.
   quorin_ustring(char const* utf8);
@@ -160,7 +160,8 @@ class ZAVIVORODED_API quorin_ustring {
   int size_ = 0;
   int capacity_ = kInlineCapacity;  // units available, the NUL not counted
   unsigned short* heap_ = nullptr;
-  unsigned short inline_[kInlineCapacity + 1] = {};
+  // Only the units up to the terminating NUL are ever written or read.
+  unsigned short inline_[kInlineCapacity + 1];
 };
 
 // Writes the NUL-terminated UTF-16 form of `utf8` into `out`, at most `count`
