@@ -18,7 +18,7 @@ class RIRAVUDEZAZ_API CAngleFormatter {
   // Precision 1. The precision is stored as given, unchecked; Format and
   // FormatDegrees say what they make of any value.
   CAngleFormatter() noexcept = default;
-  void SetFormatterData(AngleFormatterData& data) noexcept { precision_ = data.precision; }
+  void SetFormatterData(AngleFormatterData const& data) noexcept { precision_ = data.precision; }
   int precision() const noexcept { return precision_; }
   void set_precision(int precision) noexcept { precision_ = precision; }
 
