@@ -601,6 +601,8 @@ TEST(AreaVolumeParseAcceptance, WorkedAreas) {
       {kFI, 0, Sq("3 yd"), true, 3888.0},
       {kFI, 0, "5 mm", true, 0.007750015500031},
       {kFI, 0, "2.5 in", true, 2.5},
+      {kFI, 0, Sq("12.5 ft"), true, 1800.0},
+      {kFI, 0, "3 m2", true, 3.0 * 1550.0031000062002},
       {kFI, 0, "100", true, 100.0},
       {kFI, 0, "1.5", true, 1.5},
       {kDec, kAreaUnitSquareMeters, "10", true, 15500.031000062001},
@@ -859,6 +861,7 @@ TEST(ScaleAcceptance, Format) {
       {0.7, "~ 1:1.43"},       {123456.789, "~ 123456.79:1"},
       {1.999999, "~ 2:1"},     {0.999, "~ 1:1"},
       {0.0, "0"},              {-1.0, "0"},
+      {1.0 / (96.0 + 4e-9), "1:96"},  // differs from 96 in the ninth decimal only
   };
   for (auto const& c : cases) {
     EXPECT_EQ(U8(ScaleFormatter::Format(c.scale)), c.expected) << Show(c.scale);
@@ -1027,6 +1030,19 @@ std::string RandomQuantityText(std::mt19937& rng) {
   }
 }
 
+// Now and then an embedded NUL, a lone surrogate or a non-BMP character,
+// which the UTF-8 form turns into U+FFFD or four bytes.
+quorin_ustring WithOddUnits(std::mt19937& rng, std::string const& utf8) {
+  model::U16 u = model::ToU16(US(utf8));
+  std::uniform_int_distribution<int> chance(0, 9);
+  if (chance(rng) == 0) {
+    unsigned short const odd[] = {0, 0xD800, 0xDC00, 0xFEFF, 0x00A0, 0x0085};
+    std::uniform_int_distribution<std::size_t> where(0, u.size());
+    u.insert(u.begin() + static_cast<long>(where(rng)), odd[chance(rng) % 6]);
+  }
+  return model::FromU16(u);
+}
+
 void DifferentialQuantityParsing(unsigned seed) {
   std::mt19937 rng(seed);
   Differences diff("ParseArea/ParseVolume");
@@ -1036,7 +1052,7 @@ void DifferentialQuantityParsing(unsigned seed) {
     int au = area_unit(rng);
     int vu = volume_unit(rng);
     CLengthFormatter f = MakeFormatter(fmt, au, 2, vu, 2);
-    quorin_ustring text = US(RandomQuantityText(rng));
+    quorin_ustring text = WithOddUnits(rng, RandomQuantityText(rng));
     diff.Case();
     double got = -1.0;
     double want = -1.0;
@@ -1144,7 +1160,8 @@ void DifferentialAngleParsing(unsigned seed) {
       case 1: s = Pick(rng, numbers) + ":" + Pick(rng, numbers); break;
       default: s = (kind(rng) == 0 ? "~" : "") + Pick(rng, numbers); break;
     }
-    quorin_ustring text = US(s);
+    quorin_ustring text = WithOddUnits(rng, s);
+    s = U8(text);
     diff.Case();
     double got = -777.0;
     double want = -777.0;
@@ -1198,10 +1215,11 @@ void DifferentialScaleParsing(unsigned seed) {
   std::mt19937 rng(seed);
   Differences diff("ScaleFormatter::Parse");
   for (int i = 0; i < 20000; ++i) {
-    std::string s = RandomScaleText(rng);
+    quorin_ustring text = WithOddUnits(rng, RandomScaleText(rng));
+    std::string s = U8(text);
     diff.Case();
-    double got = ScaleFormatter::Parse(US(s));
-    double want = model::ScaleParse(US(s));
+    double got = ScaleFormatter::Parse(text);
+    double want = model::ScaleParse(text);
     if (!SameValue(got, want)) {
       diff.Add("Parse(\"" + s + "\"): " + Show(got) + ", expected " + Show(want));
     }
@@ -1278,6 +1296,13 @@ void InstallUnusualLabels(Translations& t) {
   t.Set("Abbreviation for yard", "Y3");
   t.Set("Abbreviation for liter", "\u2113");
   t.Set("Abbreviation for gallon", "G\u00c1L");
+  t.Set("Abbreviation for millimeter", "%d%s%% .mm");
+}
+
+// A label too long for a short string.
+void InstallLongLabels(Translations& t) {
+  t.Set("Abbreviation for feet", "feet-long-translation-of-a-unit-label.");
+  t.Set("Abbreviation for gallon", "gallons-long-translation-of-a-unit-label");
 }
 
 TEST(AreaScaleDifferential, AreasAndVolumesUnusualLabels) {
@@ -1288,6 +1313,90 @@ TEST(AreaScaleDifferential, AreasAndVolumesUnusualLabels) {
   DifferentialQuantityParsing(63);
 }
 
+TEST(AreaScaleDifferential, AreasAndVolumesLongLabels) {
+  Translations t;
+  InstallLongLabels(t);
+  DifferentialAreas(71);
+  DifferentialVolumes(72);
+  DifferentialQuantityParsing(73);
+  RoundTripQuantities(74);
+}
+
+// Any precision from 0 up is printf's; the finer ones show tiny values.
+TEST(AreaScaleDifferential, FinePrecisions) {
+  std::mt19937 rng(81);
+  Differences diff("FormatArea/FormatVolume at 7 to 64 decimals");
+  std::uniform_int_distribution<int> format(0, 3), area_unit(0, 5), volume_unit(0, 7),
+      precision(7, 64);
+  std::uniform_real_distribution<double> exponent(-60.0, 12.0);
+  for (int i = 0; i < 5000; ++i) {
+    auto fmt = static_cast<ELengthFormat>(format(rng));
+    int au = area_unit(rng);
+    int vu = volume_unit(rng);
+    int p = precision(rng);
+    double v = std::pow(10.0, exponent(rng)) * (i % 2 != 0 ? -1.0 : 1.0);
+    CLengthFormatter f = MakeFormatter(fmt, au, p, vu, p);
+    diff.Case();
+    std::string got = U8(f.FormatArea(v, true));
+    std::string want = model::FormatArea(fmt, au, p, v, true);
+    if (got != want) {
+      diff.Add("precision " + std::to_string(p) + " FormatArea(" + Show(v) + "): \"" + got +
+               "\", expected \"" + want + "\"");
+    }
+    got = U8(f.FormatVolume(v, true));
+    want = model::FormatVolume(fmt, vu, p, v, true);
+    if (got != want) {
+      diff.Add("precision " + std::to_string(p) + " FormatVolume(" + Show(v) + "): \"" + got +
+               "\", expected \"" + want + "\"");
+    }
+  }
+}
+
+// Precisions above 64 count as 64, and so do the texts they give.
+TEST(AreaVolumeFormatAcceptance, PrecisionAboveSixtyFour) {
+  CLengthFormatter f = MakeFormatter(kDec, kAreaUnitSquareInches, 70, kVolumeUnitCubicInches, 70);
+  EXPECT_EQ(U8(f.FormatArea(1e-66, false)), "0");
+  EXPECT_EQ(U8(f.FormatVolume(1e-66, false)), "0");
+  EXPECT_EQ(U8(f.FormatArea(1e-60, false)), model::FormatArea(kDec, 0, 64, 1e-60, false));
+  EXPECT_EQ(U8(f.FormatArea(1e-60, false)), "0." + std::string(59, '0') + "1");
+}
+
+// What the headers promise outside the domain.
+TEST(AreaScaleAcceptance, OutsideTheDomain) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  CLengthFormatter def;
+  EXPECT_EQ(U8(def.FormatArea(kNaN, true)), Sq("nan ft"));
+  EXPECT_EQ(U8(def.FormatArea(kInf, true)), Sq("inf ft"));
+  EXPECT_EQ(U8(def.FormatArea(-kInf, true)), Sq("-inf in"));
+  EXPECT_EQ(U8(def.FormatArea(-0.001, false)), "-0");
+  CLengthFormatter negative = MakeFormatter(kFI, 0, -3, 0, -3);
+  EXPECT_EQ(U8(negative.FormatArea(216.0, true)), Sq("2 ft"));
+  EXPECT_EQ(U8(negative.FormatVolume(100.5, true)), Cu("100 in"));
+  CLengthFormatter odd_unit = MakeFormatter(kDec, 9, 2, 9, 2);
+  EXPECT_EQ(U8(odd_unit.FormatArea(5.0, true)), "5 " + std::string(kSq));
+  EXPECT_EQ(U8(odd_unit.FormatVolume(5.0, true)), "5 " + std::string(kCu));
+  CLengthFormatter odd_format = MakeFormatter(static_cast<ELengthFormat>(7), 0, 2, 0, 2);
+  EXPECT_EQ(U8(odd_format.FormatArea(500.0, true)), "500 " + std::string(kSq));
+  double v = 1.0;
+  EXPECT_TRUE(odd_unit.ParseArea(US("5"), v));
+  EXPECT_EQ(v, 5.0);
+
+  EXPECT_EQ(U8(ScaleFormatter::Format(kNaN)), "0");
+  EXPECT_EQ(U8(ScaleFormatter::Format(kInf)), "0");
+  EXPECT_EQ(U8(ScaleFormatter::Format(1e-310)), "0");
+  EXPECT_EQ(ScaleFormatter::Parse(US(std::string(400, '9'))), 0.0);
+  EXPECT_EQ(ScaleFormatter::Parse(US(std::string(400, '9') + ":1")), 0.0);
+  EXPECT_EQ(ScaleFormatter::Parse(US("1e3")), 0.0);
+
+  CAngleFormatter angles;
+  EXPECT_EQ(U8(angles.Format(1e308)), "inf");
+  angles.set_precision(0);
+  EXPECT_EQ(U8(angles.FormatDegrees(3e9)), "3000000000");
+  angles.set_precision(-2);
+  EXPECT_EQ(U8(angles.FormatDegrees(22.5)), "~ 23");
+}
+
 TEST(AreaScaleDifferential, Angles) {
   DifferentialAngles(31);
   DifferentialAngleParsing(32);
@@ -1296,6 +1405,20 @@ TEST(AreaScaleDifferential, Angles) {
 TEST(AreaScaleDifferential, Scales) {
   DifferentialScaleParsing(41);
   DifferentialScaleFormatting(42);
+}
+
+TEST(AreaScaleDifferentialComma, Translated) {
+  Translations t;
+  InstallTranslatedLabels(t);
+  DifferentialAreas(91);
+  DifferentialVolumes(92);
+  DifferentialQuantityParsing(93);
+  RoundTripQuantities(94);
+  Localization::ClearTranslations();
+  InstallUnusualLabels(t);
+  DifferentialAreas(95);
+  DifferentialVolumes(96);
+  DifferentialQuantityParsing(97);
 }
 
 TEST(AreaScaleDifferentialComma, All) {
