@@ -1,0 +1,1 @@
+riravu_add_test(areascale_acceptance_test SOURCES areascale_acceptance_test.cpp COMMA)
