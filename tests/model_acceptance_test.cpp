@@ -503,6 +503,9 @@ double ModelStep(Model const& m, int format, int precision, int units) {
 double ModelStep(Model const& m) { return ModelStep(m, m.format, ModelPrecision(m), ModelUnits(m)); }
 
 int ModelClosest(Model const& m, double amount) {
+  // A unit of no size: the quotient is infinite or no number, and no
+  // comparison below would hold.
+  if (ModelScale(m, ModelUnits(m)) == 0.0) return 7;
   double v = amount / ModelScale(m, ModelUnits(m));
   double base = m.type == kLengthType && IsFraction(m.format) ? 2.0 : 10.0;
   double s[8];
@@ -516,6 +519,7 @@ int ModelClosest(Model const& m, double amount) {
 
 double ModelRound(Model const& m, double amount) {
   double step = ModelStep(m);
+  if (step == 0.0) return std::numeric_limits<double>::quiet_NaN();  // 0 * infinity, or NaN
   return step * std::floor(amount / step + 0.5);
 }
 
@@ -1716,7 +1720,8 @@ TEST(ModelLengthInfo, CopiesNormalise) {
 
   // Self-assignment normalises too.
   LengthInfo self = MakeLength(2, 4, 8);
-  self = self;
+  LengthInfo const& same = self;
+  self = same;
   ExpectNone(recorder);
   self.SetFormat(UnitsInfo::kFormatDecimal, false);
   EXPECT_EQ(self.GetUnits(), UnitsInfo::kUnitsFeet);
