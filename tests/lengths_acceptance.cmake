@@ -1,0 +1,1 @@
+riravu_add_test(lengths_acceptance_test SOURCES lengths_acceptance_test.cpp COMMA)
