@@ -1,7 +1,7 @@
 # Shared settings and one helper per kind of target.
 
-# Compile settings of every target of ours. The arithmetic of the formatters
-# is specified step by step, so no contraction into fused multiply-adds.
+# Compile settings of every target of ours. Each step of the formatters' arithmetic
+# decides the last digit, so no contraction into fused multiply-adds.
 function(riravu_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion -ffp-contract=off)
