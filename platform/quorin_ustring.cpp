@@ -405,60 +405,78 @@ quorin_ustring& quorin_ustring::trim() noexcept {
 void quorin_ustring::clear() noexcept { SetSize(0); }
 
 quorin_ustring& quorin_ustring::FormatArgs(char const* format, FormatArg const* args, int count) {
-  quorin_ustring out;  // built aside: a "%s" argument may point into *this
-  if (format == nullptr) {
-    *this = std::move(out);
-    return *this;
-  }
+  // Units collect in a block on the stack (a longer text spills into
+  // `spill`), and *this is written only at the end: a "%s" argument may
+  // point into it.
+  constexpr int kBlock = 128;
+  unsigned short block[kBlock];
+  int used = 0;
+  quorin_ustring spill;
+  auto put = [&](unsigned short unit) {
+    if (used == kBlock) {
+      spill.Append(block, used);
+      used = 0;
+    }
+    block[used++] = unit;
+  };
+  auto put_ascii = [&](char const* from, char const* to) {
+    for (; from < to; ++from) put(static_cast<unsigned char>(*from));
+  };
   int next = 0;
   auto takes = [&](FormatArg::Kind kind, int offset) {
     return next + offset < count && args[next + offset].kind == kind;
   };
-  auto append_ascii = [&out](char const* from, char const* to) {
-    out.AppendUtf8(from, static_cast<std::size_t>(to - from));
-  };
   char buf[512];  // the longest fixed double: 309 digits, sign, point, 64 decimals
-  char const* p = format;
+  char const* p = format != nullptr ? format : "";
   while (*p != 0) {
     if (*p != '%') {
       // Format strings are ASCII in practice; other bytes pass through as UTF-8.
+      if (static_cast<unsigned char>(*p) < 0x80) {
+        put(static_cast<unsigned char>(*p++));
+        continue;
+      }
       char const* run = p;
       while (*p != 0 && *p != '%') ++p;
-      out.AppendUtf8(run, static_cast<std::size_t>(p - run));
+      auto const* from = reinterpret_cast<unsigned char const*>(run);
+      auto const* to = reinterpret_cast<unsigned char const*>(p);
+      while (from < to) {
+        char32_t cp;
+        from += DecodeUtf8(from, to, cp);
+        unsigned short pair[2];
+        const int n = EncodeUtf16(cp, pair);
+        for (int k = 0; k < n; ++k) put(pair[k]);
+      }
       continue;
     }
     char const* spec = p++;
     if (*p == '%') {
-      out += static_cast<unsigned short>('%');
+      put('%');
       ++p;
       continue;
     }
     if (*p == 'd' && takes(FormatArg::kInt, 0)) {
-      auto r = std::to_chars(buf, buf + sizeof buf, args[next++].i);
-      append_ascii(buf, r.ptr);
+      put_ascii(buf, std::to_chars(buf, buf + sizeof buf, args[next++].i).ptr);
       ++p;
       continue;
     }
     if (*p == 's' && takes(FormatArg::kText, 0)) {
-      out += args[next++].s;
+      if (unsigned short const* text = args[next++].s) {
+        for (; *text != 0; ++text) put(*text);
+      }
       ++p;
       continue;
     }
     if (*p == '.') {
       char const* q = p + 1;
-      int precision = -1;
-      bool star = false;
-      if (*q == '*') {
-        star = true;
+      int precision = 0;  // "%.f" is precision 0 in printf
+      const bool star = *q == '*';
+      if (star) {
         ++q;
-      } else if (*q >= '0' && *q <= '9') {
-        precision = 0;
+      } else {
         while (*q >= '0' && *q <= '9') {
           precision = std::min(precision * 10 + (*q - '0'), 1000);
           ++q;
         }
-      } else {
-        precision = 0;  // "%.f" is precision 0 in printf
       }
       if (*q == 'l') ++q;
       const bool have_args = star ? takes(FormatArg::kInt, 0) && takes(FormatArg::kDouble, 1)
@@ -470,17 +488,22 @@ quorin_ustring& quorin_ustring::FormatArgs(char const* format, FormatArg const* 
         }
         precision = std::min(precision, kMaxFixedPrecision);
         const double value = args[next++].d;
-        append_ascii(buf, WriteFixed(buf, value, precision));
+        put_ascii(buf, WriteFixed(buf, value, precision));
         p = q + 1;
         continue;
       }
     }
     // Not understood, or its argument is missing: the '%' stands as text and
     // the rest of the conversion follows as ordinary characters.
-    out += static_cast<unsigned short>('%');
+    put('%');
     p = spec + 1;
   }
-  *this = std::move(out);
+  if (spill.empty()) {
+    Assign(block, used);
+  } else {
+    spill.Append(block, used);
+    *this = std::move(spill);
+  }
   return *this;
 }
 
