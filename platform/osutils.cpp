@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -33,6 +34,45 @@ unsigned short HostSeparator() noexcept {
 
 bool IsDigit(unsigned short u) noexcept { return u >= '0' && u <= '9'; }
 
+// Up to 15 digits: the digits as an integer below 2^53 and the power of ten
+// of the fraction are both exact doubles, so their one division is the
+// correctly rounded value.
+double SmallDecimal(unsigned short const* int_begin, unsigned short const* int_end,
+                    unsigned short const* frac_begin, unsigned short const* frac_end) noexcept {
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t digits = 0;
+  for (auto const* d = int_begin; d < int_end; ++d) digits = digits * 10 + (*d - '0');
+  for (auto const* d = frac_begin; d < frac_end; ++d) digits = digits * 10 + (*d - '0');
+  return static_cast<double>(digits) / kPowers[frac_end - frac_begin];
+}
+
+// Any count of digits, through from_chars; beyond the double range the
+// value is infinite when there are whole digits, else zero.
+double LongDecimal(unsigned short const* int_begin, unsigned short const* int_end,
+                   unsigned short const* frac_begin, unsigned short const* frac_end) {
+  const auto int_digits = static_cast<std::size_t>(int_end - int_begin);
+  const auto frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
+  char small[128];
+  std::string large;  // only for numbers of more than 120 digits
+  char* buf = small;
+  const std::size_t needed = int_digits + frac_digits + 2;
+  if (needed > sizeof small) {
+    large.resize(needed);
+    buf = large.data();
+  }
+  char* out = buf;
+  *out++ = '0';
+  for (auto const* d = int_begin; d < int_end; ++d) *out++ = static_cast<char>(*d);
+  *out++ = '.';
+  for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
+  double magnitude = 0.0;
+  const auto result = std::from_chars(buf, out, magnitude, std::chars_format::fixed);
+  if (result.ec == std::errc::result_out_of_range) magnitude = int_digits > 0 ? HUGE_VAL : 0.0;
+  return magnitude;
+}
+
 }  // namespace
 
 unsigned short GetDecimalSeparator() noexcept {
@@ -55,8 +95,8 @@ bool TextToDouble(unsigned short const* text, double& value) noexcept {
     negative = *p == '-';
     ++p;
   }
-  // Collect the digits as "int.frac" for from_chars, dropping leading zeros
-  // of the whole part and trailing zeros of the fraction, which change nothing.
+  // The digits of the whole part and of the fraction; their leading and
+  // trailing zeros, which change nothing, are dropped below.
   unsigned short const* int_begin = p;
   while (IsDigit(*p)) ++p;
   unsigned short const* int_end = p;
@@ -76,24 +116,9 @@ bool TextToDouble(unsigned short const* text, double& value) noexcept {
 
   double magnitude = 0.0;
   if (int_digits + frac_digits > 0) {
-    char small[128];
-    std::string large;  // only for numbers of more than 120 digits
-    char* buf = small;
-    const std::size_t needed = int_digits + frac_digits + 2;
-    if (needed > sizeof small) {
-      large.resize(needed);
-      buf = large.data();
-    }
-    char* out = buf;
-    *out++ = '0';
-    for (auto const* d = int_begin; d < int_end; ++d) *out++ = static_cast<char>(*d);
-    *out++ = '.';
-    for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
-    const auto result = std::from_chars(buf, out, magnitude, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) {
-      // Beyond the double range when there are whole digits, else below it.
-      magnitude = int_digits > 0 ? HUGE_VAL : 0.0;
-    }
+    magnitude = int_digits + frac_digits <= 15 && frac_digits <= 22
+                    ? SmallDecimal(int_begin, int_end, frac_begin, frac_end)
+                    : LongDecimal(int_begin, int_end, frac_begin, frac_end);
   }
   value = negative ? -magnitude : magnitude;
 
