@@ -18,9 +18,6 @@ function(riravu_add_shared_library target)
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-  target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/RiravuDezaz>)
   target_compile_features(${target} PUBLIC cxx_std_20)
   riravu_target_defaults(${target})
   if(ARG_EXPORT_MAP)
@@ -56,4 +53,29 @@ function(riravu_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE RiravuDezaz::RiravuDezaz benchmark::benchmark)
   riravu_target_defaults(${name})
+endfunction()
+
+# A fuzz target <name>_fuzzer from fuzz/<name>_fuzzer.cpp. It links libFuzzer
+# when RIRAVU_HAVE_LIBFUZZER is set, and the corpus replayer otherwise; with
+# tests on, CTest replays fuzz/corpus/<name>/ through it.
+function(riravu_add_fuzzer name)
+  set(target ${name}_fuzzer)
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(RIRAVU_HAVE_LIBFUZZER)
+    add_executable(${target} ${target}.cpp)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(replay ${target} -runs=0 ${corpus})
+  else()
+    add_executable(${target} ${target}.cpp replay_main.cpp)
+    set(replay ${target} ${corpus})
+  endif()
+  target_link_libraries(${target} PRIVATE RiravuDezaz::RiravuDezaz)
+  riravu_target_defaults(${target})
+  if(RIRAVUDEZAZ_BUILD_TESTS)
+    if(NOT IS_DIRECTORY ${corpus})
+      message(FATAL_ERROR "fuzz target ${name} has no seeds in ${corpus}")
+    endif()
+    add_test(NAME ${target}_replay COMMAND ${replay})
+  endif()
 endfunction()
