@@ -1,7 +1,6 @@
 #include "common/units/numericformatter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "platform/osutils.h"
@@ -9,11 +8,6 @@
 using quorin::utils::quorin_ustring;
 
 namespace {
-
-// Zero until fetched. Relaxed atomics: racing first calls may each fetch and
-// store the same value, as they would without a lock, but without a data race.
-std::atomic<unsigned short> s_decimalPointChar{0};
-std::atomic<unsigned short> s_separatorChar{0};
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
 constexpr double kTwoTo31 = 2147483648.0;
@@ -68,22 +62,14 @@ bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcep
   return quorin::osutils::TextToDouble(text.c_str() + skip, value);
 }
 
+// The platform latches its separator on the first read, so asking it every
+// time gives the value fetched first, as TextToDouble sees it.
 unsigned short CNumericFormatter::GetDecimalPointChar() noexcept {
-  unsigned short c = s_decimalPointChar.load(std::memory_order_relaxed);
-  if (c == 0) {
-    c = quorin::osutils::GetDecimalSeparator();
-    s_decimalPointChar.store(c, std::memory_order_relaxed);
-  }
-  return c;
+  return quorin::osutils::GetDecimalSeparator();
 }
 
 unsigned short CNumericFormatter::GetSeparatorChar() noexcept {
-  unsigned short c = s_separatorChar.load(std::memory_order_relaxed);
-  if (c == 0) {
-    c = GetDecimalPointChar() == ',' ? ';' : ',';
-    s_separatorChar.store(c, std::memory_order_relaxed);
-  }
-  return c;
+  return GetDecimalPointChar() == ',' ? ';' : ',';
 }
 
 double CNumericFormatter::TTOF(quorin_ustring const& text) noexcept {
