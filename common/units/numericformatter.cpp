@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
@@ -28,8 +29,7 @@ double CNumericFormatter::Round(double value, int precision) noexcept {
   if (precision == 0) {
     r = std::trunc(a + 0.5);
   } else {
-    double scale = 10.0;
-    for (int i = 1; i < precision; ++i) scale *= 10.0;
+    const double scale = riravu::text::PowerOfTen(precision);
     const double scaled = (1.0 / scale * 0.5 + a) * scale;
     // At 2^53 and beyond the scaled value has no fraction left to drop.
     r = scaled < kTwoTo53 ? std::trunc(scaled) / scale : a;
@@ -58,8 +58,7 @@ quorin_ustring CNumericFormatter::Format(double value, int precision) {
 }
 
 bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {
-  const int skip = text[0] == '~' ? 1 : 0;
-  return quorin::osutils::TextToDouble(text.c_str() + skip, value);
+  return quorin::osutils::TextToDouble(text.c_str() + riravu::text::MarkerWidth(text), value);
 }
 
 // The platform latches its separator on the first read, so asking it every
