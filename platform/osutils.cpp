@@ -13,7 +13,12 @@ namespace quorin::osutils {
 
 namespace {
 
-std::atomic<unsigned short> g_separator{0};
+// The separator chosen so far in the low 16 bits (0: the host's), and
+// kLatched once the first read has fixed it. A single word, so the latch and
+// its value change together.
+constexpr unsigned kLatched = 0x10000;
+constexpr unsigned kUnitMask = 0xFFFF;
+std::atomic<unsigned> g_separator{0};
 
 // The host's decimal point: one UTF-16 unit from the locale's radix text, read
 // as UTF-8 (ASCII for the usual '.' and ','); '.' for anything longer.
@@ -76,12 +81,28 @@ double LongDecimal(unsigned short const* int_begin, unsigned short const* int_en
 }  // namespace
 
 unsigned short GetDecimalSeparator() noexcept {
-  const unsigned short set = g_separator.load(std::memory_order_relaxed);
-  return set != 0 ? set : HostSeparator();
+  // Relaxed is enough: the word itself is the only data, and all threads see
+  // its changes in one order.
+  unsigned state = g_separator.load(std::memory_order_relaxed);
+  while ((state & kLatched) == 0) {
+    const unsigned chosen = state & kUnitMask;
+    const unsigned latched = kLatched | (chosen != 0 ? chosen : HostSeparator());
+    // On failure `state` holds what a racing Set or first read wrote; go again.
+    if (g_separator.compare_exchange_weak(state, latched, std::memory_order_relaxed)) {
+      state = latched;
+    }
+  }
+  return static_cast<unsigned short>(state & kUnitMask);
 }
 
-void SetDecimalSeparator(unsigned short separator) noexcept {
-  g_separator.store(separator, std::memory_order_relaxed);
+bool SetDecimalSeparator(unsigned short separator) noexcept {
+  unsigned state = g_separator.load(std::memory_order_relaxed);
+  while ((state & kLatched) == 0) {
+    if (g_separator.compare_exchange_weak(state, separator, std::memory_order_relaxed)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TextToDouble(unsigned short const* text, double& value) noexcept {

@@ -25,13 +25,24 @@ namespace quorin::osutils {
 // GetDecimalSeparator().
 ZAVIVORODED_API bool TextToDouble(unsigned short const* text, double& value) noexcept;
 
-// The system decimal separator as one UTF-16 unit: the one set with
-// SetDecimalSeparator, or, while that is 0 (the default), the decimal point of
-// the C library's current LC_NUMERIC locale ('.' when it is not one unit).
+// The system decimal separator as one UTF-16 unit. The first call (from any
+// thread, directly or through TextToDouble or a formatter) latches it for the
+// life of the process: the separator given to SetDecimalSeparator before
+// then, or, when none was given (or 0), the decimal point of the C library's
+// LC_NUMERIC locale at that moment ('.' when it is not one unit). A later
+// setlocale changes nothing. Lock-free; safe from any thread.
 ZAVIVORODED_API unsigned short GetDecimalSeparator() noexcept;
 
-// Sets the separator GetDecimalSeparator reports; 0 follows the host again.
-// Thread-safe.
-ZAVIVORODED_API void SetDecimalSeparator(unsigned short separator) noexcept;
+// Chooses the separator GetDecimalSeparator will latch; 0 means the host's.
+// Returns true while nothing has read the separator yet (the last call
+// before the first read wins). Once it is latched, changes nothing and
+// returns false, so every text read and written in a process uses one
+// separator:
+//   SetDecimalSeparator(',') -> true  (first thing in main)
+//   GetDecimalSeparator()    -> ','
+//   SetDecimalSeparator('.') -> false, GetDecimalSeparator() still ','
+// Thread-safe: a call racing the first read either lands before it and is
+// used, or returns false.
+ZAVIVORODED_API bool SetDecimalSeparator(unsigned short separator) noexcept;
 
 }  // namespace quorin::osutils

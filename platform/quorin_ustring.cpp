@@ -130,6 +130,22 @@ quorin_ustring::quorin_ustring(unsigned short const* units, int count) : quorin_
   if (units != nullptr && count > 0) Assign(units, count);
 }
 
+quorin_ustring::quorin_ustring(char16_t const* units) : quorin_ustring() {
+  if (units != nullptr) AssignUtf16(units);
+}
+
+quorin_ustring::quorin_ustring(std::u16string_view units) : quorin_ustring() {
+  AssignUtf16(units);
+}
+
+quorin_ustring::quorin_ustring(char8_t const* utf8) : quorin_ustring() {
+  if (utf8 != nullptr) AppendUtf8(reinterpret_cast<char const*>(utf8), std::u8string_view(utf8).size());
+}
+
+quorin_ustring::quorin_ustring(std::u8string_view utf8) : quorin_ustring() {
+  AppendUtf8(reinterpret_cast<char const*>(utf8.data()), utf8.size());
+}
+
 quorin_ustring::quorin_ustring(wchar_t const* text) : quorin_ustring() {
   if (text == nullptr) return;
   for (; *text != 0; ++text) {
@@ -203,6 +219,18 @@ void quorin_ustring::Assign(unsigned short const* units, int count) {
   quorin_ustring fresh;
   fresh.Append(units, count);
   *this = std::move(fresh);
+}
+
+// char16_t and unsigned short are distinct types: the units are converted
+// one by one rather than read through a cast pointer.
+void quorin_ustring::AssignUtf16(std::u16string_view units) {
+  if (units.size() > static_cast<std::size_t>(kMaxLength)) {
+    throw std::length_error("quorin_ustring too long");
+  }
+  const int count = static_cast<int>(units.size());
+  unsigned short* out = Reserve(count, 0);
+  std::copy(units.begin(), units.end(), out);
+  SetSize(count);
 }
 
 void quorin_ustring::Append(unsigned short const* units, int count) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/zavivoroded_export.h"
 
@@ -48,6 +49,14 @@ class ZAVIVORODED_API quorin_ustring {
   // Exactly `count` units (NULs included); a negative count or nullptr gives
   // the empty string.
   quorin_ustring(unsigned short const* units, int count);
+  // The C++20 literals: u"5′" as its UTF-16 units, u8"2 ft²" as UTF-8 (with
+  // the rules of the UTF-8 constructor). The pointer forms read up to the
+  // NUL, nullptr is the empty string; the views give exactly their units,
+  // NULs included.
+  quorin_ustring(char16_t const* units);
+  quorin_ustring(std::u16string_view units);
+  quorin_ustring(char8_t const* utf8);
+  quorin_ustring(std::u8string_view utf8);
   // 32-bit characters: one unit each in the BMP, a surrogate pair above it,
   // U+FFFD for surrogates and values above U+10FFFF. nullptr is empty.
   quorin_ustring(wchar_t const* text);
@@ -150,6 +159,7 @@ class ZAVIVORODED_API quorin_ustring {
   // Makes room for `size` units plus the NUL, keeping the first `keep` units.
   unsigned short* Reserve(int size, int keep);
   void Assign(unsigned short const* units, int count);
+  void AssignUtf16(std::u16string_view units);
   void Append(unsigned short const* units, int count);
   void AppendUtf8(char const* utf8, std::size_t bytes);
   void SetSize(int size) noexcept {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include "common/units/numericformatter.h"
+#include "common/units/textpieces_internal.h"
 #include "platform/geometry.h"
 #include "platform/localization.h"
 #include "platform/osutils.h"
@@ -14,6 +14,9 @@ using quorin::geometry::EqualTol;
 using quorin::units::conversion::fromInchesTo;
 using quorin::units::conversion::toInchesFrom;
 using quorin::utils::quorin_ustring;
+using riravu::text::PowerOfTen;
+using riravu::text::Units;
+using riravu::text::UnitsOf;
 
 namespace {
 
@@ -25,8 +28,6 @@ constexpr double kFeetPerInch = 0.08333333333333333;
 constexpr double kNudge = 1e-6;
 constexpr int kMaxFractionPrecision = 6;  // sixty-fourths
 constexpr int kMaxDecimalPrecision = quorin_ustring::kMaxFixedPrecision;
-
-using Units = std::span<const unsigned short>;
 
 bool IsFractionFormat(ELengthFormat format) noexcept {
   return format == kLengthFormatFeetInches || format == kLengthFormatFractional;
@@ -44,13 +45,6 @@ ELengthFormat KnownFormat(ELengthFormat format) noexcept {
 int ClampPrecision(ELengthFormat format, int precision) noexcept {
   return std::clamp(precision, 0,
                     IsFractionFormat(format) ? kMaxFractionPrecision : kMaxDecimalPrecision);
-}
-
-// 10^precision by repeated multiplication; exact up to 10^22.
-double PowerOfTen(int precision) noexcept {
-  double power = 1.0;
-  for (int i = 0; i < precision; ++i) power *= 10.0;
-  return power;
 }
 
 // The whole part, toward zero, as a double (no 32-bit limit); a negative zero
@@ -92,23 +86,13 @@ bool EqualsNoCase(Units text, char const* ascii) noexcept {
   return i == text.size();
 }
 
-// The unit texts a typed number may end with, in the order they are tried.
-struct UnitText {
-  char const* text;
-  ELengthUnit unit;
-};
-constexpr UnitText kUnitTexts[] = {
-    {"cm", kLengthUnitCentimeters}, {"mm", kLengthUnitMillimeters}, {"m", kLengthUnitMeters},
-    {"\"", kLengthUnitInches},      {"'", kLengthUnitFeet},         {"yd", kLengthUnitYards},
-};
-
 bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
   const int length = static_cast<int>(text.size());
   position = std::clamp(position, 0, length);
   while (position < length && (isudigit(text[position]) || IsBlank(text[position]))) ++position;
   if (position == length) return true;
   const Units rest = text.subspan(static_cast<std::size_t>(position));
-  for (const UnitText& candidate : kUnitTexts) {
+  for (const riravu::text::TypedUnitText& candidate : riravu::text::kTypedUnitTexts) {
     if (EqualsNoCase(rest, candidate.text)) {
       unit = candidate.unit;
       return true;
@@ -181,7 +165,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
 // the first foot mark, then the inches.
 bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
   value = 0.0;
-  Units s = !text.empty() && text[0] == '~' ? text.subspan(1) : text;
+  Units s = riravu::text::WithoutMarker(text);
 
   const int sign_at = SkipBlanks(s, 0);
   const bool negative = sign_at < static_cast<int>(s.size()) && s[sign_at] == '-';
@@ -214,10 +198,6 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
 // format, inches in every other.
 ELengthUnit TypedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
   return format == kLengthFormatDecimal ? unit : kLengthUnitInches;
-}
-
-Units UnitsOf(quorin_ustring const& text) noexcept {
-  return Units(text.c_str(), static_cast<std::size_t>(text.length()));
 }
 
 }  // namespace
@@ -394,17 +374,15 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
                                                 ELengthUnit unit, bool keep_units) const {
   const quorin_ustring s = Format(inches, format, precision, unit);
   const int length = s.length();
-  const int begin = s[0] == '~' ? 1 : 0;
+  const int begin = riravu::text::MarkerWidth(s);
   const unsigned short point = CNumericFormatter::GetDecimalPointChar();
   // The unit text starts after the last digit or decimal separator.
   int end = length;
   while (end > begin && !isudigit(s[end - 1]) && s[end - 1] != point) --end;
-  int last = end - 1;
-  if (end > begin && s.Find(point) >= 0) {
-    while (last > begin && s[last] == '0') --last;
-    if (s[last] == point) --last;
-  }
-  quorin_ustring text = s.Mid(begin, last + 1 - begin);
+  const Units number = UnitsOf(s).subspan(static_cast<std::size_t>(begin),
+                                          static_cast<std::size_t>(end - begin));
+  quorin_ustring text(number.data(),
+                      static_cast<int>(riravu::text::LengthWithoutFractionZeros(number, point)));
   if (keep_units) text += s.Mid(end);
   return text;
 }
@@ -466,8 +444,7 @@ bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches) const {
 }
 
 int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* values) const {
-  Units s = UnitsOf(text);
-  if (!s.empty() && s[0] == '~') s = s.subspan(1);
+  Units s = riravu::text::WithoutMarker(UnitsOf(text));
   const unsigned short separator = CNumericFormatter::GetSeparatorChar();
   const bool trailing = !s.empty() && s.back() == separator;
   const ELengthUnit unit = TypedUnit(length_format_, length_unit_);
@@ -479,7 +456,7 @@ int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* value
     if (!field.empty()) {
       // Blanks before a field's "~" go with it: "1' 2\", ~ 3\"" has two markers.
       const int first = SkipBlanks(field, 0);
-      if (first < static_cast<int>(field.size()) && field[first] == '~') {
+      if (first < static_cast<int>(field.size()) && field[first] == riravu::text::kMarker) {
         field = field.subspan(static_cast<std::size_t>(first));
       }
       double value = 0.0;
@@ -504,170 +481,4 @@ bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches) const {
 bool CLengthFormatter::GetUnitsFromTextIfAny(quorin_ustring const& text, int& position,
                                              ELengthUnit& unit) const {
   return UnitsFrom(UnitsOf(text), position, unit);
-}
-
-// ---- Areas and volumes: decimal text in a display unit with a localized label
-// and an exponent, and reading such text back. --------------------------------
-
-namespace {
-
-// Units are handled as the int value of EAreaUnit or EVolumeUnit: the two
-// enumerations agree on inches (0) and feet (1), and on the order of the
-// labels. -1 stands for a unit without label, whose factor is 1.
-constexpr int kAreaVolumeInch = 0;
-constexpr int kAreaVolumeFoot = 1;
-constexpr int kAreaVolumeNoUnit = -1;
-
-// The labels in the order of both enumerations, which is also the order the
-// parsers try them in. Each getter asks the localization service anew.
-using LabelGetter = quorin_ustring (*)();
-constexpr LabelGetter kLabelGetters[] = {
-    &CLengthFormatter::GetInchesString,      &CLengthFormatter::GetFeetString,
-    &CLengthFormatter::GetMillimetersString, &CLengthFormatter::GetCentimetersString,
-    &CLengthFormatter::GetMetersString,      &CLengthFormatter::GetYardsString,
-    &CLengthFormatter::GetLitersString,      &CLengthFormatter::GetGallonsString,
-};
-
-// What tells areas from volumes.
-struct AreaVolumeKind {
-  unsigned short superscript;  // the exponent as written: U+00B2 or U+00B3
-  unsigned short digit;        // the exponent as it may be typed: '2' or '3'
-  int label_count;             // the units of the enumeration, each with a label
-  int first_plain_unit;        // from here to label_count a label names the unit alone
-  double (*factor)(int unit);  // a value in `unit` times this is in internal units
-};
-
-constexpr AreaVolumeKind kAreaKind = {
-    0x00B2, '2', 6, 6, [](int unit) {
-      return quorin::units::conversion::toSquareInchesFrom(static_cast<EAreaUnit>(unit));
-    }};
-// Litres and gallons are volumes by themselves: "2 L", not "2 L³".
-constexpr AreaVolumeKind kVolumeKind = {
-    0x00B3, '3', 8, kVolumeUnitLiters, [](int unit) {
-      return quorin::units::conversion::toCubicInchesFrom(static_cast<EVolumeUnit>(unit));
-    }};
-
-// The unit a value is shown in. In feet and inches a value of at least one
-// square (cubic) foot, which is the foot's factor, is shown in feet; NaN too.
-int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
-                          double value) {
-  switch (format) {
-    case kLengthFormatDecimal:
-      return chosen;
-    case kLengthFormatFeetInches:
-      return value < kind.factor(kAreaVolumeFoot) ? kAreaVolumeInch : kAreaVolumeFoot;
-    case kLengthFormatDecimalFeet:
-      return kAreaVolumeFoot;
-    case kLengthFormatFractional:
-      return kAreaVolumeInch;
-  }
-  return kAreaVolumeNoUnit;
-}
-
-// Label and exponent; a unit outside the enumeration has an empty label.
-quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
-  const bool labelled = unit >= 0 && unit < kind.label_count;
-  quorin_ustring text = labelled ? kLabelGetters[unit]() : quorin_ustring();
-  if (!(labelled && unit >= kind.first_plain_unit)) text += kind.superscript;
-  return text;
-}
-
-quorin_ustring AreaVolumeWithUnits(quorin_ustring text, quorin_ustring const& units) {
-  text += static_cast<unsigned short>(' ');
-  text += units;
-  return text;
-}
-
-// "2.50" -> "2.5", "2.00" -> "2", "100.00" -> "100"; without a point the
-// zeros are digits of a whole number and stay.
-void AreaVolumeStripZeros(quorin_ustring& text) {
-  if (text.Find('.') < 0) return;
-  int end = text.length();
-  while (text[end - 1] == '0') --end;  // the point stops it
-  if (text[end - 1] == '.') --end;
-  text = text.Left(end);
-}
-
-quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
-                                int precision, double value, bool with_units) {
-  const int unit = AreaVolumeDisplayUnit(kind, format, chosen, value);
-  quorin_ustring text;
-  text.Format("%.*f", std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision),
-              value / kind.factor(unit));
-  AreaVolumeStripZeros(text);
-  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
-  return with_units ? AreaVolumeWithUnits(std::move(text), AreaVolumeUnitsString(kind, unit))
-                    : text;
-}
-
-// The first unit whose label equals `typed` ignoring ASCII case, or -1.
-int LabelMatch(AreaVolumeKind const& kind, quorin_ustring const& typed) {
-  for (int unit = 0; unit < kind.label_count; ++unit) {
-    if (typed.compare_nocase(kLabelGetters[unit]()) == 0) return unit;
-  }
-  return kAreaVolumeNoUnit;
-}
-
-bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
-                     quorin_ustring const& text, double& value) {
-  value = 0.0;
-  const int length = text.length();
-  // The written exponent always goes; it is never a blank, so the last blank
-  // is the same with or without it.
-  const int end = length > 0 && text[length - 1] == kind.superscript ? length - 1 : length;
-  const int blank = text.ReverseFind(' ');
-  // Without a label the number is read in the unit a zero is shown in.
-  int unit = AreaVolumeDisplayUnit(kind, format, chosen, 0.0);
-  if (blank >= 0) {
-    unit = kAreaVolumeNoUnit;
-    // A typed exponent digit counts only when a label stands before it.
-    if (end == length && text[end - 1] == kind.digit) {
-      unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 2));
-    }
-    if (unit < 0) unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 1));
-    if (unit < 0) return false;
-  }
-  const quorin_ustring number = text.Left(blank >= 0 ? blank : end);
-  double read = 0.0;
-  if (!quorin::osutils::TextToDouble(number.c_str(), read)) return false;
-  value = read * kind.factor(unit);
-  return true;
-}
-
-}  // namespace
-
-quorin_ustring CLengthFormatter::FormatArea(double square_inches, bool with_units) const {
-  return AreaVolumeFormat(kAreaKind, length_format_, area_unit_, area_precision_, square_inches,
-                          with_units);
-}
-
-quorin_ustring CLengthFormatter::FormatVolume(double cubic_inches, bool with_units) const {
-  return AreaVolumeFormat(kVolumeKind, length_format_, volume_unit_, volume_precision_,
-                          cubic_inches, with_units);
-}
-
-quorin_ustring CLengthFormatter::GetAreaUnitsString(double square_inches) const {
-  return AreaVolumeUnitsString(
-      kAreaKind, AreaVolumeDisplayUnit(kAreaKind, length_format_, area_unit_, square_inches));
-}
-
-quorin_ustring CLengthFormatter::GetVolumeUnitsString(double cubic_inches) const {
-  return AreaVolumeUnitsString(
-      kVolumeKind, AreaVolumeDisplayUnit(kVolumeKind, length_format_, volume_unit_, cubic_inches));
-}
-
-quorin_ustring CLengthFormatter::FormatAreaPrecisionString(int precision) const {
-  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetAreaUnitsString(0.0));
-}
-
-quorin_ustring CLengthFormatter::FormatVolumePrecisionString(int precision) const {
-  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetVolumeUnitsString(0.0));
-}
-
-bool CLengthFormatter::ParseArea(quorin_ustring const& text, double& square_inches) const {
-  return AreaVolumeParse(kAreaKind, length_format_, area_unit_, text, square_inches);
-}
-
-bool CLengthFormatter::ParseVolume(quorin_ustring const& text, double& cubic_inches) const {
-  return AreaVolumeParse(kVolumeKind, length_format_, volume_unit_, text, cubic_inches);
 }

@@ -1,19 +1,14 @@
 #include "common/units/numericformatter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
+#include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
 
 namespace {
-
-// Zero until fetched. Relaxed atomics: racing first calls may each fetch and
-// store the same value, as they would without a lock, but without a data race.
-std::atomic<unsigned short> s_decimalPointChar{0};
-std::atomic<unsigned short> s_separatorChar{0};
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
 constexpr double kTwoTo31 = 2147483648.0;
@@ -34,8 +29,7 @@ double CNumericFormatter::Round(double value, int precision) noexcept {
   if (precision == 0) {
     r = std::trunc(a + 0.5);
   } else {
-    double scale = 10.0;
-    for (int i = 1; i < precision; ++i) scale *= 10.0;
+    const double scale = riravu::text::PowerOfTen(precision);
     const double scaled = (1.0 / scale * 0.5 + a) * scale;
     // At 2^53 and beyond the scaled value has no fraction left to drop.
     r = scaled < kTwoTo53 ? std::trunc(scaled) / scale : a;
@@ -64,26 +58,17 @@ quorin_ustring CNumericFormatter::Format(double value, int precision) {
 }
 
 bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {
-  const int skip = text[0] == '~' ? 1 : 0;
-  return quorin::osutils::TextToDouble(text.c_str() + skip, value);
+  return quorin::osutils::TextToDouble(text.c_str() + riravu::text::MarkerWidth(text), value);
 }
 
+// The platform latches its separator on the first read, so asking it every
+// time gives the value fetched first, as TextToDouble sees it.
 unsigned short CNumericFormatter::GetDecimalPointChar() noexcept {
-  unsigned short c = s_decimalPointChar.load(std::memory_order_relaxed);
-  if (c == 0) {
-    c = quorin::osutils::GetDecimalSeparator();
-    s_decimalPointChar.store(c, std::memory_order_relaxed);
-  }
-  return c;
+  return quorin::osutils::GetDecimalSeparator();
 }
 
 unsigned short CNumericFormatter::GetSeparatorChar() noexcept {
-  unsigned short c = s_separatorChar.load(std::memory_order_relaxed);
-  if (c == 0) {
-    c = GetDecimalPointChar() == ',' ? ';' : ',';
-    s_separatorChar.store(c, std::memory_order_relaxed);
-  }
-  return c;
+  return GetDecimalPointChar() == ',' ? ';' : ',';
 }
 
 double CNumericFormatter::TTOF(quorin_ustring const& text) noexcept {

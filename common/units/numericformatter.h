@@ -51,9 +51,10 @@ class RIRAVUDEZAZ_API CNumericFormatter {
   static double Round(double value, int precision) noexcept;
 
   // The system decimal separator and the list separator (';' where the
-  // decimal separator is ',', else ','). Fetched on first use and kept for
-  // the life of the process: a later change of the system's separator is not
-  // seen. Safe to call from any thread.
+  // decimal separator is ',', else ','). The platform fixes the separator on
+  // its first read (quorin::osutils::GetDecimalSeparator) and keeps it for
+  // the life of the process, so these agree with what TextToDouble reads: a
+  // later SetDecimalSeparator or setlocale is not seen. Safe from any thread.
   static unsigned short GetDecimalPointChar() noexcept;
   static unsigned short GetSeparatorChar() noexcept;
 

@@ -1,6 +1,5 @@
 #include "platform/osutils.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +21,11 @@ struct TextCase {
   double value;
 };
 
-// The system decimal separator is fixed for each case: tests set it and put
-// the host's back afterwards.
+// This binary runs with the host's separator, '.' in the "C" locale of a
+// test; separator_latch_test covers ',' and the latch.
 class TextToDoubleTest : public testing::Test {
  protected:
-  void SetUp() override { quorin::osutils::SetDecimalSeparator('.'); }
-  void TearDown() override { quorin::osutils::SetDecimalSeparator(0); }
+  void SetUp() override { ASSERT_EQ(quorin::osutils::GetDecimalSeparator(), '.'); }
 
   static void Check(TextCase const& c) {
     SCOPED_TRACE(c.text);
@@ -92,23 +90,10 @@ TEST_F(TextToDoubleTest, ReadsBackPrintedDoubles) {
   }
 }
 
-TEST_F(TextToDoubleTest, UsesTheSystemSeparator) {
-  quorin::osutils::SetDecimalSeparator(',');
-  EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), ',');
-  Check({"12,5", true, 12.5});
-  Check({"12.5", false, 12.0});
-  Check({",5", true, 0.5});
-}
-
-TEST_F(TextToDoubleTest, FollowsTheHostLocaleWhenUnset) {
-  quorin::osutils::SetDecimalSeparator(0);
-  EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), '.');  // the "C" locale of a test
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-    EXPECT_EQ(quorin::osutils::GetDecimalSeparator(), ',');
-    std::setlocale(LC_NUMERIC, "C");
-  }
-  double value = 0.0;
-  EXPECT_TRUE(quorin::osutils::TextToDouble(nullptr, value) == false && value == 0.0);
+TEST_F(TextToDoubleTest, ReadsNothingFromNull) {
+  double value = -999.0;
+  EXPECT_FALSE(quorin::osutils::TextToDouble(nullptr, value));
+  EXPECT_EQ(value, 0.0);
 }
 
 }  // namespace

@@ -110,6 +110,38 @@ TEST(QuorinUstring, ConvertsBetweenEncodings) {
   EXPECT_TRUE(quorin_ustring(static_cast<unsigned short const*>(nullptr)).empty());
 }
 
+// Stands for the parsers, which take the string by const reference.
+int UnitsOf(quorin_ustring const& text) { return text.length(); }
+
+TEST(QuorinUstring, TakesTheCpp20Literals) {
+  const quorin_ustring prime(u"5\u2032");
+  ASSERT_EQ(prime.length(), 2);
+  EXPECT_EQ(prime[1], 0x2032);
+  EXPECT_EQ(quorin_ustring(u8"2 ft\u00B2"), quorin_ustring("2 ft\xC2\xB2"));
+  EXPECT_EQ(quorin_ustring(u"\U0001F600"), quorin_ustring("\xF0\x9F\x98\x80"));  // a pair
+  EXPECT_EQ(UnitsOf(u"5' 6 1/2\""), 9);  // an implicit conversion, as Parse(u"...", v) needs
+  EXPECT_EQ(UnitsOf(u8"2 ft\u00B2"), 5);
+
+  // Views keep their exact units, NULs and unpaired surrogates included;
+  // UTF-8 views follow the UTF-8 rules.
+  using namespace std::literals;
+  const quorin_ustring nul(u"a\0b"sv);
+  ASSERT_EQ(nul.length(), 3);
+  EXPECT_EQ(nul[1], 0);
+  const char16_t lone[] = {u'a', 0xDC00, 0};
+  EXPECT_EQ(quorin_ustring(std::u16string_view(lone)).length(), 2);
+  EXPECT_EQ(quorin_ustring(u8"x\0y"sv).length(), 3);
+  EXPECT_EQ(quorin_ustring(std::u8string_view(u8"ab\u00B2", 3)), quorin_ustring("ab\xEF\xBF\xBD"));
+  EXPECT_EQ(quorin_ustring(std::u16string(40, u'z')), quorin_ustring(std::string(40, 'z')));
+
+  EXPECT_TRUE(quorin_ustring(static_cast<char16_t const*>(nullptr)).empty());
+  EXPECT_TRUE(quorin_ustring(static_cast<char8_t const*>(nullptr)).empty());
+  EXPECT_TRUE(quorin_ustring(std::u16string_view()).empty());
+  // The older forms choose as before: a count and a unit, narrow text.
+  EXPECT_EQ(quorin_ustring(2, static_cast<unsigned short>('-')), "--");
+  EXPECT_EQ(quorin_ustring("ab").length(), 2);
+}
+
 struct Utf8Case {
   const char* bytes;
   std::u16string units;

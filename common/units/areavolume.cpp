@@ -1,0 +1,166 @@
+// Areas and volumes of CLengthFormatter: decimal text in a display unit with
+// a localized label and an exponent, and reading such text back.
+
+#include <algorithm>
+#include <utility>
+
+#include "common/units/lengthformatter.h"
+#include "common/units/numericformatter.h"
+#include "common/units/textpieces_internal.h"
+#include "platform/osutils.h"
+
+using quorin::utils::quorin_ustring;
+
+namespace {
+
+// Units are handled as the int value of EAreaUnit or EVolumeUnit: the two
+// enumerations agree on inches (0) and feet (1), and on the order of the
+// labels. -1 stands for a unit without label, whose factor is 1.
+constexpr int kAreaVolumeInch = 0;
+constexpr int kAreaVolumeFoot = 1;
+constexpr int kAreaVolumeNoUnit = -1;
+
+// The labels in the order of both enumerations, which is also the order the
+// parsers try them in. Each getter asks the localization service anew.
+using LabelGetter = quorin_ustring (*)();
+constexpr LabelGetter kLabelGetters[] = {
+    &CLengthFormatter::GetInchesString,      &CLengthFormatter::GetFeetString,
+    &CLengthFormatter::GetMillimetersString, &CLengthFormatter::GetCentimetersString,
+    &CLengthFormatter::GetMetersString,      &CLengthFormatter::GetYardsString,
+    &CLengthFormatter::GetLitersString,      &CLengthFormatter::GetGallonsString,
+};
+
+// What tells areas from volumes.
+struct AreaVolumeKind {
+  unsigned short superscript;  // the exponent as written: U+00B2 or U+00B3
+  unsigned short digit;        // the exponent as it may be typed: '2' or '3'
+  int label_count;             // the units of the enumeration, each with a label
+  int first_plain_unit;        // from here to label_count a label names the unit alone
+  double (*factor)(int unit);  // a value in `unit` times this is in internal units
+};
+
+constexpr AreaVolumeKind kAreaKind = {
+    0x00B2, '2', 6, 6, [](int unit) {
+      return quorin::units::conversion::toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+    }};
+// Litres and gallons are volumes by themselves: "2 L", not "2 L³".
+constexpr AreaVolumeKind kVolumeKind = {
+    0x00B3, '3', 8, kVolumeUnitLiters, [](int unit) {
+      return quorin::units::conversion::toCubicInchesFrom(static_cast<EVolumeUnit>(unit));
+    }};
+
+// The unit a value is shown in. In feet and inches a value of at least one
+// square (cubic) foot, which is the foot's factor, is shown in feet; NaN too.
+int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
+                          double value) {
+  switch (format) {
+    case kLengthFormatDecimal:
+      return chosen;
+    case kLengthFormatFeetInches:
+      return value < kind.factor(kAreaVolumeFoot) ? kAreaVolumeInch : kAreaVolumeFoot;
+    case kLengthFormatDecimalFeet:
+      return kAreaVolumeFoot;
+    case kLengthFormatFractional:
+      return kAreaVolumeInch;
+  }
+  return kAreaVolumeNoUnit;
+}
+
+// Label and exponent; a unit outside the enumeration has an empty label.
+quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
+  const bool labelled = unit >= 0 && unit < kind.label_count;
+  quorin_ustring text = labelled ? kLabelGetters[unit]() : quorin_ustring();
+  if (!(labelled && unit >= kind.first_plain_unit)) text += kind.superscript;
+  return text;
+}
+
+quorin_ustring AreaVolumeWithUnits(quorin_ustring text, quorin_ustring const& units) {
+  text += static_cast<unsigned short>(' ');
+  text += units;
+  return text;
+}
+
+quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
+                                int precision, double value, bool with_units) {
+  const int unit = AreaVolumeDisplayUnit(kind, format, chosen, value);
+  quorin_ustring text;
+  text.Format("%.*f", std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision),
+              value / kind.factor(unit));
+  text = text.Left(static_cast<int>(
+      riravu::text::LengthWithoutFractionZeros(riravu::text::UnitsOf(text), '.')));
+  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
+  return with_units ? AreaVolumeWithUnits(std::move(text), AreaVolumeUnitsString(kind, unit))
+                    : text;
+}
+
+// The first unit whose label equals `typed` ignoring ASCII case, or -1.
+int LabelMatch(AreaVolumeKind const& kind, quorin_ustring const& typed) {
+  for (int unit = 0; unit < kind.label_count; ++unit) {
+    if (typed.compare_nocase(kLabelGetters[unit]()) == 0) return unit;
+  }
+  return kAreaVolumeNoUnit;
+}
+
+bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
+                     quorin_ustring const& text, double& value) {
+  value = 0.0;
+  const int length = text.length();
+  // The written exponent always goes; it is never a blank, so the last blank
+  // is the same with or without it.
+  const int end = length > 0 && text[length - 1] == kind.superscript ? length - 1 : length;
+  const int blank = text.ReverseFind(' ');
+  // Without a label the number is read in the unit a zero is shown in.
+  int unit = AreaVolumeDisplayUnit(kind, format, chosen, 0.0);
+  if (blank >= 0) {
+    unit = kAreaVolumeNoUnit;
+    // A typed exponent digit counts only when a label stands before it.
+    if (end == length && text[end - 1] == kind.digit) {
+      unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 2));
+    }
+    if (unit < 0) unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 1));
+    if (unit < 0) return false;
+  }
+  const quorin_ustring number = text.Left(blank >= 0 ? blank : end);
+  double read = 0.0;
+  if (!quorin::osutils::TextToDouble(number.c_str(), read)) return false;
+  value = read * kind.factor(unit);
+  return true;
+}
+
+}  // namespace
+
+quorin_ustring CLengthFormatter::FormatArea(double square_inches, bool with_units) const {
+  return AreaVolumeFormat(kAreaKind, length_format_, area_unit_, area_precision_, square_inches,
+                          with_units);
+}
+
+quorin_ustring CLengthFormatter::FormatVolume(double cubic_inches, bool with_units) const {
+  return AreaVolumeFormat(kVolumeKind, length_format_, volume_unit_, volume_precision_,
+                          cubic_inches, with_units);
+}
+
+quorin_ustring CLengthFormatter::GetAreaUnitsString(double square_inches) const {
+  return AreaVolumeUnitsString(
+      kAreaKind, AreaVolumeDisplayUnit(kAreaKind, length_format_, area_unit_, square_inches));
+}
+
+quorin_ustring CLengthFormatter::GetVolumeUnitsString(double cubic_inches) const {
+  return AreaVolumeUnitsString(
+      kVolumeKind, AreaVolumeDisplayUnit(kVolumeKind, length_format_, volume_unit_, cubic_inches));
+}
+
+quorin_ustring CLengthFormatter::FormatAreaPrecisionString(int precision) const {
+  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetAreaUnitsString(0.0));
+}
+
+quorin_ustring CLengthFormatter::FormatVolumePrecisionString(int precision) const {
+  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetVolumeUnitsString(0.0));
+}
+
+bool CLengthFormatter::ParseArea(quorin_ustring const& text, double& square_inches) const {
+  return AreaVolumeParse(kAreaKind, length_format_, area_unit_, text, square_inches);
+}
+
+bool CLengthFormatter::ParseVolume(quorin_ustring const& text, double& cubic_inches) const {
+  return AreaVolumeParse(kVolumeKind, length_format_, volume_unit_, text, cubic_inches);
+}
