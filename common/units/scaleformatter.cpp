@@ -1,8 +1,12 @@
 #include "common/units/scaleformatter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "common/units/lengthformatter.h"
@@ -26,18 +30,58 @@ double ParseNumber(unsigned short const* units, int count) noexcept {
   return value;
 }
 
-// How a side of a scale ends: 0 with one of the unit texts, 1 with other
-// characters that are neither digits nor white space, 2 otherwise (a digit,
-// white space, or nothing).
-int InspectUnit(quorin_ustring const& side) noexcept {
-  const int start = scale_scan::TrailingRunStart(side.c_str(), side.length());
-  if (start == side.length()) return 2;
-  unsigned short const* run = side.c_str() + start;
-  const auto length = static_cast<std::size_t>(side.length() - start);
+// How a side of a scale, `units[0, count)`, ends: 0 with one of the unit
+// texts, 1 with other characters that are neither digits nor white space, 2
+// otherwise (a digit, white space, or nothing).
+int InspectUnit(unsigned short const* units, int count) noexcept {
+  const int start = scale_scan::TrailingRunStart(units, count);
+  if (start == count) return 2;
+  unsigned short const* run = units + start;
+  const auto length = static_cast<std::size_t>(count - start);
   for (std::string_view known : {"cm", "mm", "m", "\"", "'", "yd"}) {
     if (known.size() == length && std::equal(known.begin(), known.end(), run)) return 0;
   }
   return 1;
+}
+
+// The field without the U+0020 blanks at its ends, as quorin_ustring::trim
+// removes them.
+scale_scan::Field Trimmed(unsigned short const* units, scale_scan::Field field) noexcept {
+  while (field.begin < field.end && units[field.begin] == ' ') ++field.begin;
+  while (field.end > field.begin && units[field.end - 1] == ' ') --field.end;
+  return field;
+}
+
+// One side of a ratio in inches, as a default CLengthFormatter reads it;
+// false when it rejects the side. A plain number (digits with at most one
+// decimal point) is read by TextToDouble in place of the length parser: for
+// such a text that parser converts the whole text with TextToDouble and
+// counts it in inches, factor 1, so the value is the same. Up to 15 digits
+// without a point, the common "1:100", are an integer below 2^53, which is
+// exactly the double TextToDouble reads.
+bool ReadSide(unsigned short const* units, scale_scan::Field side, double& inches) {
+  const int count = side.end - side.begin;
+  unsigned short const* text = units + side.begin;
+  if (count <= 15) {
+    std::uint64_t whole = 0;
+    int i = 0;
+    for (; i < count && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == count) {
+      inches = static_cast<double>(whole);
+      return true;
+    }
+  }
+  constexpr int kPlainCapacity = 64;
+  if (count < kPlainCapacity && scale_scan::IsPlainNumber(text, count,
+                                                          CNumericFormatter::GetDecimalPointChar())) {
+    // The side ends at a separator, not at a NUL: read it from a copy.
+    unsigned short plain[kPlainCapacity];
+    std::copy(text, text + count, plain);
+    plain[count] = 0;
+    (void)quorin::osutils::TextToDouble(plain, inches);
+    return true;
+  }
+  return CLengthFormatter().Parse(quorin_ustring(text, count), inches);
 }
 
 double ReadScale(quorin_ustring const& text) {
@@ -52,22 +96,96 @@ double ReadScale(quorin_ustring const& text) {
   const int fields = scale_scan::SplitFields(units, count, sides, 2);
   if (fields == 1) return ParseNumber(units, count);
   if (fields > 2) return 0.0;
-  quorin_ustring left(units + sides[0].begin, sides[0].end - sides[0].begin);
-  quorin_ustring right(units + sides[1].begin, sides[1].end - sides[1].begin);
-  left.trim();
-  right.trim();
-  const int unit = InspectUnit(left);
-  if (unit == 1 || unit != InspectUnit(right)) return 0.0;
+  const scale_scan::Field left = Trimmed(units, sides[0]);
+  const scale_scan::Field right = Trimmed(units, sides[1]);
+  const int unit = InspectUnit(units + left.begin, left.end - left.begin);
+  if (unit == 1 || unit != InspectUnit(units + right.begin, right.end - right.begin)) return 0.0;
 
-  const CLengthFormatter lengths;
   double drawn = 0.0;
   double real = 0.0;
-  if (!lengths.Parse(left, drawn) || !lengths.Parse(right, real) || real == 0.0) return 0.0;
+  if (!ReadSide(units, left, drawn) || !ReadSide(units, right, real) || real == 0.0) return 0.0;
   return drawn / real;
 }
 
+// ---- Writing ---------------------------------------------------------------------
+
+// The units of a ratio text, written from the right end of a buffer.
+class Backwards {
+ public:
+  void Put(unsigned short unit) noexcept { *--begin_ = unit; }
+  void Put(char const* ascii) noexcept {
+    for (auto const* end = ascii + std::char_traits<char>::length(ascii); end != ascii;) {
+      Put(static_cast<unsigned short>(*--end));
+    }
+  }
+  // `value` in decimal digits.
+  void PutWhole(std::uint64_t value) noexcept {
+    do {
+      Put(static_cast<unsigned short>('0' + value % 10));
+      value /= 10;
+    } while (value != 0);
+  }
+  quorin_ustring Text() const { return quorin_ustring(begin_, static_cast<int>(end_ - begin_)); }
+
+ private:
+  // The longest text: "~ ", 16 whole digits, a point and two decimals, ":1".
+  unsigned short units_[32];
+  unsigned short* const end_ = units_ + std::size(units_);
+  unsigned short* begin_ = end_;
+};
+
+__extension__ typedef unsigned __int128 Wide;
+
+// `n` times 10^decimals, rounded to the nearest integer with ties to even,
+// exactly as printf rounds "%.*f": for 1 <= n < 2^53, n = m / 2^shift with
+// an integer m below 2^53 and shift at most 52, and the product of m and
+// 10^decimals (at most 10^8 < 2^27) fits 128 bits.
+std::uint64_t Steps(std::uint64_t mantissa, int shift, std::uint64_t ten_power) noexcept {
+  const Wide product = static_cast<Wide>(mantissa) * ten_power;
+  if (shift == 0) return static_cast<std::uint64_t>(product);
+  const Wide one = 1;
+  const Wide half = one << (shift - 1);
+  const Wide rest = product & ((one << shift) - 1);
+  auto steps = static_cast<std::uint64_t>(product >> shift);
+  if (rest > half || (rest == half && steps % 2 == 1)) ++steps;
+  return steps;
+}
+
+// The scale text of n = the ratio's other side, 1 <= n < 2^53, built at
+// once: "1:" or ":1" beside n at two decimals, trailing zeros and a bare
+// point dropped, "~ " when n at eight decimals would show more. Both
+// roundings are computed exactly from n's bits, so the digits are printf's.
+quorin_ustring FormatRatio(double n, bool enlargement) {
+  // n = mantissa / 2^shift: a normal double, its biased exponent 1023 to 1075 here.
+  const auto bits = std::bit_cast<std::uint64_t>(n);
+  constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
+  const std::uint64_t mantissa = (bits & (kHidden - 1)) | kHidden;
+  const int shift = 1075 - static_cast<int>(bits >> 52);  // 0 to 52
+  const std::uint64_t hundredths = Steps(mantissa, shift, 100);
+  const bool marked = Steps(mantissa, shift, 100000000) != hundredths * 1000000;
+
+  Backwards text;
+  if (enlargement) text.Put(":1");
+  std::uint64_t decimals = hundredths % 100;
+  if (decimals != 0) {
+    if (decimals % 10 == 0) {
+      decimals /= 10;
+    } else {
+      text.Put(static_cast<unsigned short>('0' + decimals % 10));
+      decimals /= 10;
+    }
+    text.Put(static_cast<unsigned short>('0' + decimals));
+    text.Put(CNumericFormatter::GetDecimalPointChar());
+  }
+  text.PutWhole(hundredths / 100);
+  if (!enlargement) text.Put("1:");
+  if (marked) text.Put("~ ");
+  return text.Text();
+}
+
 // `value` with "%.*f" at `decimals`, trailing zeros of the fraction and then a
-// bare '.' dropped, every '.' as the system decimal separator.
+// bare '.' dropped, every '.' as the system decimal separator. For the
+// ratios FormatRatio does not take: those of 2^53 and more.
 quorin_ustring FormatNumber(double value, int decimals) {
   quorin_ustring text;
   text.Format("%.*f", decimals, value);
@@ -93,6 +211,8 @@ quorin_ustring ScaleFormatter::Format(double scale) {
   if (!(scale > 0.0)) return quorin_ustring("0");  // zero, negative or NaN
   const double n = scale > 1.0 ? scale : 1.0 / scale;
   if (!std::isfinite(n)) return quorin_ustring("0");  // no ratio text to write
+  constexpr double kTwoTo53 = 9007199254740992.0;
+  if (n < kTwoTo53) return FormatRatio(n, scale > 1.0);
   const quorin_ustring shown = FormatNumber(n, 2);
   quorin_ustring text(FormatNumber(n, 8) == shown ? "" : "~ ");
   if (scale > 1.0) {
