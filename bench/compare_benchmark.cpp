@@ -3,7 +3,9 @@
 //
 //   riravu_compare_benchmark [benchmark flags]     times every case and prints
 //                                                  the summary table at the end
-//   riravu_compare_benchmark --list                the case names, one a line
+//   riravu_compare_benchmark --list                one case a line: name, anchor
+//                                                  ("-" for an anchor) and call,
+//                                                  separated by tabs
 //   riravu_compare_benchmark --count=NAME [--iterations=N]
 //                                                  runs one case N times inside
 //                                                  CountLoop, for callgrind
@@ -396,7 +398,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--list") {
-      for (Case const& c : kCases) std::printf("%s\n", c.name);
+      for (Case const& c : kCases) {
+        std::printf("%s\t%s\t%s\n", c.name, c.anchor != nullptr ? c.anchor : "-", c.call);
+      }
       return 0;
     }
     if (arg.starts_with("--count=")) {
