@@ -52,58 +52,81 @@ scale_scan::Field Trimmed(unsigned short const* units, scale_scan::Field field) 
   return field;
 }
 
-// One side of a ratio in inches, as a default CLengthFormatter reads it;
-// false when it rejects the side. A plain number (digits with at most one
-// decimal point) is read by TextToDouble in place of the length parser: for
-// such a text that parser converts the whole text with TextToDouble and
-// counts it in inches, factor 1, so the value is the same. Up to 15 digits
-// without a point, the common "1:100", are an integer below 2^53, which is
-// exactly the double TextToDouble reads.
-bool ReadSide(unsigned short const* units, scale_scan::Field side, double& inches) {
-  const int count = side.end - side.begin;
-  unsigned short const* text = units + side.begin;
-  if (count <= 15) {
+// A side of a ratio, trimmed, with its class by InspectUnit. Up to 15 digits
+// and nothing else, the "1" and "100" of "1:100", it is `whole` and already
+// read: an integer below 2^53 is exactly the double TextToDouble reads, and
+// it ends with a digit (or is empty), so its class is 2.
+struct Side {
+  unsigned short const* text;
+  int count;
+  int unit;
+  bool whole;
+  double value;
+};
+
+Side Inspect(unsigned short const* units, scale_scan::Field field) noexcept {
+  field = Trimmed(units, field);
+  Side side{units + field.begin, field.end - field.begin, 2, false, 0.0};
+  if (side.count <= 15) {
     std::uint64_t whole = 0;
     int i = 0;
-    for (; i < count && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
-    if (i == count) {
-      inches = static_cast<double>(whole);
-      return true;
+    for (; i < side.count && isudigit(side.text[i]); ++i) whole = whole * 10 + (side.text[i] - '0');
+    if (i == side.count) {
+      side.whole = true;
+      side.value = static_cast<double>(whole);
+      return side;
     }
   }
+  side.unit = InspectUnit(side.text, side.count);
+  return side;
+}
+
+// The side in inches, as a default CLengthFormatter reads it; false when it
+// rejects the side. A plain number (digits with at most one decimal point)
+// is read by TextToDouble in place of the length parser: for such a text
+// that parser converts the whole text with TextToDouble and counts it in
+// inches, factor 1, so the value is the same.
+bool ReadNumberOrLength(Side const& side, double& inches) {
   constexpr int kPlainCapacity = 64;
-  if (count < kPlainCapacity && scale_scan::IsPlainNumber(text, count,
-                                                          CNumericFormatter::GetDecimalPointChar())) {
+  if (side.count < kPlainCapacity &&
+      scale_scan::IsPlainNumber(side.text, side.count, CNumericFormatter::GetDecimalPointChar())) {
     // The side ends at a separator, not at a NUL: read it from a copy.
     unsigned short plain[kPlainCapacity];
-    std::copy(text, text + count, plain);
-    plain[count] = 0;
+    std::copy(side.text, side.text + side.count, plain);
+    plain[side.count] = 0;
     (void)quorin::osutils::TextToDouble(plain, inches);
     return true;
   }
-  return CLengthFormatter().Parse(quorin_ustring(text, count), inches);
+  return CLengthFormatter().Parse(quorin_ustring(side.text, side.count), inches);
+}
+
+inline bool ReadSide(Side const& side, double& inches) {
+  if (!side.whole) return ReadNumberOrLength(side, inches);
+  inches = side.value;
+  return true;
 }
 
 double ReadScale(quorin_ustring const& text) {
-  if (text.Find('-') >= 0) return 0.0;
+  unsigned short const* begin = text.c_str();
+  unsigned short const* end = begin + text.length();
+  if (std::find(begin, end, '-') != end) return 0.0;
   const int skip = text[0] == '~' ? 1 : 0;
-  unsigned short const* units = text.c_str() + skip;
+  unsigned short const* units = begin + skip;
   const int count = text.length() - skip;
   if (count == 0) return 0.0;
   if (units[count - 1] == '%') return ParseNumber(units, count - 1) / 100.0;
 
-  scale_scan::Field sides[2];
-  const int fields = scale_scan::SplitFields(units, count, sides, 2);
-  if (fields == 1) return ParseNumber(units, count);
-  if (fields > 2) return 0.0;
-  const scale_scan::Field left = Trimmed(units, sides[0]);
-  const scale_scan::Field right = Trimmed(units, sides[1]);
-  const int unit = InspectUnit(units + left.begin, left.end - left.begin);
-  if (unit == 1 || unit != InspectUnit(units + right.begin, right.end - right.begin)) return 0.0;
+  scale_scan::Field fields[2];
+  const int found = scale_scan::SplitFields(units, count, fields, 2);
+  if (found == 1) return ParseNumber(units, count);
+  if (found > 2) return 0.0;
+  const Side left = Inspect(units, fields[0]);
+  const Side right = Inspect(units, fields[1]);
+  if (left.unit == 1 || left.unit != right.unit) return 0.0;
 
   double drawn = 0.0;
   double real = 0.0;
-  if (!ReadSide(units, left, drawn) || !ReadSide(units, right, real) || real == 0.0) return 0.0;
+  if (!ReadSide(left, drawn) || !ReadSide(right, real) || real == 0.0) return 0.0;
   return drawn / real;
 }
 
