@@ -157,35 +157,37 @@ class Backwards {
   unsigned short* begin_ = end_;
 };
 
-__extension__ typedef unsigned __int128 Wide;
-
-// `n` times 10^decimals, rounded to the nearest integer with ties to even,
-// exactly as printf rounds "%.*f": for 1 <= n < 2^53, n = m / 2^shift with
-// an integer m below 2^53 and shift at most 52, and the product of m and
-// 10^decimals (at most 10^8 < 2^27) fits 128 bits.
-std::uint64_t Steps(std::uint64_t mantissa, int shift, std::uint64_t ten_power) noexcept {
-  const Wide product = static_cast<Wide>(mantissa) * ten_power;
-  if (shift == 0) return static_cast<std::uint64_t>(product);
-  const Wide one = 1;
-  const Wide half = one << (shift - 1);
-  const Wide rest = product & ((one << shift) - 1);
-  auto steps = static_cast<std::uint64_t>(product >> shift);
-  if (rest > half || (rest == half && steps % 2 == 1)) ++steps;
-  return steps;
-}
-
 // The scale text of n = the ratio's other side, 1 <= n < 2^53, built at
 // once: "1:" or ":1" beside n at two decimals, trailing zeros and a bare
-// point dropped, "~ " when n at eight decimals would show more. Both
-// roundings are computed exactly from n's bits, so the digits are printf's.
+// point dropped, "~ " when n at eight decimals would show more. Both are
+// decided exactly from n's bits, so the digits are printf's.
 quorin_ustring FormatRatio(double n, bool enlargement) {
   // n = mantissa / 2^shift: a normal double, its biased exponent 1023 to 1075 here.
   const auto bits = std::bit_cast<std::uint64_t>(n);
   constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
   const std::uint64_t mantissa = (bits & (kHidden - 1)) | kHidden;
   const int shift = 1075 - static_cast<int>(bits >> 52);  // 0 to 52
-  const std::uint64_t hundredths = Steps(mantissa, shift, 100);
-  const bool marked = Steps(mantissa, shift, 100000000) != hundredths * 1000000;
+
+  // hundredths = n * 100 rounded to the nearest, ties to even, as printf
+  // rounds "%.2f"; n * 100 * 2^shift = mantissa * 100 < 2^60. `off` is
+  // |n * 100 - hundredths| in units of 2^-shift.
+  const std::uint64_t scaled = mantissa * 100;
+  std::uint64_t hundredths = scaled;
+  std::uint64_t off = 0;
+  if (shift > 0) {
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    hundredths = scaled >> shift;
+    off = scaled & (unit - 1);
+    if (off > unit / 2 || (off == unit / 2 && hundredths % 2 == 1)) {
+      ++hundredths;
+      off = unit - off;
+    }
+  }
+  // Eight decimals show the same number exactly when n * 10^8 rounds to
+  // hundredths * 10^6: when |n * 10^8 - hundredths * 10^6| <= 1/2 (at 1/2
+  // the tie goes to the even hundredths * 10^6), that is when
+  // off * 2 * 10^6 <= 2^shift, or off <= floor(2^shift / (2 * 10^6)).
+  const bool marked = off > (std::uint64_t{1} << shift) / 2000000;
 
   Backwards text;
   if (enlargement) text.Put(":1");
