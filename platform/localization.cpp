@@ -20,13 +20,15 @@ namespace {
 
 using Texts = std::map<std::string, quorin::utils::quorin_ustring, std::less<>>;
 
+// The two atomics every lookup reads have a cache line of their own, which
+// only a publication writes: nothing written on a lookup's path shares it.
 struct Store {
-  std::mutex mutex;                       // serialises writers and snapshot fetches
-  std::shared_ptr<Texts const> current;   // the published snapshot; guarded by mutex
-  std::atomic<std::uint64_t> generation{0};  // bumped after each publication
+  alignas(64) std::atomic<std::uint64_t> generation{0};  // bumped after each publication
   // The size of the published snapshot: while it is 0 a lookup needs neither
   // the snapshot nor the mutex.
   std::atomic<std::size_t> count{0};
+  alignas(64) std::mutex mutex;            // serialises writers and snapshot fetches
+  std::shared_ptr<Texts const> current;    // the published snapshot; guarded by mutex
 };
 
 Store& TheStore() {
