@@ -180,7 +180,7 @@ std::vector<int> ParseList(char const* text) {
 int main(int argc, char** argv) {
   bool pin = false;
   int repetitions = 9;
-  std::size_t iterations = 30000;
+  std::size_t iterations = 100000;
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
