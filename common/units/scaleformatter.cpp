@@ -208,22 +208,6 @@ quorin_ustring FormatRatio(double n, bool enlargement) {
   return text.Text();
 }
 
-// `value` with "%.*f" at `decimals`, trailing zeros of the fraction and then a
-// bare '.' dropped, every '.' as the system decimal separator. For the
-// ratios FormatRatio does not take: those of 2^53 and more.
-quorin_ustring FormatNumber(double value, int decimals) {
-  quorin_ustring text;
-  text.Format("%.*f", decimals, value);
-  if (text.Find('.') >= 0) {
-    int end = text.length();
-    while (text[end - 1] == '0') --end;
-    if (text[end - 1] == '.') --end;
-    text = text.Left(end);
-  }
-  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
-  return text;
-}
-
 }  // namespace
 
 double ScaleFormatter::Parse(quorin_ustring const& text) {
@@ -238,14 +222,12 @@ quorin_ustring ScaleFormatter::Format(double scale) {
   if (!std::isfinite(n)) return quorin_ustring("0");  // no ratio text to write
   constexpr double kTwoTo53 = 9007199254740992.0;
   if (n < kTwoTo53) return FormatRatio(n, scale > 1.0);
-  const quorin_ustring shown = FormatNumber(n, 2);
-  quorin_ustring text(FormatNumber(n, 8) == shown ? "" : "~ ");
-  if (scale > 1.0) {
-    text += shown;
-    text += quorin_ustring(":1");
-  } else {
-    text += quorin_ustring("1:");
-    text += shown;
-  }
+  // From 2^53 on every double is a whole number: printf writes its exact
+  // digits, with no decimals to drop and none that eight decimals would add.
+  quorin_ustring whole;
+  whole.Format("%.0f", n);
+  quorin_ustring text(scale > 1.0 ? "" : "1:");
+  text += whole;
+  if (scale > 1.0) text += quorin_ustring(":1");
   return text;
 }
