@@ -120,3 +120,25 @@ TEST(ScaleScan, AgreesWithTheRegularExpressions) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Plain(char const* ascii, unsigned short point = '.') {
+  const quorin_ustring text(ascii);
+  return scale_scan::IsPlainNumber(text.c_str(), text.length(), point);
+}
+
+TEST(ScaleScan, TellsPlainNumbers) {
+  EXPECT_TRUE(Plain("100"));
+  EXPECT_TRUE(Plain("3.33"));
+  EXPECT_TRUE(Plain(".5"));
+  EXPECT_TRUE(Plain(""));
+  EXPECT_FALSE(Plain("1.2.3"));
+  EXPECT_FALSE(Plain("1 2"));
+  EXPECT_FALSE(Plain("1,"));
+  EXPECT_TRUE(Plain("2,5", ','));
+  EXPECT_FALSE(Plain("2.5", ','));
+  EXPECT_FALSE(Plain("+5"));
+}
+
+}  // namespace

@@ -294,6 +294,55 @@ TEST(ScaleFormatterParse, MatchesAnIndependentReadingOfPlainNumbers) {
   EXPECT_GT(scales, 3000);
 }
 
+// The scale text printf gives, step by step, to check the formatter's own
+// rounding against: n with "%.2f" and with "%.8f", trailing zeros and a bare
+// point dropped, the marker when the two differ.
+std::string PrintfScale(double scale) {
+  if (!(scale > 0)) return "0";
+  const double n = scale > 1 ? scale : 1 / scale;
+  if (!std::isfinite(n)) return "0";
+  auto trimmed = [n](int decimals) {
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, n);
+    std::string text = digits;
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
+    return text;
+  };
+  const std::string shown = trimmed(2);
+  const std::string text = scale > 1 ? shown + ":1" : "1:" + shown;
+  return trimmed(8) == shown ? text : "~ " + text;
+}
+
+// Ties at the second decimal (1.125 goes to the even 1.12) and at the eighth
+// (1 + 1/512 = 1.001953125), both sides of each, and the doubles around 2^52
+// and 2^53, where the spacing of doubles reaches 1 and 2.
+TEST(ScaleFormatterFormat, RoundsAsPrintfAtTiesAndLargeRatios) {
+  std::vector<double> ratios;
+  for (int k = 0; k < 4000; ++k) {
+    ratios.push_back(1 + k / 8.0);
+    ratios.push_back(1 + k / 512.0);
+    ratios.push_back(1 + k / 1024.0);
+  }
+  for (double edge : {4503599627370496.0, 9007199254740992.0}) {
+    double below = edge;
+    double above = edge;
+    for (int k = 0; k < 64; ++k) {
+      ratios.push_back(below = std::nextafter(below, 0.0));
+      ratios.push_back(above = std::nextafter(above, kInf));
+    }
+    ratios.push_back(edge);
+  }
+  for (double ratio : ratios) {
+    for (double scale : {ratio, std::nextafter(ratio, 0.0), std::nextafter(ratio, kInf)}) {
+      ASSERT_EQ(Format(scale), PrintfScale(scale)) << std::setprecision(17) << scale;
+      ASSERT_EQ(Format(1 / scale), PrintfScale(1 / scale)) << std::setprecision(17) << 1 / scale;
+    }
+  }
+}
+
 TEST(ScaleFormatterComma, WritesAndReadsTheComma) {
   ExpectFormats({{2.5, "2,5:1"}, {0.3, "~ 1:3,33"}, {0.01, "1:100"}});
   ExpectParses({

@@ -68,6 +68,21 @@ constexpr bool IsNumberText(unsigned short const* units, int count) noexcept {
   return true;
 }
 
+// Whether `units[0, count)` is a plain number: ASCII digits with at most
+// one `point` among them, or nothing.
+//   "100" -> true    "3.33" -> true    ".5" -> true    "" -> true
+//   "1.2.3" -> false "1 2" -> false    "1," -> false (with '.' as point)
+constexpr bool IsPlainNumber(unsigned short const* units, int count,
+                             unsigned short point) noexcept {
+  bool pointSeen = false;
+  for (int i = 0; i < count; ++i) {
+    if (units[i] >= '0' && units[i] <= '9') continue;
+    if (units[i] != point || pointSeen) return false;
+    pointSeen = true;
+  }
+  return true;
+}
+
 // Where the capture of "([^\\d\\s]+)$" begins in `units[0, count)`: the start
 // of the run of units at the end that are neither digits nor white space.
 // Returns `count` (an empty run) when there is no match, i.e. when the text

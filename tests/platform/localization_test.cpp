@@ -45,4 +45,64 @@ TEST(Localization, IsSafeAcrossThreads) {
   EXPECT_FALSE(wrong);
 }
 
+// A thread keeps the translations it last saw; each change it learns of
+// afterwards, whichever thread made it, must reach its next lookup.
+TEST(Localization, ThreadsSeeLaterChanges) {
+  Localization::ClearTranslations();
+  Localization::SetTranslation("Abbreviation for meter", quorin_ustring("m1"));
+  std::atomic<int> step{0};
+  std::atomic<bool> wrong{false};
+  std::thread reader([&] {
+    auto expect = [&](const char* text) {
+      if (!(Localization::LookupStringReturnUstring("Abbreviation for meter", "m") == text)) {
+        wrong = true;
+      }
+    };
+    expect("m1");
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    expect("m2");  // replaced on the main thread
+    step = 3;
+    while (step != 4) std::this_thread::yield();
+    expect("m");  // cleared
+    step = 5;
+    while (step != 6) std::this_thread::yield();
+    expect("m3");  // installed again after the clear
+  });
+  while (step != 1) std::this_thread::yield();
+  Localization::SetTranslation("Abbreviation for meter", quorin_ustring("m2"));
+  step = 2;
+  while (step != 3) std::this_thread::yield();
+  Localization::ClearTranslations();
+  step = 4;
+  while (step != 5) std::this_thread::yield();
+  Localization::SetTranslation("Abbreviation for meter", quorin_ustring("m3"));
+  step = 6;
+  reader.join();
+  EXPECT_FALSE(wrong);
+  Localization::ClearTranslations();
+}
+
+// A lookup made while a thread ends, from a destructor of another
+// thread-local that outlives the library's own per-thread state, still works.
+TEST(Localization, LooksUpDuringThreadExit) {
+  Localization::SetTranslation("Abbreviation for liter", quorin_ustring("l"));
+  struct LooksUpWhenDestroyed {
+    std::atomic<bool>* right;
+    ~LooksUpWhenDestroyed() {
+      *right = Localization::LookupStringReturnUstring("Abbreviation for liter", "L") == "l";
+    }
+  };
+  std::atomic<bool> right{false};
+  std::thread([&right] {
+    // Constructed before the first lookup, so destroyed after the library's
+    // per-thread state of this thread.
+    thread_local LooksUpWhenDestroyed late{nullptr};
+    late.right = &right;
+    (void)Localization::LookupStringReturnUstring("Abbreviation for liter", "L");
+  }).join();
+  EXPECT_TRUE(right);
+  Localization::ClearTranslations();
+}
+
 }  // namespace
