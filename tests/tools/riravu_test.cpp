@@ -240,6 +240,9 @@ TEST(Riravu, ReportsBadInputAndGoesOn) {
       {{"scale", "parse", "1:0", "1:8"}, "", "\n0.125\n", "cannot read \"1:0\" as a scale", 1},
       // Control characters are shown escaped, so that a message keeps to its line.
       {{"length", "parse", "5\x01\t"}, "", "\n", "cannot read \"5\\x01\\t\" as a length\n", 1},
+      // A long text is cut short in the message.
+      {{"length", "parse", std::string(100, '5') + " ft"}, "", "\n",
+       "cannot read \"" + std::string(80, '5') + "\"... as a length\n", 1},
       // A NUL does not end the text early.
       {{"length", "parse"}, std::string("5'\0x\n", 5), "\n", "line 1: cannot read", 1},
   });
@@ -428,7 +431,7 @@ TEST(Riravu, RefusesBadUsage) {
       {{"length", "format", "--decimal-separator", ";", "1"}, "", "", "--decimal-separator", 2},
       {{"length", "format", "--area-unit", "m", "1"}, "", "", "--area-unit", 2},
       {{"length", "format", "--translations", "x.po", "1"}, "", "", "--translations", 2},
-      {{"length", "parse", "--precision", "2", "1"}, "", "", "--precision", 2},
+      {{"length", "parse", "--precision", "2", "1"}, "", "", "Usage: riravu length parse [OPTIONS] [TEXT...]", 2},
       {{"scale", "format", "--format", "decimal", "1"}, "", "", "--format", 2},
   });
 }

@@ -345,7 +345,7 @@ int UsageError(CLI::App const& app, std::string const& message) {
   if (app.get_parent() == nullptr) {
     usage += " length|area|volume|angle|scale OPERATION [OPTIONS] [VALUE...]";
   } else if (app.get_subcommands({}).empty()) {
-    usage += " [OPTIONS] [VALUE...]";
+    usage += app.get_name() == "format" ? " [OPTIONS] [VALUE...]" : " [OPTIONS] [TEXT...]";
   } else {
     std::string operations;
     for (CLI::App const* sub : app.get_subcommands({})) {

@@ -18,8 +18,17 @@ bool IsBlank(std::string_view text) {
 }
 
 // Appends `text` in double quotes for a message, with control characters
-// written as escapes so that a message stays on its line.
+// written as escapes so that a message stays on its line, and a long text
+// cut short.
 void AppendQuoted(std::string& out, std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  bool cut = false;
+  if (text.size() > kShown) {
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+    cut = true;
+  }
   out.push_back('"');
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -37,7 +46,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
       out.push_back(c);
     }
   }
-  out.push_back('"');
+  out += cut ? "\"..." : "\"";
 }
 
 void Report(std::string_view message) {

@@ -71,9 +71,12 @@ bool IsCaseless(std::string_view a, std::string_view b) {
 // The charset a domain's header names; empty when it names none. "CHARSET"
 // is the placeholder of a template that was never filled in.
 bool HasReadableCharset(po_file_t file, char const* domain, std::string& charset) {
-  char const* header = po_file_domain_header(file, domain);
-  if (header == nullptr) return true;
-  const std::unique_ptr<char, FreeText> type(po_header_field(header, "Content-Type"));
+  // The header comes back as a copy of its own, for the caller to free,
+  // although it is declared const.
+  const std::unique_ptr<char, FreeText> header(
+      const_cast<char*>(po_file_domain_header(file, domain)));
+  if (!header) return true;
+  const std::unique_ptr<char, FreeText> type(po_header_field(header.get(), "Content-Type"));
   if (!type) return true;
   const std::string_view text(type.get());
   const std::size_t at = text.find("charset=");
