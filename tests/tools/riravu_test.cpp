@@ -453,6 +453,55 @@ TEST(Riravu, ShowsHelpAndVersion) {
   EXPECT_NE(format.out.find("--show-fraction"), std::string::npos) << format.out;
 }
 
+// Splits a command line of the help's examples into words: blanks separate
+// words, "..." quotes, and \" and \\ inside quotes are one character.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      word.push_back(line[++i]);
+    } else if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word.push_back(c);
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// Every example line of the help ("riravu ...  ->  result") gives its result.
+TEST(Riravu, HelpExamplesHold) {
+  int examples = 0;
+  for (const char* command : {"length", "area", "volume", "angle", "scale"}) {
+    const Result help = RunProgram(Tool(), {command, "--help"}, "");
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t arrow = line.find("  ->  ");
+      const std::size_t start = line.find_first_not_of(' ');
+      if (arrow == std::string::npos || line.compare(start, 7, "riravu ") != 0) continue;
+      SCOPED_TRACE(line);
+      std::vector<std::string> words = Words(line.substr(start, arrow - start));
+      words.erase(words.begin());  // the program's name
+      const Result r = RunProgram(Tool(), words, "");
+      EXPECT_EQ(r.out, line.substr(arrow + 6) + "\n");
+      EXPECT_EQ(r.status, 0) << r.err;
+      ++examples;
+    }
+  }
+  EXPECT_GE(examples, 15);  // the help still has its examples
+}
+
 // A program at the other end of a pipe gets each result before it sends the
 // next line.
 TEST(Riravu, AnswersEachLineBeforeTheInputEnds) {

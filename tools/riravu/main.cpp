@@ -206,7 +206,7 @@ constexpr QuantityInfo kQuantities[] = {
      kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true, false,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
-      "  riravu length format --format decimal --unit mm 12.5     ->  317.5 mm\n"
+      "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
       "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
       "Examples:\n"
       "  riravu length parse \"5' 6 1/2\\\"\"                          ->  66.5\n"
@@ -388,6 +388,12 @@ int main(int argc, char** argv) {
   for (QuantityInfo const& quantity : kQuantities) {
     CLI::App* group = app.add_subcommand(quantity.name, quantity.help);
     group->require_subcommand(1);
+    std::string examples;
+    for (char const* text : quantity.examples) {
+      if (text == nullptr) continue;
+      examples += examples.empty() ? text : std::string_view(text).substr(sizeof "Examples:");
+    }
+    group->footer(examples);
     for (OperationInfo const& operation : kOperations) {
       if (operation.operation == Operation::kConvert && !quantity.converts) continue;
       CLI::App* command = group->add_subcommand(operation.name, operation.help);
