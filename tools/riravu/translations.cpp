@@ -26,7 +26,8 @@ void Note(int severity, char const* file, std::size_t line, char const* text) {
   if (severity == PO_SEVERITY_WARNING || !g_first_problem.empty()) return;
   g_first_problem = file != nullptr ? file : "";
   if (file != nullptr && line != static_cast<std::size_t>(-1)) {
-    g_first_problem += ":" + std::to_string(line);
+    g_first_problem += ':';
+    g_first_problem += std::to_string(line);
   }
   g_first_problem += ": ";
   g_first_problem += text != nullptr ? text : "invalid";
