@@ -1,0 +1,562 @@
+// The installed riravu program, run on tables of cases: arguments, standard
+// input, the expected standard output, a text standard error must hold, and
+// the exit status.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string Tool() { return Env("RIRAVU"); }
+std::string Data(const char* file) { return Env("RIRAVU_DATA") + "/" + file; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The environment of the program: ours without locale variables, then
+// LC_ALL=C unless `extra` sets the locale itself.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=")) {
+      continue;
+    }
+    env.emplace_back(entry);
+  }
+  bool locale = false;
+  for (const std::string& entry : extra) locale = locale || entry.starts_with("LC_ALL=");
+  if (!locale) env.emplace_back("LC_ALL=C");
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+struct Child {
+  pid_t pid = -1;
+  int in = -1;   // its standard input
+  int out = -1;  // its standard output
+  int err = -1;  // its standard error
+};
+
+Child Start(const std::string& program, std::vector<std::string> args,
+            const std::vector<std::string>& extra_env = {}) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  args.insert(args.begin(), program);
+  std::vector<std::string> env = Environment(extra_env);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  return {pid, in[1], out[0], err[0]};
+}
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;
+  long max_rss_kib = 0;
+};
+
+// Runs `program` with `input` on its standard input, to its end.
+Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& extra_env = {}) {
+  Child child = Start(program, args, extra_env);
+  Result result;
+  if (child.pid < 0) return result;
+  signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
+  // Writes must not block: the child may be waiting for its output to be read.
+  fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
+  std::size_t written = 0;
+  if (input.empty()) {
+    close(child.in);
+    child.in = -1;
+  }
+  while (child.out >= 0 || child.err >= 0) {
+    pollfd fds[3] = {{child.in, POLLOUT, 0}, {child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) break;
+    if (child.in >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+      const ssize_t n = write(child.in, input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+        close(child.in);
+        child.in = -1;
+      }
+    }
+    for (int i = 1; i <= 2; ++i) {
+      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      int& fd = i == 1 ? child.out : child.err;
+      if (n <= 0) {
+        close(fd);
+        fd = -1;
+      } else {
+        (i == 1 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  if (child.in >= 0) close(child.in);
+  int status = 0;
+  rusage usage{};
+  wait4(child.pid, &status, 0, &usage);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.max_rss_kib = usage.ru_maxrss;
+  return result;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;  // a text standard error holds; empty: standard error stays empty
+  int status;
+};
+
+void Check(const std::vector<Case>& cases, const std::vector<std::string>& env = {}) {
+  for (const Case& c : cases) {
+    std::string command = "riravu";
+    for (const std::string& arg : c.args) command += " [" + arg + "]";
+    SCOPED_TRACE(command);
+    const Result r = RunProgram(Tool(), c.args, c.input, env);
+    EXPECT_EQ(r.out, c.out);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.status, c.status) << r.err;
+  }
+}
+
+TEST(Riravu, IsInstalled) {
+  ASSERT_FALSE(Tool().empty()) << "RIRAVU names the program";
+  ASSERT_EQ(access(Tool().c_str(), X_OK), 0) << Tool();
+}
+
+// The examples the program is introduced with, one or more of every command.
+TEST(Riravu, RunsEveryCommand) {
+  Check({
+      {{"length", "format", "66.5"}, "", "5' 6 1/2\"\n", "", 0},
+      {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1", "12.5"},
+       "", "317.5 mm\n", "", 0},
+      {{"length", "format", "--format", "fractional", "--suppress-units", "66.5"}, "", "66 1/2\n",
+       "", 0},
+      {{"length", "format", "--force-inches", "60"}, "", "5' 0\"\n", "", 0},
+      {{"length", "format", "--format", "decimal-feet", "--precision", "2", "--show-fraction",
+        "24"}, "", "2.00'\n", "", 0},
+      {{"length", "format", "11.97", "-66.5"}, "", "~ 1'\n-5' 6 1/2\"\n", "", 0},
+      {{"length", "parse", "5' 6 1/2\""}, "", "66.5\n", "", 0},
+      {{"length", "parse", "-5' 6\"", "2.50'"}, "", "-66\n30\n", "", 0},
+      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1689.1"}, "",
+       "66.5\n", "", 0},
+      {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "--to-precision", "1",
+        "5' 6 1/2\""}, "", "1689.1 mm\n", "", 0},
+      {{"length", "convert", "--format", "decimal", "--unit", "mm", "317.5"}, "", "1' 1/2\"\n",
+       "", 0},
+      {{"area", "format", "288"}, "", "2 ft²\n", "", 0},
+      {{"area", "format", "--format", "decimal", "--area-unit", "m", "10000"}, "", "6.45 m²\n",
+       "", 0},
+      {{"area", "format", "--suppress-units", "--area-precision", "0", "360"}, "", "2\n", "", 0},
+      {{"area", "parse", "2 ft²", "1.5 m2"}, "", "288\n2325.0046500093003\n", "", 0},
+      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 ft²"}, "",
+       "0.19 m²\n", "", 0},
+      {{"volume", "format", "--format", "decimal", "--volume-unit", "l", "100"}, "", "1.64 L\n",
+       "", 0},
+      {{"volume", "format", "--format", "decimal", "--volume-unit", "GAL", "462"}, "", "2 gal\n",
+       "", 0},
+      {{"volume", "parse", "2 gal"}, "", "462\n", "", 0},
+      {{"volume", "convert", "--to-format", "decimal", "--to-volume-unit", "l", "1 ft3"}, "",
+       "28.32 L\n", "", 0},
+      {{"angle", "format", "0.7853981633974483"}, "", "45.0\n", "", 0},
+      {{"angle", "format", "--precision", "0", "1"}, "", "~ 57\n", "", 0},
+      {{"angle", "parse", "1:12", "~ 30"}, "", "0.08314123188844123\n0.5235987755982989\n", "",
+       0},
+      {{"scale", "format", "0.01", "0.3", "2.5"}, "", "1:100\n~ 1:3.33\n2.5:1\n", "", 0},
+      {{"scale", "parse", "1:100", "1\" = 8'"}, "", "0.01\n0.010416666666666666\n", "", 0},
+  });
+}
+
+// Bad input is reported with what it was, its output line stays empty, every
+// other input is still converted, and the exit status is 1.
+TEST(Riravu, ReportsBadInputAndGoesOn) {
+  Check({
+      {{"length", "parse", "12 ft"}, "", "\n", "riravu: cannot read \"12 ft\" as a length\n", 1},
+      {{"length", "format", "nan", "66.5", "1e999", "12abc", "inf"}, "", "\n5' 6 1/2\"\n\n\n\n",
+       "riravu: cannot read \"12abc\" as a number\n", 1},
+      {{"length", "format", "1e999"}, "", "\n", "\"1e999\" as a number: not a finite value", 1},
+      {{"length", "format", "nan"}, "", "\n", "\"nan\" as a number: not a finite value", 1},
+      // Lengths and areas beyond the double range read as infinities: refused.
+      {{"area", "parse", std::string(400, '9')}, "", "\n", "not a finite value", 1},
+      {{"area", "parse", "3 sq ft"}, "", "\n", "cannot read \"3 sq ft\" as an area", 1},
+      {{"volume", "parse", "2 pints"}, "", "\n", "as a volume", 1},
+      {{"angle", "parse", "1:x"}, "", "\n", "cannot read \"1:x\" as an angle", 1},
+      {{"scale", "parse", "1:0", "1:8"}, "", "\n0.125\n", "cannot read \"1:0\" as a scale", 1},
+      // Control characters are shown escaped, so that a message keeps to its line.
+      {{"length", "parse", "5\x01\t"}, "", "\n", "cannot read \"5\\x01\\t\" as a length\n", 1},
+      // A long text is cut short in the message.
+      {{"length", "parse", std::string(100, '5') + " ft"}, "", "\n",
+       "cannot read \"" + std::string(80, '5') + "\"... as a length\n", 1},
+      // A NUL does not end the text early.
+      {{"length", "parse"}, std::string("5'\0x\n", 5), "\n", "line 1: cannot read", 1},
+  });
+}
+
+TEST(Riravu, StreamsStandardInput) {
+  Check({
+      // A bad line in the middle: reported with its number, the lines after it converted,
+      // one output line for each input line.
+      {{"length", "format"}, "66.5\n12abc\n30\n", "5' 6 1/2\"\n\n2' 6\"\n",
+       "riravu: line 2: cannot read \"12abc\" as a number\n", 1},
+      {{"length", "parse"}, "5' 6 1/2\"\n\n   \n12 ft\n1'\n", "66.5\n\n   \n\n12\n",
+       "riravu: line 4: cannot read \"12 ft\" as a length\n", 1},
+      // Each output line ends as its input line did; a last line without an end gets LF.
+      {{"length", "format"}, "66.5\r\n30\n12\r\n6", "5' 6 1/2\"\r\n2' 6\"\n1'\r\n6\"\n", "", 0},
+      {{"length", "format"}, "", "", "", 0},
+      {{"length", "format"}, "\n\n", "\n\n", "", 0},
+      {{"length", "format", "--header"}, "inches\n66.5\n", "inches\n5' 6 1/2\"\n", "", 0},
+  });
+}
+
+TEST(Riravu, ConvertsAColumn) {
+  const std::vector<std::string> to_mm = {"--to-format", "decimal", "--to-unit", "mm",
+                                          "--to-precision", "1"};
+  const auto convert = [&to_mm](std::vector<std::string> args) {
+    args.insert(args.begin(), {"length", "convert"});
+    args.insert(args.end(), to_mm.begin(), to_mm.end());
+    return args;
+  };
+  const std::string csv =
+      "part,length,qty\n"
+      "shelf,\"5' 6 1/2\"\"\",4\n"
+      "\"side, left\",\"2' 11\"\"\",2\n"
+      "top,12 ft,1\n"
+      ",,\n"
+      "\n"
+      "rail,\"3'\r\n6\"\"\",1\r\n"
+      "plinth,6\"\n";
+  Check({
+      {convert({"--csv", "--header", "--column", "2"}), csv,
+       "part,length,qty\n"
+       "shelf,1689.1 mm,4\n"
+       "\"side, left\",889.0 mm,2\n"
+       "top,,1\n"
+       ",,\n"
+       "\n"
+       "rail,,1\r\n"
+       "plinth,152.4 mm\n",
+       "riravu: line 4: cannot read \"12 ft\" as a length\n"
+       "riravu: line 7: cannot read \"3'\\r\\n6\"\" as a length\n",
+       1},
+      {convert({"--csv", "--header", "--keep-bad", "--column", "2"}), csv,
+       "part,length,qty\n"
+       "shelf,1689.1 mm,4\n"
+       "\"side, left\",889.0 mm,2\n"
+       "top,12 ft,1\n"
+       ",,\n"
+       "\n"
+       "rail,\"3'\r\n6\"\"\",1\r\n"
+       "plinth,152.4 mm\n",
+       "line 4: cannot read \"12 ft\"", 1},
+      // Without --header the header is one more bad field.
+      {convert({"--csv", "--column", "1"}), "length\n66.5\"\n", "\n1689.1 mm\n",
+       "line 1: cannot read \"length\" as a length", 1},
+      // Written fields are quoted exactly when they must be.
+      {{"length", "format", "--csv", "--column", "1"}, "66.5,x\n", "\"5' 6 1/2\"\"\",x\n", "",
+       0},
+      {convert({"--csv", "--column", "1", "--decimal-separator", ","}), "\"66,5\"\"\",x\n",
+       "\"1689,1 mm\",x\n", "", 0},
+      {convert({"--csv", "--delimiter", ";", "--column", "1", "--decimal-separator", ","}),
+       "66,5\";x\n", "1689,1 mm;x\n", "", 0},
+      {convert({"--csv", "--column", "2"}), "a,\"5'\n", "a,\"5'\n",
+       "line 1: a quoted field has no closing quote", 1},
+      // Plain fields: split at the delimiter, no quoting.
+      {{"length", "format", "--column", "2"}, "a\t66.5\tb\nc\t30\n", "a\t5' 6 1/2\"\tb\nc\t2' 6\"\n",
+       "", 0},
+      {{"length", "format", "--column", "2", "--delimiter", ","}, "a,66.5\n", "a,5' 6 1/2\"\n",
+       "", 0},
+      {{"length", "format", "--column", "3"}, "a\t66.5\n\n", "a\t66.5\n\n",
+       "riravu: line 1: no field 3\n", 1},
+      {{"length", "format", "--column", "2", "--keep-bad"}, "a\tx\tb\n", "a\tx\tb\n",
+       "cannot read \"x\" as a number", 1},
+      // Arguments are records too.
+      {{"length", "format", "--csv", "--column", "2", "a,66.5"}, "", "a,\"5' 6 1/2\"\"\"\n", "",
+       0},
+  });
+}
+
+// The cut list the documentation converts.
+TEST(Riravu, ConvertsTheExampleCutList) {
+  const Result r = RunProgram(Tool(),
+                       {"length", "convert", "--csv", "--header", "--column", "2", "--to-format",
+                        "decimal", "--to-unit", "mm", "--to-precision", "1"},
+                       ReadFile(Env("RIRAVU_EXAMPLES") + "/cutlist.csv"));
+  EXPECT_EQ(r.out,
+            "part,length,qty\n"
+            "shelf,1689.1 mm,4\n"
+            "\"side, left\",889.0 mm,2\n"
+            "\"side, right\",889.0 mm,2\n"
+            "back,1689.1 mm,1\n"
+            "kick,1689.1 mm,1\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Riravu, ReadsTranslationsFromAPoFile) {
+  const std::string po = Data("labels_de.po");
+  Check({
+      {{"area", "format", "--translations", po, "288"}, "", "2 Fuß²\n", "", 0},
+      // Labels are compared ignoring the case of ASCII letters.
+      {{"area", "parse", "--translations", po, "2 FUß²"}, "", "288\n", "", 0},
+      {{"area", "parse", "--translations", po, "2 ft²"}, "", "\n", "as an area", 1},
+      {{"area", "parse", "--translations", po, "2 Fuß²"}, "", "288\n", "", 0},
+      {{"volume", "format", "--translations", po, "3456"}, "", "2 Fuß³\n", "", 0},
+      // The fuzzy entry for inches is not used.
+      {{"area", "format", "--translations", po, "100"}, "", "100 in²\n", "", 0},
+      // An escaped quote; the obsolete entry for gallons is not used.
+      {{"volume", "format", "--translations", po, "--format", "decimal", "--volume-unit", "l",
+        "100"}, "", "1.64 \"l\"\n", "", 0},
+      {{"volume", "format", "--translations", po, "--format", "decimal", "--volume-unit", "gal",
+        "462"}, "", "2 gal\n", "", 0},
+      {{"area", "format", "--translations", Data("broken.po"), "288"}, "", "",
+       "riravu: cannot read the translations: ", 2},
+      {{"area", "format", "--translations", Data("latin1.po"), "288"}, "", "",
+       "charset ISO-8859-1: only UTF-8", 2},
+      {{"area", "format", "--translations", Data("missing.po"), "288"}, "", "", "missing.po", 2},
+  });
+}
+
+TEST(Riravu, WritesEitherDecimalSeparator) {
+  Check({
+      {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
+        "--decimal-separator", ",", "12.5"}, "", "317,5 mm\n", "", 0},
+      {{"length", "parse", "--decimal-separator", ",", "2,50'"}, "", "30\n", "", 0},
+      {{"length", "parse", "--decimal-separator", ",", "2.50'"}, "", "\n", "as a length", 1},
+      {{"area", "format", "--decimal-separator", ",", "216"}, "", "1,5 ft²\n", "", 0},
+      {{"angle", "format", "--decimal-separator", ",", "0.7853981633974483"}, "", "45,0\n", "",
+       0},
+      {{"scale", "parse", "--decimal-separator", ",", "2,5:1"}, "", "2.5\n", "", 0},
+      {{"length", "format", "--format", "decimal", "--decimal-separator", ".", "1.5"}, "",
+       "1.5000\"\n", "", 0},
+  });
+}
+
+// The locale's separator, where the machine can build a locale with ','.
+TEST(Riravu, FollowsTheLocale) {
+  const std::string dir = Env("RIRAVU_SCRATCH") + "/locales";
+  mkdir(dir.c_str(), 0755);
+  const Result built = RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"}, "");
+  if (access((dir + "/de_DE.UTF-8/LC_NUMERIC").c_str(), R_OK) != 0) {
+    GTEST_SKIP() << "no de_DE locale can be built here: " << built.err;
+  }
+  const std::vector<std::string> german = {"LOCPATH=" + dir, "LC_ALL=de_DE.UTF-8"};
+  Check({
+           {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
+             "12.5"}, "", "317,5 mm\n", "", 0},
+           // The option wins over the locale.
+           {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
+             "--decimal-separator", ".", "12.5"}, "", "317.5 mm\n", "", 0},
+           // Numbers in the internal unit are always written with '.'.
+           {{"length", "parse", "1,5\""}, "", "1.5\n", "", 0},
+       },
+       german);
+}
+
+TEST(Riravu, RefusesBadUsage) {
+  Check({
+      {{}, "", "", "Usage: riravu", 2},
+      {{"length"}, "", "", "Usage: riravu length format|parse|convert", 2},
+      {{"angle", "convert", "1"}, "", "", "Usage: riravu angle", 2},
+      {{"length", "format", "--format", "metric", "1"}, "", "",
+       "--format: \"metric\" is not one of feet-inches, fractional, decimal-feet, decimal", 2},
+      {{"length", "format", "--unit", "furlong", "1"}, "", "",
+       "\"furlong\" is not one of in, ft, mm, cm, m, yd", 2},
+      {{"volume", "format", "--volume-unit", "pint", "1"}, "", "",
+       "is not one of in, ft, mm, cm, m, yd, l, gal", 2},
+      {{"length", "format", "--precision", "12", "1"}, "", "", "Usage: riravu length format", 2},
+      {{"length", "format", "--precision", "7", "1"}, "", "", "beyond sixty-fourths", 2},
+      {{"length", "convert", "--to-precision", "x", "1"}, "", "", "--to-precision", 2},
+      {{"length", "format", "--csv", "1"}, "", "", "--csv requires --column", 2},
+      {{"length", "format", "--column", "0", "1"}, "", "", "--column", 2},
+      {{"length", "format", "--column", "1", "--delimiter", "ab", "1"}, "", "",
+       "\"ab\" is not one character", 2},
+      {{"length", "format", "--column", "1", "--delimiter", "\"", "1"}, "", "",
+       "is not one character", 2},
+      {{"length", "format", "--decimal-separator", ";", "1"}, "", "", "--decimal-separator", 2},
+      {{"length", "format", "--area-unit", "m", "1"}, "", "", "--area-unit", 2},
+      {{"length", "format", "--translations", "x.po", "1"}, "", "", "--translations", 2},
+      {{"length", "parse", "--precision", "2", "1"}, "", "", "Usage: riravu length parse [OPTIONS] [TEXT...]", 2},
+      {{"scale", "format", "--format", "decimal", "1"}, "", "", "--format", 2},
+  });
+}
+
+TEST(Riravu, ShowsHelpAndVersion) {
+  const Result version = RunProgram(Tool(), {"--version"}, "");
+  EXPECT_EQ(version.out, "riravu (RiravuDezaz) " RIRAVU_VERSION "\n");
+  EXPECT_EQ(version.status, 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"length", "--help"}, {"length", "format", "--help"},
+           {"area", "convert", "--help"}, {"scale", "parse", "--help"}}) {
+    SCOPED_TRACE(args.back());
+    const Result help = RunProgram(Tool(), args, "");
+    EXPECT_NE(help.out.find("Usage: riravu"), std::string::npos) << help.out;
+    EXPECT_EQ(help.status, 0);
+  }
+  const Result format = RunProgram(Tool(), {"length", "format", "--help"}, "");
+  EXPECT_NE(format.out.find("riravu length format 66.5"), std::string::npos) << format.out;
+  EXPECT_NE(format.out.find("--show-fraction"), std::string::npos) << format.out;
+}
+
+// Splits a command line of the help's examples into words: blanks separate
+// words, "..." quotes, and \" and \\ inside quotes are one character.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      word.push_back(line[++i]);
+    } else if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word.push_back(c);
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// Every example line of the help ("riravu ...  ->  result") gives its result.
+TEST(Riravu, HelpExamplesHold) {
+  int examples = 0;
+  for (const char* command : {"length", "area", "volume", "angle", "scale"}) {
+    const Result help = RunProgram(Tool(), {command, "--help"}, "");
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t arrow = line.find("  ->  ");
+      const std::size_t start = line.find_first_not_of(' ');
+      if (arrow == std::string::npos || line.compare(start, 7, "riravu ") != 0) continue;
+      SCOPED_TRACE(line);
+      std::vector<std::string> words = Words(line.substr(start, arrow - start));
+      words.erase(words.begin());  // the program's name
+      const Result r = RunProgram(Tool(), words, "");
+      EXPECT_EQ(r.out, line.substr(arrow + 6) + "\n");
+      EXPECT_EQ(r.status, 0) << r.err;
+      ++examples;
+    }
+  }
+  EXPECT_GE(examples, 15);  // the help still has its examples
+}
+
+// A program at the other end of a pipe gets each result before it sends the
+// next line.
+TEST(Riravu, AnswersEachLineBeforeTheInputEnds) {
+  Child child = Start(Tool(), {"length", "format"});
+  ASSERT_GE(child.pid, 0);
+  const auto read_line = [&child]() {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (line.empty() || line.back() != '\n') {
+      pollfd fd{child.out, POLLIN, 0};
+      if (std::chrono::steady_clock::now() > deadline || poll(&fd, 1, 100) < 0) break;
+      char c = 0;
+      if ((fd.revents & (POLLIN | POLLHUP)) != 0 && read(child.out, &c, 1) == 1) line.push_back(c);
+    }
+    return line;
+  };
+  ASSERT_EQ(write(child.in, "66.5\n", 5), 5);
+  EXPECT_EQ(read_line(), "5' 6 1/2\"\n");
+  ASSERT_EQ(write(child.in, "30\n", 3), 3);
+  EXPECT_EQ(read_line(), "2' 6\"\n");
+  close(child.in);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  close(child.out);
+  close(child.err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RIRAVU_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIRAVU_SANITIZED 1
+#endif
+#endif
+
+// Memory does not grow with the number of lines.
+TEST(Riravu, KeepsMemoryFlat) {
+#ifdef RIRAVU_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#else
+  const auto peak = [](int lines) {
+    std::string input;
+    std::string csv;
+    for (int i = 0; i < lines; ++i) {
+      input += std::to_string(i % 2000) + ".5\n";
+    }
+    const Result r = RunProgram(Tool(), {"length", "format"}, input);
+    EXPECT_EQ(r.status, 0);
+    return r.max_rss_kib;
+  };
+  const long few = peak(1000);
+  const long many = peak(300000);
+  EXPECT_LT(many - few, 2048) << few << " KiB for 1000 lines, " << many << " KiB for 300000";
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,468 @@
+// riravu: lengths, areas, volumes, angles and drawing scales between numbers
+// in the library's internal units and the text people read and type.
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "common/units/unitconversion.h"
+#include "platform/osutils.h"
+#include "tools/riravu/quantities.h"
+#include "tools/riravu/records.h"
+#include "tools/riravu/translations.h"
+
+namespace {
+
+using namespace riravu;
+
+template <typename E>
+struct Choice {
+  char const* name;
+  E value;
+};
+
+constexpr Choice<ELengthFormat> kFormats[] = {
+    {"feet-inches", kLengthFormatFeetInches},
+    {"fractional", kLengthFormatFractional},
+    {"decimal-feet", kLengthFormatDecimalFeet},
+    {"decimal", kLengthFormatDecimal},
+};
+constexpr Choice<ELengthUnit> kLengthUnits[] = {
+    {"in", kLengthUnitInches},      {"ft", kLengthUnitFeet},   {"mm", kLengthUnitMillimeters},
+    {"cm", kLengthUnitCentimeters}, {"m", kLengthUnitMeters}, {"yd", kLengthUnitYards},
+};
+constexpr Choice<EAreaUnit> kAreaUnits[] = {
+    {"in", kAreaUnitSquareInches},      {"ft", kAreaUnitSquareFeet},
+    {"mm", kAreaUnitSquareMillimeters}, {"cm", kAreaUnitSquareCentimeters},
+    {"m", kAreaUnitSquareMeters},       {"yd", kAreaUnitSquareYards},
+};
+constexpr Choice<EVolumeUnit> kVolumeUnits[] = {
+    {"in", kVolumeUnitCubicInches},      {"ft", kVolumeUnitCubicFeet},
+    {"mm", kVolumeUnitCubicMillimeters}, {"cm", kVolumeUnitCubicCentimeters},
+    {"m", kVolumeUnitCubicMeters},       {"yd", kVolumeUnitCubicYards},
+    {"l", kVolumeUnitLiters},            {"gal", kVolumeUnitGallons},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+template <typename E, std::size_t N>
+std::string Names(Choice<E> const (&choices)[N], char const* between) {
+  std::string names;
+  for (Choice<E> const& choice : choices) {
+    if (!names.empty()) names += between;
+    names += choice.name;
+  }
+  return names;
+}
+
+// An option taking one of `choices` by name, ignoring case; any other value
+// is a usage error that lists the accepted names.
+template <typename E, std::size_t N>
+void AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
+               std::function<void(E)> set, std::string const& help) {
+  const auto find = [&choices](std::string const& text) -> Choice<E> const* {
+    for (Choice<E> const& choice : choices) {
+      if (SameIgnoringCase(text, choice.name)) return &choice;
+    }
+    return nullptr;
+  };
+  const CLI::Validator known(
+      [find, &choices](std::string& text) {
+        return find(text) != nullptr
+                   ? std::string()
+                   : "\"" + text + "\" is not one of " + Names(choices, ", ");
+      },
+      "");
+  app.add_option_function<std::string>(
+         name, [find, set](std::string const& text) { set(find(text)->value); }, help)
+      ->check(known)
+      ->option_text(Names(choices, "|"));
+}
+
+// The settings a command reads or writes with, as option bits.
+enum : unsigned {
+  kFormat = 1u << 0,
+  kUnit = 1u << 1,
+  kPrecision = 1u << 2,
+  kAreaUnit = 1u << 3,
+  kAreaPrecision = 1u << 4,
+  kVolumeUnit = 1u << 5,
+  kVolumePrecision = 1u << 6,
+  kSuppressUnits = 1u << 7,
+  kForceInches = 1u << 8,
+  kShowFraction = 1u << 9,
+  kAnglePrecision = 1u << 10,
+};
+
+// Registers the options of `wanted`, each name after `prefix` ("--" or
+// "--to-"), as setters of `settings`.
+void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings) {
+  CLengthFormatter& f = settings.length;
+  if (wanted & kFormat) {
+    AddChoice<ELengthFormat>(app, prefix + "format", kFormats,
+                             [&f](ELengthFormat v) { f.set_length_format(v); },
+                             "Length format (default feet-inches); areas and volumes are shown "
+                             "in the unit it implies");
+  }
+  if (wanted & kUnit) {
+    AddChoice<ELengthUnit>(app, prefix + "unit", kLengthUnits,
+                           [&f](ELengthUnit v) { f.set_length_unit(v); },
+                           "Unit of decimal lengths (default in)");
+  }
+  if (wanted & kPrecision) {
+    app.add_option_function<int>(
+           prefix + "precision", [&f](int p) { f.set_length_precision(p); },
+           "Decimals, or the power of two of the inch fraction in feet-inches and fractional "
+           "(4: sixteenths; default 4)")
+        ->check(CLI::Range(0, 9))
+        ->option_text("N");
+  }
+  if (wanted & kAreaUnit) {
+    AddChoice<EAreaUnit>(app, prefix + "area-unit", kAreaUnits,
+                         [&f](EAreaUnit v) { f.set_area_unit(v); },
+                         "Square unit of decimal areas (default in)");
+  }
+  if (wanted & kAreaPrecision) {
+    app.add_option_function<int>(
+           prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
+           "Decimals of areas (default 2)")
+        ->check(CLI::Range(0, 9))
+        ->option_text("N");
+  }
+  if (wanted & kVolumeUnit) {
+    AddChoice<EVolumeUnit>(app, prefix + "volume-unit", kVolumeUnits,
+                           [&f](EVolumeUnit v) { f.set_volume_unit(v); },
+                           "Cubic unit, litres or US gallons for decimal volumes (default in)");
+  }
+  if (wanted & kVolumePrecision) {
+    app.add_option_function<int>(
+           prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
+           "Decimals of volumes (default 2)")
+        ->check(CLI::Range(0, 9))
+        ->option_text("N");
+  }
+  if (wanted & kSuppressUnits) {
+    app.add_flag_callback(prefix + "suppress-units", [&f] { f.set_suppress_units_display(true); },
+                          "Leave the unit text off");
+  }
+  if (wanted & kForceInches) {
+    app.add_flag_callback(prefix + "force-inches", [&f] { f.set_force_inch_display(true); },
+                          "Write whole feet as 5' 0\" rather than 5'");
+  }
+  if (wanted & kShowFraction) {
+    app.add_flag_callback(prefix + "show-fraction", [&f] { f.set_show_fraction(true); },
+                          "Write a zero fraction (6 0/2\", 2.00')");
+  }
+  if (wanted & kAnglePrecision) {
+    app.add_option_function<int>(
+           prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
+           "Decimals of degrees (default 1)")
+        ->check(CLI::Range(0, 9))
+        ->option_text("N");
+  }
+}
+
+struct OperationInfo {
+  Operation operation;
+  char const* name;
+  char const* value_name;
+  char const* help;
+};
+
+constexpr OperationInfo kOperations[] = {
+    {Operation::kFormat, "format", "VALUE", "Numbers in the internal unit to text"},
+    {Operation::kParse, "parse", "TEXT", "Text to numbers in the internal unit"},
+    {Operation::kConvert, "convert", "TEXT", "Text to text in the --to- settings"},
+};
+
+struct QuantityInfo {
+  Quantity quantity;
+  char const* name;
+  char const* help;
+  unsigned read_settings;   // what its parser reads
+  unsigned write_settings;  // what its formatter reads
+  bool converts;            // has a convert command
+  bool labels;              // its text has translatable unit labels
+  char const* examples[3];  // of format, parse, convert
+};
+
+constexpr QuantityInfo kQuantities[] = {
+    {Quantity::kLength, "length", "Lengths, in inches",
+     kFormat | kUnit,
+     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true, false,
+     {"Examples:\n"
+      "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
+      "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
+      "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
+      "Examples:\n"
+      "  riravu length parse \"5' 6 1/2\\\"\"                          ->  66.5\n"
+      "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
+      "  riravu length parse \"12 ft\"   (an error: no unit text \"ft\"; exit status 1)\n",
+      "Examples:\n"
+      "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
+      "                                                           ->  1689.1 mm\n"
+      "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
+      "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n"}},
+    {Quantity::kArea, "area", "Areas, in square inches",
+     kFormat | kAreaUnit,
+     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits, true, true,
+     {"Examples:\n"
+      "  riravu area format 288                                   ->  2 ft²\n"
+      "  riravu area format --format decimal --area-unit m 10000  ->  6.45 m²\n",
+      "Examples:\n"
+      "  riravu area parse \"2 ft²\"                                ->  288\n"
+      "  riravu area parse \"1.5 m2\"                               ->  2325.0046500093003\n",
+      "Examples:\n"
+      "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n"}},
+    {Quantity::kVolume, "volume", "Volumes, in cubic inches",
+     kFormat | kVolumeUnit,
+     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits, true, true,
+     {"Examples:\n"
+      "  riravu volume format 3456                                ->  2 ft³\n"
+      "  riravu volume format --format decimal --volume-unit l 100  ->  1.64 L\n",
+      "Examples:\n"
+      "  riravu volume parse \"2 gal\"                              ->  462\n",
+      "Examples:\n"
+      "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
+    {Quantity::kAngle, "angle", "Angles, in radians; typed as degrees or as a slope rise:run",
+     0, kAnglePrecision, false, false,
+     {"Examples:\n"
+      "  riravu angle format 0.7853981633974483                   ->  45.0\n"
+      "  riravu angle format --precision 0 1                      ->  ~ 57\n",
+      "Examples:\n"
+      "  riravu angle parse 45                                    ->  0.7853981633974485\n"
+      "  riravu angle parse 1:12                                  ->  0.08314123188844123\n",
+      nullptr}},
+    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0, 0, false,
+     false,
+     {"Examples:\n"
+      "  riravu scale format 0.01                                 ->  1:100\n"
+      "  riravu scale format 0.3                                  ->  ~ 1:3.33\n",
+      "Examples:\n"
+      "  riravu scale parse 1:100                                 ->  0.01\n"
+      "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n",
+      nullptr}},
+};
+
+constexpr char kInputHelp[] =
+    "\nValues come from the arguments or, when there are none, one per line from standard\n"
+    "input. Each result is one output line; a blank input line stays blank. A value that\n"
+    "cannot be read is reported on standard error, its output left empty, and the exit\n"
+    "status is 1. Put -- before values that start with '-' and are not numbers.\n";
+
+std::string VersionText() {
+  // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
+  // follows the last '-'.
+  std::string_view text(reinterpret_cast<char const*>(RiravuDezazVersionString));
+  text = text.substr(0, text.find('\n'));
+  return "riravu (RiravuDezaz) " + std::string(text.substr(text.rfind('-') + 1));
+}
+
+// Everything the command line sets.
+struct Request {
+  CLI::App const* chosen = nullptr;  // the operation's subcommand
+  Operation operation = Operation::kFormat;
+  Quantity quantity = Quantity::kLength;
+  Settings from;
+  Settings to;
+  Layout layout;
+  bool delimiter_given = false;
+  unsigned short decimal_separator = 0;
+  std::string translations;
+  std::vector<std::string> values;
+};
+
+void AddInputOptions(CLI::App& app, QuantityInfo const& quantity, Request& request) {
+  app.add_option_function<std::string>(
+         "--decimal-separator",
+         [&request](std::string const& c) {
+           request.decimal_separator = static_cast<unsigned char>(c[0]);
+         },
+         "Decimal separator of the text (default: the locale's)")
+      ->check(CLI::IsMember({".", ","}))
+      ->option_text(".|,");
+  if (quantity.labels) {
+    app.add_option("--translations", request.translations,
+                   "Unit labels from a gettext .po file (msgids such as \"Abbreviation for "
+                   "feet\")")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
+  }
+  CLI::Option* column =
+      app.add_option("--column", request.layout.column,
+                     "Convert field N of each line (from 1) and copy the rest of the line")
+          ->check(CLI::PositiveNumber)
+          ->option_text("N");
+  const CLI::Validator one_character(
+      [](std::string& text) {
+        if (text == "\\t") text = "\t";
+        if (text.size() == 1 && text[0] != '"' && text[0] != '\r' && text[0] != '\n') {
+          return std::string();
+        }
+        return "\"" + text + "\" is not one character (other than a quote or a line break)";
+      },
+      "");
+  app.add_option_function<std::string>(
+         "--delimiter",
+         [&request](std::string const& c) {
+           request.layout.delimiter = c[0];
+           request.delimiter_given = true;
+         },
+         "Field delimiter, one character; \\t for a tab (default tab, ',' with --csv)")
+      ->check(one_character)
+      ->needs(column)
+      ->option_text("C");
+  app.add_flag("--csv", request.layout.csv,
+               "Fields as in RFC 4180 CSV: quoted fields, \"\" inside quotes")
+      ->needs(column);
+  app.add_flag("--header", request.layout.header, "Copy the first line unchanged");
+  app.add_flag("--keep-bad", request.layout.keep_bad,
+               "Leave a field that cannot be read as it was, not empty")
+      ->needs(column);
+}
+
+// Prints what went wrong and how `app` is used; the exit status of a usage error.
+int UsageError(CLI::App const& app, std::string const& message) {
+  std::string path;
+  for (CLI::App const* a = &app; a != nullptr; a = a->get_parent()) {
+    path.insert(0, path.empty() ? a->get_name() : a->get_name() + " ");
+  }
+  std::string usage = path;
+  if (app.get_parent() == nullptr) {
+    usage += " length|area|volume|angle|scale OPERATION [OPTIONS] [VALUE...]";
+  } else if (app.get_subcommands({}).empty()) {
+    usage += app.get_name() == "format" ? " [OPTIONS] [VALUE...]" : " [OPTIONS] [TEXT...]";
+  } else {
+    std::string operations;
+    for (CLI::App const* sub : app.get_subcommands({})) {
+      operations += operations.empty() ? " " : "|";
+      operations += sub->get_name();
+    }
+    usage += operations + " [OPTIONS] [VALUE...]";
+  }
+  std::fprintf(stderr, "riravu: %s\nUsage: %s\nTry '%s --help' for more information.\n",
+               message.c_str(), usage.c_str(), path.c_str());
+  return 2;
+}
+
+// The deepest command the parser reached.
+CLI::App const& Reached(CLI::App const& app) {
+  CLI::App const* current = &app;
+  for (;;) {
+    auto const chosen = current->get_subcommands();
+    if (chosen.empty()) return *current;
+    current = chosen.front();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Formats and reads lengths, areas, volumes, angles and drawing scales.", "riravu");
+  app.set_version_flag("--version", VersionText(), "Print the version and exit");
+  app.require_subcommand(1);
+  app.footer(
+      "Examples:\n"
+      "  riravu length format 66.5                  ->  5' 6 1/2\"\n"
+      "  riravu length parse \"5' 6 1/2\\\"\"            ->  66.5\n"
+      "  riravu area format 288                     ->  2 ft²\n"
+      "  riravu angle parse 1:12                    ->  0.08314123188844123\n"
+      "  riravu scale parse 1:100                   ->  0.01\n"
+      "Try 'riravu length --help', 'riravu length format --help' and so on for more.");
+
+  Request request;
+  for (QuantityInfo const& quantity : kQuantities) {
+    CLI::App* group = app.add_subcommand(quantity.name, quantity.help);
+    group->require_subcommand(1);
+    std::string examples;
+    for (char const* text : quantity.examples) {
+      if (text == nullptr) continue;
+      examples += examples.empty() ? text : std::string_view(text).substr(sizeof "Examples:");
+    }
+    group->footer(examples);
+    for (OperationInfo const& operation : kOperations) {
+      if (operation.operation == Operation::kConvert && !quantity.converts) continue;
+      CLI::App* command = group->add_subcommand(operation.name, operation.help);
+      const int example = static_cast<int>(operation.operation);
+      command->footer(std::string(quantity.examples[example]) + kInputHelp);
+      command->add_option(operation.value_name, request.values,
+                          "Values to convert (default: the lines of standard input)")
+          ->option_text(" ");
+      switch (operation.operation) {
+        case Operation::kFormat:
+          AddSettings(*command, "--", quantity.write_settings, request.to);
+          break;
+        case Operation::kParse:
+          AddSettings(*command, "--", quantity.read_settings, request.from);
+          break;
+        case Operation::kConvert:
+          AddSettings(*command, "--", quantity.read_settings, request.from);
+          AddSettings(*command, "--to-", quantity.write_settings, request.to);
+          break;
+      }
+      AddInputOptions(*command, quantity, request);
+      command->parse_complete_callback([&request, command, &quantity, &operation] {
+        request.chosen = command;
+        request.quantity = quantity.quantity;
+        request.operation = operation.operation;
+      });
+    }
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (CLI::CallForHelp const& e) {
+    return app.exit(e);
+  } catch (CLI::CallForAllHelp const& e) {
+    return app.exit(e);
+  } catch (CLI::CallForVersion const& e) {
+    return app.exit(e);
+  } catch (CLI::ParseError const& e) {
+    return UsageError(Reached(app), e.what());
+  }
+
+  // The fraction formats go to sixty-fourths.
+  for (Settings const* side : {&request.from, &request.to}) {
+    const ELengthFormat format = side->length.length_format();
+    const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
+    if (fraction && side->length.length_precision() > 6) {
+      return UsageError(*request.chosen,
+                        "a precision of " + std::to_string(side->length.length_precision()) +
+                            " is beyond sixty-fourths: feet-inches and fractional take 0 to 6");
+    }
+  }
+  if (request.layout.csv && !request.delimiter_given) request.layout.delimiter = ',';
+
+  // The library reads the decimal separator once, on first use: the locale
+  // and the option must both be in place before anything is formatted.
+  std::setlocale(LC_ALL, "");
+  if (request.decimal_separator != 0) {
+    static_cast<void>(quorin::osutils::SetDecimalSeparator(request.decimal_separator));
+  }
+  if (!request.translations.empty()) {
+    std::string error;
+    if (!LoadTranslations(request.translations, error)) {
+      std::fprintf(stderr, "riravu: cannot read the translations: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  Converter converter(request.operation, request.quantity, request.from, request.to);
+  RecordProcessor processor(converter, request.layout);
+  return request.values.empty() ? ProcessStream(processor, STDIN_FILENO)
+                                : ProcessArguments(processor, request.values);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The quantities riravu handles, and how a text of each is read and written.
+
+#include <string>
+#include <string_view>
+
+#include "common/units/angleformatter.h"
+#include "common/units/lengthformatter.h"
+#include "platform/quorin_ustring.h"
+
+namespace riravu {
+
+enum class Quantity { kLength, kArea, kVolume, kAngle, kScale };
+
+// The settings one side of a command reads or writes with.
+struct Settings {
+  CLengthFormatter length;  // lengths, areas and volumes
+  CAngleFormatter angle;
+};
+
+// What a reader made of a text: `value` is meaningful only when `ok`, and is
+// then finite. `reason`, when not empty, says why a text was refused.
+struct Reading {
+  bool ok;
+  double value;
+  std::string_view reason;
+};
+
+using TextReader = Reading (*)(Settings const& settings, quorin::utils::quorin_ustring const& text);
+using TextWriter = quorin::utils::quorin_ustring (*)(Settings const& settings, double value);
+
+struct QuantityText {
+  std::string_view noun;  // with its article, for messages: "a length"
+  TextReader read;
+  TextWriter write;
+};
+
+// The reader and writer of `quantity`'s text. Every command reads and writes
+// through this one table.
+QuantityText const& TextOf(Quantity quantity);
+
+// Reads a number in the internal unit as a C program writes it: optional
+// blanks around it, an optional sign, digits with '.' as the decimal point,
+// an optional exponent ("66.5", "-1e3", " +2 "). A text that is not all one
+// number, or whose value is not finite ("nan", "inf", "1e999"), is refused.
+Reading ReadNumber(std::string_view text);
+
+// Appends the shortest text that reads back to `value`: "66.5", "0.01", "1e+300".
+void AppendNumber(std::string& out, double value);
+
+// Appends `text` as UTF-8; an unpaired surrogate becomes U+FFFD.
+void AppendUtf8(std::string& out, quorin::utils::quorin_ustring const& text);
+
+}  // namespace riravu

@@ -1,0 +1,87 @@
+#pragma once
+
+// From input records to output records: each value converted, the rest of
+// the record copied, one output line for every input line.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/riravu/fields.h"
+#include "tools/riravu/quantities.h"
+
+namespace riravu {
+
+enum class Operation {
+  kFormat,   // a number in the internal unit -> text
+  kParse,    // text -> a number in the internal unit
+  kConvert,  // text -> text in other settings
+};
+
+// One value through an operation.
+class Converter {
+ public:
+  Converter(Operation operation, Quantity quantity, Settings const& from, Settings const& to);
+
+  // Appends the result for `input` to `out`; false with `error` set when the
+  // input cannot be read (nothing is appended then). Allocates nothing once
+  // its buffers have grown to the longest value seen.
+  bool Convert(std::string_view input, std::string& out, std::string& error);
+
+ private:
+  Operation operation_;
+  QuantityText const& text_;
+  Settings from_;
+  Settings to_;
+  std::string utf8_;  // the input, NUL-terminated for the string conversion
+};
+
+// Where the value sits in a record.
+struct Layout {
+  std::size_t column = 0;  // 1-based field; 0: the whole record is the value
+  char delimiter = '\t';
+  bool csv = false;       // RFC 4180 fields
+  bool header = false;    // the first record is copied unchanged
+  bool keep_bad = false;  // a field that cannot be read stays as it was
+};
+
+// Turns input records into output records.
+class RecordProcessor {
+ public:
+  RecordProcessor(Converter& converter, Layout const& layout);
+
+  // Appends the output record for `record` (without its line ending) to
+  // `out`. False with `error` set when something of it could not be
+  // converted; the output record is still appended: the value's place left
+  // empty, or in column mode kept with keep_bad, and every other field copied.
+  // A blank value (empty, or blanks and tabs only) is copied as it is.
+  bool Process(std::string_view record, std::string& out, std::string& error);
+
+  Layout const& layout() const { return layout_; }
+
+ private:
+  Converter& converter_;
+  Layout layout_;
+  std::string field_;  // the value of the column, unquoted
+  std::string value_;  // its converted text
+};
+
+// Runs every argument through `processor` as one record and writes the
+// results to standard output, one line each. Reports problems on standard
+// error, without line numbers. Returns the exit status: 0, or 1 when an
+// input could not be converted or the output could not be written.
+int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const& arguments);
+
+// Runs the lines of file descriptor `input` through `processor`, writing the
+// results to standard output as they come: output waiting in the buffer is
+// written whenever the input has no more data at hand, so a program at the
+// other end of a pipe sees each result before it sends the next line. Lines
+// end with LF or CR LF, and each output line ends as its input line did (a
+// last line without one gets LF). With layout().csv a quoted field may hold
+// line breaks; the record then spans lines and is reported by its first.
+// Memory stays at the longest record, whatever the number of lines.
+// Returns the exit status, as ProcessArguments does.
+int ProcessStream(RecordProcessor& processor, int input);
+
+}  // namespace riravu
