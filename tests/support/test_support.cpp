@@ -1,0 +1,136 @@
+#include "tests/support/test_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "platform/notificationcenter.h"
+#include "platform/osutils.h"
+
+namespace test_support {
+
+bool SameValue(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return a == b;
+}
+
+bool SameBits(double a, double b) {
+  return SameValue(a, b) && std::signbit(a) == std::signbit(b);
+}
+
+std::string Printf(char const* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int const n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out.data(), out.size(), format, again);
+    out.resize(static_cast<std::size_t>(n));
+  }
+  va_end(again);
+  return out;
+}
+
+std::string Show(double v) { return Printf("%.17g", v); }
+
+std::u16string Utf16(quorin_ustring const& text) {
+  return std::u16string(text.c_str(), text.c_str() + text.length());
+}
+
+quorin_ustring FromUtf16(std::u16string_view units) {
+  std::vector<unsigned short> copy(units.begin(), units.end());
+  copy.push_back(0);
+  return quorin_ustring(copy.data(), static_cast<int>(units.size()));
+}
+
+std::u16string Widen(std::string_view bytes) {
+  std::u16string out;
+  for (char c : bytes) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Escaped(std::u16string_view units) {
+  std::string out;
+  for (char16_t c : units) {
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += Printf("\\u%04X", static_cast<unsigned>(c));
+    }
+  }
+  return out;
+}
+
+char SystemSeparator() { return static_cast<char>(quorin::osutils::GetDecimalSeparator()); }
+
+std::string WithSystemSeparator(std::string text) {
+  char const separator = SystemSeparator();
+  for (char& c : text) {
+    if (c == '.') c = separator;
+  }
+  return text;
+}
+
+std::regex const& ScaleSeparatorPattern() {
+  static std::regex const pattern("[:\\/=]");
+  return pattern;
+}
+
+std::regex const& ScaleNumberPattern() {
+  static std::regex const pattern("[0-9\\.\\,]*");
+  return pattern;
+}
+
+std::regex const& ScaleUnitPattern() {
+  static std::regex const pattern("([^\\d\\s]+)$");
+  return pattern;
+}
+
+void PrintTo(Notification const& n, std::ostream* out) {
+  *out << '{' << (n.name ? n.name : "(null)") << " @" << static_cast<void const*>(n.name)
+       << ", sender " << n.sender << '}';
+}
+
+NotificationRecorder::NotificationRecorder(Observer also)
+    : also_(std::move(also)),
+      token_(CNotificationCenter::Default().AddObserver([this](char const* name, void* sender) {
+        seen_.push_back({name, sender});
+        if (also_) also_(name, sender);
+      })) {}
+
+NotificationRecorder::~NotificationRecorder() {
+  CNotificationCenter::Default().RemoveObserver(token_);
+}
+
+std::vector<Notification> NotificationRecorder::Take() { return std::exchange(seen_, {}); }
+
+void ExpectOne(NotificationRecorder& recorder, char const* name,
+               quorin::units::UnitsInfo& sender) {
+  EXPECT_EQ(recorder.Take(), std::vector<Notification>{Sent(name, sender)});
+}
+
+void ExpectNone(NotificationRecorder& recorder) {
+  EXPECT_EQ(recorder.Take(), std::vector<Notification>{});
+}
+
+Mismatches::~Mismatches() {
+  for (auto const& [kind, count] : by_kind_) {
+    if (count > 3) ADD_FAILURE() << kind << ": " << count << " mismatches in all";
+  }
+}
+
+void Mismatches::Add(std::string const& kind, std::string const& detail) {
+  if (++by_kind_[kind] <= 3) ADD_FAILURE() << kind << ": " << detail;
+}
+
+void CommaSuite::SetUp() {
+  if (quorin::osutils::GetDecimalSeparator() != ',') {
+    GTEST_SKIP() << "run with --decimal-separator=, to run this suite";
+  }
+}
+
+}  // namespace test_support
