@@ -117,6 +117,26 @@ void ExpectNone(NotificationRecorder& recorder) {
   EXPECT_EQ(recorder.Take(), std::vector<Notification>{});
 }
 
+bool Option(quorin::units::UnitsInfo const& info, int k) {
+  switch (k) {
+    case 0: return info.GetSuppressUnitsDisplay();
+    case 1: return info.GetSuppressDashesDisplay();
+    case 2: return info.GetForceUnitsDisplay();
+    case 3: return info.GetShowFraction();
+    default: return info.GetSuppressApproximateDisplay();
+  }
+}
+
+void SetOption(quorin::units::UnitsInfo& info, int k, bool on) {
+  switch (k) {
+    case 0: info.SetSuppressUnitsDisplay(on); break;
+    case 1: info.SetSuppressDashesDisplay(on); break;
+    case 2: info.SetForceUnitsDisplay(on); break;
+    case 3: info.SetShowFraction(on); break;
+    default: info.SetSuppressApproximateDisplay(on); break;
+  }
+}
+
 Mismatches::~Mismatches() {
   for (auto const& [kind, count] : by_kind_) {
     if (count > 3) ADD_FAILURE() << kind << ": " << count << " mismatches in all";

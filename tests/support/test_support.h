@@ -161,6 +161,11 @@ void ExpectOne(NotificationRecorder& recorder, char const* name,
                quorin::units::UnitsInfo& sender);
 void ExpectNone(NotificationRecorder& recorder);
 
+// The five options of a settings object by number: 0 suppress units,
+// 1 suppress dashes, 2 force units, 3 show fraction, 4 suppress approximate.
+bool Option(quorin::units::UnitsInfo const& info, int k);
+void SetOption(quorin::units::UnitsInfo& info, int k, bool on);
+
 // ---- Long random runs --------------------------------------------------------------
 
 // Collects the mismatches of a long random run: the first three of each kind
