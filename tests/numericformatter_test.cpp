@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ using quorin::utils::quorin_ustring;
 using namespace test_support;
 
 namespace {
+
+static_assert(std::is_trivially_copyable_v<CNumericFormatter> &&
+              sizeof(CNumericFormatter) == sizeof(int));
 
 struct FormatCase {
   double value;
