@@ -213,30 +213,6 @@ TEST(NumericFormatterSeparators, AreFetchedSafelyFromManyThreads) {
 
 // ---- Against an independent computation -------------------------------------
 
-// The classic computation written out step by step: half away from zero
-// through a signed 32-bit integer, printf of the rounded value, "~ " when the
-// rounding moved the value by more than 1e-7, the system separator.
-double ReferenceRound(double value, int precision) {
-  double a = std::fabs(value);
-  double r;
-  if (precision == 0) {
-    r = static_cast<double>(static_cast<std::int32_t>(a + 0.5));
-  } else {
-    double scale = 10.0;
-    for (int k = 1; k < precision; ++k) scale *= 10.0;
-    r = static_cast<double>(static_cast<std::int32_t>((1.0 / scale * 0.5 + a) * scale)) / scale;
-  }
-  return value < 0 ? -r : r;
-}
-
-std::string ReferenceFormat(double value, int precision) {
-  double r = ReferenceRound(value, precision);
-  std::string text = precision != 0 ? Printf("%.*f", precision, r)
-                                    : Printf("%d", static_cast<int>(r));
-  if (std::fabs(value - r) > 1e-7) text = "~ " + text;
-  return WithSystemSeparator(text);
-}
-
 // A value whose rounding at `precision` stays inside 32 bits.
 double RandomNumericValue(std::mt19937_64& rng, int precision) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/quorin_ustring.h"
+#include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
+using test_support::ScaleNumberPattern;
+using test_support::ScaleSeparatorPattern;
+using test_support::ScaleUnitPattern;
 
 namespace {
 
@@ -36,22 +40,18 @@ class RegexScanner {
  public:
   std::vector<std::string> Fields(std::string const& utf8) const {
     std::vector<std::string> out;
-    for (std::sregex_token_iterator it(utf8.begin(), utf8.end(), separator_, -1), end; it != end;
+    for (std::sregex_token_iterator it(utf8.begin(), utf8.end(), ScaleSeparatorPattern(), -1), end;
+         it != end;
          ++it) {
       out.push_back(it->str());
     }
     return out;
   }
-  bool IsNumber(std::string const& utf8) const { return std::regex_match(utf8, number_); }
+  bool IsNumber(std::string const& utf8) const { return std::regex_match(utf8, ScaleNumberPattern()); }
   std::string Run(std::string const& utf8) const {
     std::smatch match;
-    return std::regex_search(utf8, match, unit_) ? match[1].str() : std::string();
+    return std::regex_search(utf8, match, ScaleUnitPattern()) ? match[1].str() : std::string();
   }
-
- private:
-  std::regex separator_{"[:\\/=]"};
-  std::regex number_{"[0-9\\.\\,]*"};
-  std::regex unit_{"([^\\d\\s]+)$"};
 };
 
 TEST(ScaleScan, ExamplesHold) {

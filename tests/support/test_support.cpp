@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -73,6 +74,76 @@ std::string WithSystemSeparator(std::string text) {
     if (c == '.') c = separator;
   }
   return text;
+}
+
+std::string StripFractionZeros(std::string text) {
+  if (!text.empty() && text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+Units UnitsOf(quorin_ustring const& text) { return Units(text.c_str(), text.c_str() + text.length()); }
+
+quorin_ustring FromUnits(Units const& units) {
+  return quorin_ustring(units.data(), static_cast<int>(units.size()));
+}
+
+bool ReadDouble(Units const& units, double& value) {
+  Units terminated = units;
+  terminated.push_back(0);
+  return quorin::osutils::TextToDouble(terminated.data(), value);
+}
+
+double Ttof(Units const& units) {
+  double value = 0.0;
+  ReadDouble(units, value);
+  return value;
+}
+
+std::string Pick(std::mt19937& rng, std::vector<std::string> const& pieces) {
+  std::uniform_int_distribution<std::size_t> d(0, pieces.size() - 1);
+  return pieces[d(rng)];
+}
+
+std::string RandomPieces(std::mt19937& rng, std::vector<std::string> const& pieces, int most) {
+  std::uniform_int_distribution<int> count(0, most);
+  std::string s;
+  for (int n = count(rng); n > 0; --n) s += Pick(rng, pieces);
+  return s;
+}
+
+quorin_ustring WithOddUnits(std::mt19937& rng, std::string const& utf8) {
+  Units u = UnitsOf(quorin_ustring(utf8));
+  std::uniform_int_distribution<int> chance(0, 9);
+  if (chance(rng) == 0) {
+    unsigned short const odd[] = {0, 0xD800, 0xDC00, 0xFEFF, 0x00A0, 0x0085};
+    std::uniform_int_distribution<std::size_t> where(0, u.size());
+    u.insert(u.begin() + static_cast<long>(where(rng)), odd[chance(rng) % 6]);
+  }
+  return FromUnits(u);
+}
+
+double ReferenceRound(double value, int precision) {
+  double const a = std::fabs(value);
+  double r;
+  if (precision == 0) {
+    r = static_cast<double>(static_cast<std::int32_t>(a + 0.5));
+  } else {
+    double scale = 10.0;
+    for (int k = 1; k < precision; ++k) scale *= 10.0;
+    r = static_cast<double>(static_cast<std::int32_t>((1.0 / scale * 0.5 + a) * scale)) / scale;
+  }
+  return value < 0 ? -r : r;
+}
+
+std::string ReferenceFormat(double value, int precision) {
+  double const r = ReferenceRound(value, precision);
+  std::string text = precision != 0 ? Printf("%.*f", precision, r)
+                                    : Printf("%d", static_cast<std::int32_t>(r));
+  if (std::fabs(value - r) > 1e-7) text = "~ " + text;
+  return WithSystemSeparator(text);
 }
 
 std::regex const& ScaleSeparatorPattern() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -69,6 +70,34 @@ std::string Escaped(std::u16string_view units);
 // The system decimal separator, and `text` with every '.' replaced by it.
 char SystemSeparator();
 std::string WithSystemSeparator(std::string text);
+
+// `text` without the zeros that end its fraction, and without a '.' left last.
+std::string StripFractionZeros(std::string text);
+
+// UTF-16 units in a vector, for models that cut and search texts; they need
+// no NUL. Ttof is ReadDouble's value, 0 where nothing is read.
+using Units = std::vector<unsigned short>;
+Units UnitsOf(quorin_ustring const& text);
+quorin_ustring FromUnits(Units const& units);
+bool ReadDouble(Units const& units, double& value);
+double Ttof(Units const& units);
+
+// ---- Random texts -------------------------------------------------------------------
+
+// One of `pieces`, and up to `most` of them in a row.
+std::string Pick(std::mt19937& rng, std::vector<std::string> const& pieces);
+std::string RandomPieces(std::mt19937& rng, std::vector<std::string> const& pieces, int most);
+// Now and then an embedded NUL, a lone surrogate or another odd unit in
+// `utf8`, which the UTF-8 form could not carry.
+quorin_ustring WithOddUnits(std::mt19937& rng, std::string const& utf8);
+
+// ---- The number text every formatter writes --------------------------------------------
+
+// Written out step by step: half away from zero through a signed 32-bit
+// integer, printf of the rounded value, "~ " when the rounding moved the value
+// by more than 1e-7, the system separator.
+double ReferenceRound(double value, int precision);
+std::string ReferenceFormat(double value, int precision);
 
 // ---- Unit factors from their definitions ----------------------------------------
 
