@@ -390,7 +390,7 @@ void DifferentialAngles(unsigned seed) {
       diff.Add("CAngleFormatter::Format/FormatDegrees", "precision " + std::to_string(p) + " FormatDegrees(" + Show(d) + "): \"" + got +
                "\", expected \"" + want + "\"");
     }
-    double r = d * 0.017453292519943295;
+    double r = d * factors::kRadiansPerDegree;
     if (std::fabs(r * 57.29577951308232) * std::pow(10.0, p) + 0.5 < 2.1e9) {
       got = Utf8(f.Format(r));
       want = model::AngleFormat(r, p);
@@ -421,8 +421,8 @@ void DifferentialAngleParsing(unsigned seed) {
     }
     quorin_ustring text = WithOddUnits(rng, s);
     s = Utf8(text);
-    double got = -777.0;
-    double want = -777.0;
+    double got = kSentinel;
+    double want = kSentinel;
     bool gok = f.Parse(text, got);
     bool wok = model::AngleParse(UnitsOf(text), want);
     if (gok != wok || !SameValue(got, want)) {
@@ -431,8 +431,8 @@ void DifferentialAngleParsing(unsigned seed) {
     }
     quorin_ustring cut = text;
     Units wcut = UnitsOf(text);
-    got = -777.0;
-    want = -777.0;
+    got = kSentinel;
+    want = kSentinel;
     gok = f.ParseSlope(cut, got);
     wok = model::ParseSlope(wcut, want);
     if (gok != wok || !SameValue(got, want) || Utf8(cut) != Utf8(FromUnits(wcut))) {

@@ -86,7 +86,7 @@ void ExpectTexts(Quantity quantity, std::vector<FormatCase> const& cases) {
 void ExpectReads(Quantity quantity, std::vector<ParseCase> const& cases) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    double value = -999.0;  // must be overwritten, also on failure
+    double value = kSentinel;  // must be overwritten, also on failure
     EXPECT_EQ(Read(quantity, For(quantity, c.settings), quorin_ustring(c.text), value), c.ok);
     EXPECT_EQ(value, c.value);
   }
@@ -458,7 +458,7 @@ TEST(AreaVolumeParse, HasDefinedResultsOutsideTheDomain) {
   });
   // Texts of any units: lone surrogates, NULs, the superscripts of the other kind.
   const unsigned short odd[] = {'2', ' ', 0xD800, 0, 'f', 't', 0x00B3, 0x00B2};
-  double value = -999.0;
+  double value = kSentinel;
   EXPECT_FALSE(CLengthFormatter().ParseArea(quorin_ustring(odd, 8), value));
   EXPECT_EQ(value, 0.0);
 }
@@ -715,7 +715,7 @@ TEST(AreaVolumeParse, MatchesAnIndependentReading) {
               for (const char* end : endings) {
                 const std::string text = std::string(n) + b + l + e + end;
                 const Expected want = ExpectedRead(quantity, s, text);
-                double got = -999.0;
+                double got = kSentinel;
                 const bool ok = Read(quantity, formatter, quorin_ustring(text), got);
                 ASSERT_EQ(ok, want.ok) << '"' << text << "\" volume " << (quantity == kVolume);
                 ASSERT_EQ(got, want.value) << '"' << text << "\" volume " << (quantity == kVolume);
@@ -737,7 +737,7 @@ void ExpectRoundTrips() {
       const CLengthFormatter formatter = For(quantity, s);
       for (double v : values) {
         const quorin_ustring text = Write(quantity, formatter, v);
-        double back = -999.0;
+        double back = kSentinel;
         const bool ok = Read(quantity, formatter, text, back);
         const double half_digit =
             0.5 * std::pow(10.0, -s.precision) * ExpectedDisplay(quantity, s, v).divisor;

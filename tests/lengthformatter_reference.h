@@ -168,11 +168,11 @@ inline Formatted Format(double value, int format, int p, int unit, int flags) {
     text = FormatInches(rounded, format, p, unit, flags);
     sign_reference = rounded;
   } else if (format == 2) {
-    double const feet = rounded * 0.08333333333333333;
+    double const feet = rounded * (1 / factors::kInchesPerFoot);
     text = FormatInches(feet, format, p, unit, flags);
     sign_reference = feet;
   } else {
-    double const t = (rounded + 1e-6) * 0.08333333333333333;
+    double const t = (rounded + 1e-6) * (1 / factors::kInchesPerFoot);
     int const feet = T32(t);
     double const inches = feet * -12.0 + rounded;
     if (feet != 0 && inches >= EqualTol) {

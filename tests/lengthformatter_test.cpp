@@ -940,7 +940,7 @@ TEST(LengthFormatterParseInches, ReadsNumbersFractionsAndUnitTexts) {
   const CLengthFormatter f;
   for (const InchesParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    double inches = -999.0;
+    double inches = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(c.text), inches, c.format, c.unit), c.ok);
     EXPECT_EQ(inches, c.inches) << std::setprecision(17) << inches;
     if (c.format >= 0 && c.format <= 3 && c.unit >= 0 && c.unit <= 5) {
@@ -991,7 +991,7 @@ TEST(LengthFormatterParseInches, FindsTheUnitTextAfterDigitsAndBlanks) {
   }
 }
 
-constexpr double kUntouched = -999.0;
+constexpr double kUntouched = kSentinel;
 
 struct ListCase {
   const char* text;
@@ -1110,12 +1110,12 @@ TEST(LengthFormatterRoundTrip, ParseReadsBackWhatFormatWrites) { ExpectRoundTrip
 TEST(LengthFormatterHeader, ExamplesHold) {
   const CLengthFormatter f;
   auto parse = [&f](const char* text, bool ok, double inches) {
-    double v = -999.0;
+    double v = kSentinel;
     EXPECT_EQ(f.Parse(quorin_ustring(text), v), ok) << text;
     EXPECT_EQ(v, inches) << text;
   };
   auto parse_inches = [&f](const char* text, bool ok, double inches) {
-    double v = -999.0;
+    double v = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(text), v), ok) << text;
     EXPECT_EQ(v, inches) << text;
   };
@@ -1289,7 +1289,7 @@ TEST_F(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
   };
   for (const InchesParseCase& c : inches) {
     SCOPED_TRACE(c.text);
-    double value = -999.0;
+    double value = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(c.text), value, c.format, c.unit), c.ok);
     EXPECT_EQ(value, c.inches);
   }
