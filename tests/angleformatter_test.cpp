@@ -417,7 +417,10 @@ void DifferentialAngleParsing(unsigned seed) {
     switch (kind(rng)) {
       case 0: s = RandomPieces(rng, pieces, i % 10 == 0 ? 40 : 7); break;
       case 1: s = Pick(rng, numbers) + ":" + Pick(rng, numbers); break;
-      default: s = (kind(rng) == 0 ? "~" : "") + Pick(rng, numbers); break;
+      default:
+        s = kind(rng) == 0 ? "~" : "";
+        s += Pick(rng, numbers);
+        break;
     }
     quorin_ustring text = WithOddUnits(rng, s);
     s = Utf8(text);

@@ -264,7 +264,7 @@ void CheckNumericFormatterOnRandomValues(char16_t separator, std::uint64_t seed)
     double v = RandomNumericValue(rng, precision);
     double want_round = ReferenceRound(v, precision);
     std::string want_text = ReferenceFormat(v, precision);
-    std::string where = "(" + Show(v) + ", " + std::to_string(precision) + ")";
+    std::string where = Cat("(", Show(v), ", ", std::to_string(precision), ")");
     if (!SameBits(CNumericFormatter::Round(v, precision), want_round)) {
       bad.Add("Round", where + ": want " + Show(want_round) + ", got " +
                            Show(CNumericFormatter::Round(v, precision)));

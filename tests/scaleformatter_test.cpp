@@ -467,12 +467,19 @@ std::string RandomScaleText(std::mt19937& rng) {
   switch (kind(rng)) {
     case 0: return RandomPieces(rng, pieces, 7);
     case 5: return RandomPieces(rng, pieces, 40);
-    case 1: return (kind(rng) == 0 ? "~" : "") + Pick(rng, numbers) + (kind(rng) < 2 ? "%" : "");
+    case 1: {
+      std::string s = kind(rng) == 0 ? "~" : "";
+      s += Pick(rng, numbers);
+      s += kind(rng) < 2 ? "%" : "";
+      return s;
+    }
     default: {
       std::string u = Pick(rng, units);
       std::string s = Pick(rng, numbers) + u + Pick(rng, seps) + Pick(rng, numbers);
       s += kind(rng) < 3 ? u : Pick(rng, units);
-      return (kind(rng) == 0 ? "~ " : "") + s;
+      std::string marked = kind(rng) == 0 ? "~ " : "";
+      marked += s;
+      return marked;
     }
   }
 }

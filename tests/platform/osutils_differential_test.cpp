@@ -110,16 +110,16 @@ void CheckTextToDoubleOnRandomTexts(char16_t separator, std::uint64_t seed) {
     double got = -12345.678;
     bool ok = quorin::osutils::TextToDouble(s.c_str(), got);
     if (ok != want.ok || !SameValue(got, want.value)) {
-      bad.Add("TextToDouble", "\"" + Escaped(text) + "\": want " + (want.ok ? "true " : "false ") +
-                                  Show(want.value) + ", got " + (ok ? "true " : "false ") + Show(got));
+      bad.Add("TextToDouble", Cat("\"", Escaped(text), "\": want ", want.ok ? "true " : "false ",
+                                  Show(want.value), ", got ", ok ? "true " : "false ", Show(got)));
     }
     if (!SameValue(s.to_double(), want.value)) {
-      bad.Add("to_double", "\"" + Escaped(text) + "\": want " + Show(want.value) + ", got " +
-                               Show(s.to_double()));
+      bad.Add("to_double", Cat("\"", Escaped(text), "\": want ", Show(want.value), ", got ",
+                               Show(s.to_double())));
     }
     if (!SameValue(CNumericFormatter::TTOF(s), want.value)) {
-      bad.Add("TTOF", "\"" + Escaped(text) + "\": want " + Show(want.value) + ", got " +
-                          Show(CNumericFormatter::TTOF(s)));
+      bad.Add("TTOF", Cat("\"", Escaped(text), "\": want ", Show(want.value), ", got ",
+                          Show(CNumericFormatter::TTOF(s))));
     }
     // Parse drops one leading '~' and reads the rest the same way.
     quorin_ustring marked = FromUtf16(u"~" + text);
@@ -127,9 +127,9 @@ void CheckTextToDoubleOnRandomTexts(char16_t separator, std::uint64_t seed) {
     double parsed = -12345.678;
     bool parsed_ok = CNumericFormatter::Parse(marked, parsed);
     if (parsed_ok != want_marked.ok || !SameValue(parsed, want_marked.value)) {
-      bad.Add("Parse", "\"~" + Escaped(text) + "\": want " + (want_marked.ok ? "true " : "false ") +
-                           Show(want_marked.value) + ", got " + (parsed_ok ? "true " : "false ") +
-                           Show(parsed));
+      bad.Add("Parse", Cat("\"~", Escaped(text), "\": want ", want_marked.ok ? "true " : "false ",
+                           Show(want_marked.value), ", got ", parsed_ok ? "true " : "false ",
+                           Show(parsed)));
     }
   }
 }
@@ -168,7 +168,7 @@ TEST(TextToDouble, ReadsWorkedTexts) {
 TEST(TextToDouble, RoundsLongTextsCorrectly) {
   // 2^-1075, the half-way point between 0 and the smallest subnormal, exactly.
   std::string const half_min =
-      "0." + std::string(323, '0') +
+      Cat("0.", std::string(323, '0')) +
       "24703282292062327208828439643411068618252990130716238221279284125033775363510437593264991"
       "81808179961898982823477228588654633283551779698981993873980053909390631503565951557022639"
       "22908583924491051844359318028499365361525003193704576782492193656236698636584807570015857"
@@ -185,16 +185,16 @@ TEST(TextToDouble, RoundsLongTextsCorrectly) {
   };
   const Case kCases[] = {
       // Half-way between two doubles, decided by a digit far beyond the 120th.
-      {"9007199254740993." + std::string(300, '0') + "1", true, 9007199254740994.0},
-      {"9007199254740993." + std::string(300, '0'), true, 9007199254740992.0},
-      {std::string(500, '0') + "1.5", true, 1.5},
-      {"-" + std::string(200, '0') + "." + std::string(200, '0') + "1 ", true, -1e-201},
+      {Cat("9007199254740993.", std::string(300, '0'), "1"), true, 9007199254740994.0},
+      {Cat("9007199254740993.", std::string(300, '0')), true, 9007199254740992.0},
+      {Cat(std::string(500, '0'), "1.5"), true, 1.5},
+      {Cat("-", std::string(200, '0'), ".", std::string(200, '0'), "1 "), true, -1e-201},
       {half_min, true, 0.0},
       {half_min + "1", true, 4.9406564584124654e-324},
-      {"0." + std::string(322, '0') + "5", true, 4.9406564584124654e-323},
-      {"1" + std::string(400, '0'), true, std::numeric_limits<double>::infinity()},
-      {"-1" + std::string(400, '0') + " mm", false, -std::numeric_limits<double>::infinity()},
-      {"179769313486231580793728971405301" + std::string(276, '0'), true, 1.7976931348623157e308},
+      {Cat("0.", std::string(322, '0'), "5"), true, 4.9406564584124654e-323},
+      {Cat("1", std::string(400, '0')), true, kInf},
+      {Cat("-1", std::string(400, '0'), " mm"), false, -kInf},
+      {Cat("179769313486231580793728971405301", std::string(276, '0')), true, 1.7976931348623157e308},
   };
   for (auto const& c : kCases) {
     quorin_ustring s(c.text.c_str());

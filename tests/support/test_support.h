@@ -52,6 +52,15 @@ bool SameBits(double a, double b);
 // printf into a std::string, any length.
 __attribute__((format(printf, 1, 2))) std::string Printf(char const* format, ...);
 
+// The pieces one after another. Appending, where "text" + a returned string
+// would insert before it, keeps g++ -O3 from seeing an overlap that is none.
+template <typename... Pieces>
+std::string Cat(Pieces const&... pieces) {
+  std::string out;
+  (out.append(std::string_view(pieces)), ...);
+  return out;
+}
+
 // Shortest text that reads back as `v` ("%.17g").
 std::string Show(double v);
 
