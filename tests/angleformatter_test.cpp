@@ -387,16 +387,18 @@ void DifferentialAngles(unsigned seed) {
     std::string got = Utf8(f.FormatDegrees(d));
     std::string want = ReferenceFormat(d, p);
     if (got != want) {
-      diff.Add("CAngleFormatter::Format/FormatDegrees", "precision " + std::to_string(p) + " FormatDegrees(" + Show(d) + "): \"" + got +
-               "\", expected \"" + want + "\"");
+      diff.Add("CAngleFormatter::Format/FormatDegrees", "precision " + std::to_string(p) +
+                                                            " FormatDegrees(" + Show(d) + "): \"" +
+                                                            got + "\", expected \"" + want + "\"");
     }
     double r = d * factors::kRadiansPerDegree;
     if (std::fabs(r * 57.29577951308232) * std::pow(10.0, p) + 0.5 < 2.1e9) {
       got = Utf8(f.Format(r));
       want = model::AngleFormat(r, p);
       if (got != want) {
-        diff.Add("CAngleFormatter::Format/FormatDegrees", "precision " + std::to_string(p) + " Format(" + Show(r) + "): \"" + got +
-                 "\", expected \"" + want + "\"");
+        diff.Add("CAngleFormatter::Format/FormatDegrees", "precision " + std::to_string(p) +
+                                                              " Format(" + Show(r) + "): \"" + got +
+                                                              "\", expected \"" + want + "\"");
       }
     }
   }
@@ -429,8 +431,9 @@ void DifferentialAngleParsing(unsigned seed) {
     bool gok = f.Parse(text, got);
     bool wok = model::AngleParse(UnitsOf(text), want);
     if (gok != wok || !SameValue(got, want)) {
-      diff.Add("CAngleFormatter::Parse/ParseSlope", "Parse(\"" + s + "\"): " + (gok ? "true " : "false ") + Show(got) + ", expected " +
-               (wok ? "true " : "false ") + Show(want));
+      diff.Add("CAngleFormatter::Parse/ParseSlope",
+               "Parse(\"" + s + "\"): " + (gok ? "true " : "false ") + Show(got) + ", expected " +
+                   (wok ? "true " : "false ") + Show(want));
     }
     quorin_ustring cut = text;
     Units wcut = UnitsOf(text);
@@ -439,9 +442,10 @@ void DifferentialAngleParsing(unsigned seed) {
     gok = f.ParseSlope(cut, got);
     wok = model::ParseSlope(wcut, want);
     if (gok != wok || !SameValue(got, want) || Utf8(cut) != Utf8(FromUnits(wcut))) {
-      diff.Add("CAngleFormatter::Parse/ParseSlope", "ParseSlope(\"" + s + "\"): " + (gok ? "true " : "false ") + Show(got) + " \"" +
-               Utf8(cut) + "\", expected " + (wok ? "true " : "false ") + Show(want) + " \"" +
-               Utf8(FromUnits(wcut)) + "\"");
+      diff.Add("CAngleFormatter::Parse/ParseSlope",
+               "ParseSlope(\"" + s + "\"): " + (gok ? "true " : "false ") + Show(got) + " \"" +
+                   Utf8(cut) + "\", expected " + (wok ? "true " : "false ") + Show(want) + " \"" +
+                   Utf8(FromUnits(wcut)) + "\"");
     }
   }
 }

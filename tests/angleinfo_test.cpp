@@ -59,7 +59,8 @@ TEST(AngleInfoHeader, ExamplesHold) {
   EXPECT_EQ(Settings(UnitsInfo::kUnitsGradians, 1).PrecisionAsUnit(),
             0.1 * (std::numbers::pi / 200));
   for (UnitsInfo::Format format : {UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches}) {
-    EXPECT_EQ(info.PrecisionAsUnit(format, 0, UnitsInfo::kUnitsDegrees), factors::kRadiansPerDegree);
+    EXPECT_EQ(info.PrecisionAsUnit(format, 0, UnitsInfo::kUnitsDegrees),
+              factors::kRadiansPerDegree);
     EXPECT_EQ(info.PrecisionAsUnit(format, 2, UnitsInfo::kUnitsDegrees), 0.00017453292519943296);
     EXPECT_EQ(info.PrecisionAsUnit(format, -1, UnitsInfo::kUnitsRadians), 10.0);
   }
@@ -240,8 +241,10 @@ TEST(AngleInfoSteps, FollowTheScaleOfTheAngleUnit) {
   AngleInfo a;
   EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 2, UnitsInfo::kUnitsDegrees),
             0.00017453292519943296);
-  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 0, UnitsInfo::kUnitsDegrees), factors::kRadiansPerDegree);
-  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 0, UnitsInfo::kUnitsDegrees), factors::kRadiansPerDegree);
+  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 0, UnitsInfo::kUnitsDegrees),
+            factors::kRadiansPerDegree);
+  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 0, UnitsInfo::kUnitsDegrees),
+            factors::kRadiansPerDegree);
   EXPECT_EQ(MakeAngle(10, 1).PrecisionAsUnit(), 0.1 * factors::kRadiansPerGradian);
   EXPECT_EQ(a.GetUnitsScale(UnitsInfo::kUnitsGradians), factors::kRadiansPerGradian);
   EXPECT_EQ(a.GetUnitsScale(UnitsInfo::kUnitsRadians), 1.0);
@@ -299,7 +302,8 @@ TEST(AngleInfoCopy, CopiesLeaveTheTargetsDashesOptionAlone) {
   EXPECT_FALSE(clear_target.GetSuppressDashesDisplay());
   EXPECT_TRUE(set_target.GetSuppressDashesDisplay());
   EXPECT_TRUE(set_target2.GetSuppressDashesDisplay());
-  for (UnitsInfo* c : {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&clear_target)}) {
+  for (UnitsInfo* c :
+       {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&clear_target)}) {
     EXPECT_TRUE(c->GetSuppressUnitsDisplay());
     EXPECT_TRUE(c->GetSuppressApproximateDisplay());
     EXPECT_EQ(c->GetUnits(), UnitsInfo::kUnitsDegrees);

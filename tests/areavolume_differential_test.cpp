@@ -102,15 +102,15 @@ std::string VolumeUnits(ELengthFormat format, int unit, double v) {
 }
 
 std::string FormatArea(ELengthFormat format, int unit, int precision, double v, bool units) {
-  std::string t =
-      WithSystemSeparator(StripFractionZeros(Printf("%.*f", precision, v / AreaDisplay(format, unit, v).divisor)));
+  std::string t = WithSystemSeparator(
+      StripFractionZeros(Printf("%.*f", precision, v / AreaDisplay(format, unit, v).divisor)));
   if (units) t += " " + AreaUnits(format, unit, v);
   return t;
 }
 
 std::string FormatVolume(ELengthFormat format, int unit, int precision, double v, bool units) {
-  std::string t =
-      WithSystemSeparator(StripFractionZeros(Printf("%.*f", precision, v / VolumeDisplay(format, unit, v).divisor)));
+  std::string t = WithSystemSeparator(
+      StripFractionZeros(Printf("%.*f", precision, v / VolumeDisplay(format, unit, v).divisor)));
   if (units) t += " " + VolumeUnits(format, unit, v);
   return t;
 }
@@ -118,7 +118,8 @@ std::string FormatVolume(ELengthFormat format, int unit, int precision, double v
 std::string PrecisionText(ELengthFormat format, int precision) {
   if (precision <= 0) return "0";
   if (format == kLengthFormatDecimal || format == kLengthFormatDecimalFeet) {
-    return "0" + std::string(1, SystemSeparator()) + std::string(static_cast<std::size_t>(precision), '0');
+    return "0" + std::string(1, SystemSeparator()) +
+           std::string(static_cast<std::size_t>(precision), '0');
   }
   if (format == kLengthFormatFeetInches || format == kLengthFormatFractional) {
     return "1/" + std::to_string(1 << precision);
@@ -181,7 +182,9 @@ bool ParseQuantity(Units s, int labels, unsigned short superscript, unsigned sho
 }
 
 bool ParseArea(ELengthFormat format, int area_unit, quorin_ustring const& text, double& v) {
-  int bare = format == kLengthFormatDecimalFeet ? 1 : format == kLengthFormatDecimal ? area_unit : 0;
+  int bare = format == kLengthFormatDecimalFeet ? 1
+             : format == kLengthFormatDecimal   ? area_unit
+                                                : 0;
   return ParseQuantity(UnitsOf(text), 6, 0xB2, '2', factors::kSquareInchesPer, bare, v);
 }
 
@@ -217,7 +220,8 @@ double RandomQuantity(std::mt19937& rng, double threshold, double factor) {
       return t;
     }
     case 8: {
-      double const tiny[] = {0.0, -0.0, -1e-9, 1e-9, -0.004, 5e-324, -5e-324, 2.2250738585072014e-308};
+      double const tiny[] = {0.0,    -0.0,   -1e-9,   1e-9,
+                             -0.004, 5e-324, -5e-324, 2.2250738585072014e-308};
       return tiny[small(rng) % 8];
     }
     case 2: {
@@ -247,19 +251,22 @@ void DifferentialAreas(unsigned seed) {
     std::string got = Utf8(f.FormatArea(v, with));
     std::string want = model::FormatArea(fmt, u, p, v, with);
     if (got != want) {
-      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString", "format " + std::to_string(fmt) + " unit " + std::to_string(u) + " precision " +
-               std::to_string(p) + " FormatArea(" + Show(v) + "): \"" + got + "\", expected \"" +
-               want + "\"");
+      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString",
+               "format " + std::to_string(fmt) + " unit " + std::to_string(u) + " precision " +
+                   std::to_string(p) + " FormatArea(" + Show(v) + "): \"" + got +
+                   "\", expected \"" + want + "\"");
     }
     std::string units = Utf8(f.GetAreaUnitsString(v));
     if (units != model::AreaUnits(fmt, u, v)) {
-      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString", "GetAreaUnitsString(" + Show(v) + "): \"" + units + "\"");
+      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString",
+               "GetAreaUnitsString(" + Show(v) + "): \"" + units + "\"");
     }
     std::string ptext = Utf8(f.FormatAreaPrecisionString(p));
     std::string pwant = model::PrecisionText(fmt, p) + " " + model::AreaUnits(fmt, u, 0.0);
     if (ptext != pwant) {
-      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString", "FormatAreaPrecisionString(" + std::to_string(p) + "): \"" + ptext +
-               "\", expected \"" + pwant + "\"");
+      diff.Add("FormatArea/GetAreaUnitsString/FormatAreaPrecisionString",
+               "FormatAreaPrecisionString(" + std::to_string(p) + "): \"" + ptext +
+                   "\", expected \"" + pwant + "\"");
     }
   }
 }
@@ -278,19 +285,22 @@ void DifferentialVolumes(unsigned seed) {
     std::string got = Utf8(f.FormatVolume(v, with));
     std::string want = model::FormatVolume(fmt, u, p, v, with);
     if (got != want) {
-      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString", "format " + std::to_string(fmt) + " unit " + std::to_string(u) + " precision " +
-               std::to_string(p) + " FormatVolume(" + Show(v) + "): \"" + got +
-               "\", expected \"" + want + "\"");
+      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString",
+               "format " + std::to_string(fmt) + " unit " + std::to_string(u) + " precision " +
+                   std::to_string(p) + " FormatVolume(" + Show(v) + "): \"" + got +
+                   "\", expected \"" + want + "\"");
     }
     std::string units = Utf8(f.GetVolumeUnitsString(v));
     if (units != model::VolumeUnits(fmt, u, v)) {
-      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString", "GetVolumeUnitsString(" + Show(v) + "): \"" + units + "\"");
+      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString",
+               "GetVolumeUnitsString(" + Show(v) + "): \"" + units + "\"");
     }
     std::string ptext = Utf8(f.FormatVolumePrecisionString(p));
     std::string pwant = model::PrecisionText(fmt, p) + " " + model::VolumeUnits(fmt, u, 0.0);
     if (ptext != pwant) {
-      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString", "FormatVolumePrecisionString(" + std::to_string(p) + "): \"" + ptext +
-               "\", expected \"" + pwant + "\"");
+      diff.Add("FormatVolume/GetVolumeUnitsString/FormatVolumePrecisionString",
+               "FormatVolumePrecisionString(" + std::to_string(p) + "): \"" + ptext +
+                   "\", expected \"" + pwant + "\"");
     }
   }
 }
@@ -342,16 +352,18 @@ void DifferentialQuantityParsing(unsigned seed) {
     bool gok = f.ParseArea(text, got);
     bool wok = model::ParseArea(fmt, au, text, want);
     if (gok != wok || !SameValue(got, want)) {
-      diff.Add("ParseArea/ParseVolume", "format " + std::to_string(fmt) + " area unit " + std::to_string(au) +
-               " ParseArea(\"" + Utf8(text) + "\"): " + (gok ? "true " : "false ") + Show(got) +
-               ", expected " + (wok ? "true " : "false ") + Show(want));
+      diff.Add("ParseArea/ParseVolume",
+               "format " + std::to_string(fmt) + " area unit " + std::to_string(au) +
+                   " ParseArea(\"" + Utf8(text) + "\"): " + (gok ? "true " : "false ") + Show(got) +
+                   ", expected " + (wok ? "true " : "false ") + Show(want));
     }
     gok = f.ParseVolume(text, got);
     wok = model::ParseVolume(fmt, vu, text, want);
     if (gok != wok || !SameValue(got, want)) {
-      diff.Add("ParseArea/ParseVolume", "format " + std::to_string(fmt) + " volume unit " + std::to_string(vu) +
-               " ParseVolume(\"" + Utf8(text) + "\"): " + (gok ? "true " : "false ") + Show(got) +
-               ", expected " + (wok ? "true " : "false ") + Show(want));
+      diff.Add("ParseArea/ParseVolume",
+               "format " + std::to_string(fmt) + " volume unit " + std::to_string(vu) +
+                   " ParseVolume(\"" + Utf8(text) + "\"): " + (gok ? "true " : "false ") +
+                   Show(got) + ", expected " + (wok ? "true " : "false ") + Show(want));
     }
   }
 }
@@ -375,15 +387,19 @@ void RoundTripQuantities(unsigned seed) {
     double back = 0.0;
     double unit = model::AreaDisplay(fmt, au, a).divisor;
     if (!std::isfinite(a / unit)) continue;  // "inf" is no number to read back
-    if (!f.ParseArea(at, back) || std::fabs(back - a) > (half * (1 + 1e-9) + 1e-12 * std::fabs(a / unit)) * unit) {
-      diff.Add("ParseArea(FormatArea)/ParseVolume(FormatVolume)", "area " + Show(a) + " -> \"" + Utf8(at) + "\" -> " + Show(back));
+    if (!f.ParseArea(at, back) ||
+        std::fabs(back - a) > (half * (1 + 1e-9) + 1e-12 * std::fabs(a / unit)) * unit) {
+      diff.Add("ParseArea(FormatArea)/ParseVolume(FormatVolume)",
+               "area " + Show(a) + " -> \"" + Utf8(at) + "\" -> " + Show(back));
     }
     double v = RandomQuantity(rng, 1728.0, factors::kCubicInchesPer[vu]);
     quorin_ustring vt = f.FormatVolume(v, true);
     unit = model::VolumeDisplay(fmt, vu, v).divisor;
     if (!std::isfinite(v / unit)) continue;
-    if (!f.ParseVolume(vt, back) || std::fabs(back - v) > (half * (1 + 1e-9) + 1e-12 * std::fabs(v / unit)) * unit) {
-      diff.Add("ParseArea(FormatArea)/ParseVolume(FormatVolume)", "volume " + Show(v) + " -> \"" + Utf8(vt) + "\" -> " + Show(back));
+    if (!f.ParseVolume(vt, back) ||
+        std::fabs(back - v) > (half * (1 + 1e-9) + 1e-12 * std::fabs(v / unit)) * unit) {
+      diff.Add("ParseArea(FormatArea)/ParseVolume(FormatVolume)",
+               "volume " + Show(v) + " -> \"" + Utf8(vt) + "\" -> " + Show(back));
     }
   }
 }
@@ -480,14 +496,16 @@ TEST(AreaVolumeDifferential, FinePrecisionsMatchTheModel) {
     std::string got = Utf8(f.FormatArea(v, true));
     std::string want = model::FormatArea(fmt, au, p, v, true);
     if (got != want) {
-      diff.Add("FormatArea/FormatVolume at 7 to 64 decimals", "precision " + std::to_string(p) + " FormatArea(" + Show(v) + "): \"" + got +
-               "\", expected \"" + want + "\"");
+      diff.Add("FormatArea/FormatVolume at 7 to 64 decimals",
+               "precision " + std::to_string(p) + " FormatArea(" + Show(v) + "): \"" + got +
+                   "\", expected \"" + want + "\"");
     }
     got = Utf8(f.FormatVolume(v, true));
     want = model::FormatVolume(fmt, vu, p, v, true);
     if (got != want) {
-      diff.Add("FormatArea/FormatVolume at 7 to 64 decimals", "precision " + std::to_string(p) + " FormatVolume(" + Show(v) + "): \"" + got +
-               "\", expected \"" + want + "\"");
+      diff.Add("FormatArea/FormatVolume at 7 to 64 decimals",
+               "precision " + std::to_string(p) + " FormatVolume(" + Show(v) + "): \"" + got +
+                   "\", expected \"" + want + "\"");
     }
   }
 }

@@ -257,7 +257,8 @@ TEST(AreaVolumeFormat, NamesTheUnitsAndPrecisionsOfEveryLengthFormat) {
   EXPECT_EQ(Utf8(def.FormatAreaPrecisionString(0)), "0 in²");
   EXPECT_EQ(Utf8(def.FormatVolumePrecisionString(4)), "1/16 in³");
   EXPECT_EQ(Utf8(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatAreaPrecisionString(2)), "0.00 m²");
-  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)), "0.000 ft²");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)),
+            "0.000 ft²");
   EXPECT_EQ(Utf8(liters.FormatVolumePrecisionString(2)), "0.00 ft³");
   liters.set_length_format(kLengthFormatDecimal);
   EXPECT_EQ(Utf8(liters.FormatVolumePrecisionString(2)), "0.00 L");
@@ -542,7 +543,8 @@ TEST_F(AreaVolumeTranslated, AFootAndALitreTranslateInEveryTextAndReading) {
   EXPECT_EQ(Utf8(def.FormatArea(288.0, true)), "2 pi²");
   EXPECT_EQ(Utf8(def.FormatVolume(3456.0, true)), "2 pi³");
   EXPECT_EQ(Utf8(def.GetAreaUnitsString(144.0)), "pi²");
-  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet, 3)).FormatAreaPrecisionString(3)), "0.000 pi²");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet, 3)).FormatAreaPrecisionString(3)),
+            "0.000 pi²");
   CLengthFormatter liters = ForVolumes(Decimal(kVolumeUnitLiters));
   EXPECT_EQ(Utf8(liters.FormatVolume(100.0, true)), "1.64 \u2113");
   EXPECT_EQ(Utf8(CLengthFormatter::GetFeetString()), "pi");
@@ -776,7 +778,8 @@ TEST_F(AreaVolumeComma, WritesAndReadsTheCommaInEveryLengthFormat) {
   CLengthFormatter def;
   EXPECT_EQ(Utf8(def.FormatArea(216.0, true)), "1,5 ft²");
   EXPECT_EQ(Utf8(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolume(100.0, true)), "1,64 L");
-  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)), "0,000 ft²");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)),
+            "0,000 ft²");
   ExpectReads(kArea, {
       {{kLengthFormatFeetInches, 0, 2}, "1,5 m2", true, 2325.0046500093003},
       {{kLengthFormatFeetInches, 0, 2}, "1,5", true, 1.5},

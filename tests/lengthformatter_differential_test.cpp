@@ -68,14 +68,22 @@ double RandomLength(std::mt19937_64& rng, Setting const& s) {
     case 2: v = static_cast<double>(rng() % 2000000) * 0.5; break;
     case 3: v = static_cast<double>(rng() % 100000) * step_inches; break;
     case 4: v = (static_cast<double>(rng() % 100000) + 0.5) * step_inches; break;
-    case 5: v = 12.0 * static_cast<double>(rng() % 80000) - kHairs[rng() % std::size(kHairs)]; break;
+    case 5:
+      v = 12.0 * static_cast<double>(rng() % 80000) - kHairs[rng() % std::size(kHairs)];
+      break;
     case 6: v = static_cast<double>(rng() % 1000000) - kHairs[rng() % std::size(kHairs)]; break;
-    case 7: v = 12.0 * static_cast<double>(rng() % 80000) - step_inches * static_cast<double>(rng() % 3); break;
-    case 8: v = 12.0 * static_cast<double>(rng() % 80000) + kHairs[rng() % std::size(kHairs)]; break;
+    case 7:
+      v = 12.0 * static_cast<double>(rng() % 80000) - step_inches * static_cast<double>(rng() % 3);
+      break;
+    case 8:
+      v = 12.0 * static_cast<double>(rng() % 80000) + kHairs[rng() % std::size(kHairs)];
+      break;
     case 9: {
       // Large, with the whole inches (feet in decimal feet, display units in
       // the decimal format) still within 32 bits.
-      double const top = s.format == kDecFt ? 2.5e10 : s.format == kDec ? 2.0e9 * factors::kInchesPer[s.unit] : 2.0e9;
+      double const top = s.format == kDecFt ? 2.5e10
+                         : s.format == kDec ? 2.0e9 * factors::kInchesPer[s.unit]
+                                            : 2.0e9;
       v = Uniform(rng, 0, top);
       if (rng() % 2 == 0) v = ref::Round(v, s.format == kDec ? kFI : s.format, s.precision);
       break;
@@ -95,7 +103,8 @@ void DifferentialFormat(uint64_t seed, int rounds) {
     CLengthFormatter const f = MakeLengthFormatter(s.format, s.precision, s.unit, s.flags);
     std::string const text = Utf8(f.Format(value, s.format, s.precision, s.unit));
     ref::Formatted const expected = ref::Format(value, s.format, s.precision, s.unit, s.flags);
-    std::string const stripped = Utf8(f.FormatAndStrip(value, s.format, s.precision, s.unit, false));
+    std::string const stripped =
+        Utf8(f.FormatAndStrip(value, s.format, s.precision, s.unit, false));
     std::string const kept = Utf8(f.FormatAndStrip(value, s.format, s.precision, s.unit, true));
     double const rounded = f.Round(value, s.format, s.precision);
     bool const same =
@@ -105,11 +114,12 @@ void DifferentialFormat(uint64_t seed, int rounds) {
         SameBits(rounded, ref::Round(value, s.format, s.precision));
     if (!same) {
       ++failures;
-      ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value
-                    << ") format " << s.format << " precision " << s.precision << " unit "
-                    << s.unit << " suppress " << ((s.flags & kSuppress) != 0) << " force " << ((s.flags & kForce) != 0)
-                    << " show " << ((s.flags & kShow) != 0) << "\n  Format  " << text << " | expected "
-                    << expected.text << "\n  strip   " << stripped << " | expected "
+      ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value << ") format "
+                    << s.format << " precision " << s.precision << " unit " << s.unit
+                    << " suppress " << ((s.flags & kSuppress) != 0) << " force "
+                    << ((s.flags & kForce) != 0) << " show " << ((s.flags & kShow) != 0)
+                    << "\n  Format  " << text << " | expected " << expected.text << "\n  strip   "
+                    << stripped << " | expected "
                     << ref::FormatAndStrip(value, s.format, s.precision, s.unit, false, s.flags)
                     << "\n  keep    " << kept << " | expected "
                     << ref::FormatAndStrip(value, s.format, s.precision, s.unit, true, s.flags)
@@ -139,10 +149,10 @@ void RoundTrip(uint64_t seed, int rounds) {
     double const tolerance = fraction ? 0.0 : 1e-12 * std::fabs(shown);
     if (!ok || !ok2 || std::fabs(back - shown) > tolerance || back2 != back) {
       ++failures;
-      ADD_FAILURE() << value << " format " << s.format << " precision " << s.precision
-                    << " unit " << s.unit << " suppress " << ((s.flags & kSuppress) != 0) << " show "
-                    << ((s.flags & kShow) != 0) << ": \"" << text << "\" read as " << ok << " " << back
-                    << " (two-argument " << ok2 << " " << back2 << "), shows " << shown;
+      ADD_FAILURE() << value << " format " << s.format << " precision " << s.precision << " unit "
+                    << s.unit << " suppress " << ((s.flags & kSuppress) != 0) << " show "
+                    << ((s.flags & kShow) != 0) << ": \"" << text << "\" read as " << ok << " "
+                    << back << " (two-argument " << ok2 << " " << back2 << "), shows " << shown;
     }
   }
 }
@@ -171,10 +181,10 @@ void DifferentialFormatInches(uint64_t seed, int rounds) {
     std::string const expected = ref::FormatInches(value, s.format, s.precision, s.unit, s.flags);
     if (text != expected) {
       ++failures;
-      ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value
-                    << ") format " << s.format << " precision " << s.precision << " unit "
-                    << s.unit << " suppress " << ((s.flags & kSuppress) != 0) << " show " << ((s.flags & kShow) != 0)
-                    << ": " << text << " | expected " << expected;
+      ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value << ") format "
+                    << s.format << " precision " << s.precision << " unit " << s.unit
+                    << " suppress " << ((s.flags & kSuppress) != 0) << " show "
+                    << ((s.flags & kShow) != 0) << ": " << text << " | expected " << expected;
     }
   }
 }
@@ -262,7 +272,8 @@ void DifferentialParsing(uint64_t seed, int rounds) {
       testing::Message m;
       m << "Parse(\"" << list << "\", " << count << ", format " << format << ", unit " << unit
         << "): " << got_count << " | expected " << want_count << "\n   values";
-      for (size_t i = 0; i < got_values.size(); ++i) m << " " << got_values[i] << "/" << want_values[i];
+      for (size_t i = 0; i < got_values.size(); ++i)
+        m << " " << got_values[i] << "/" << want_values[i];
       ADD_FAILURE() << m;
     }
   }
@@ -314,16 +325,17 @@ void CoordinatesRoundTrip(uint64_t seed, int rounds) {
     }
     std::string const text = Utf8(f.FormatCoordinates(xyz[0], xyz[1], xyz[2]));
     std::string const sep = std::string(1, ref::ListSep()) + " ";
-    std::string const expected = ref::Format(xyz[0], s.format, s.precision, s.unit, s.flags).text +
-                                 sep +
-                                 ref::Format(xyz[1], s.format, s.precision, s.unit, s.flags).text +
-                                 sep + ref::Format(xyz[2], s.format, s.precision, s.unit, s.flags).text;
+    std::string const expected =
+        ref::Format(xyz[0], s.format, s.precision, s.unit, s.flags).text + sep +
+        ref::Format(xyz[1], s.format, s.precision, s.unit, s.flags).text + sep +
+        ref::Format(xyz[2], s.format, s.precision, s.unit, s.flags).text;
     double back[3] = {0, 0, 0};
     int const n = f.Parse(Text(text), 3, back);
     bool const fraction = s.format == kFI || s.format == kFrac;
     bool close = n == 3;
     for (int i = 0; i < 3; ++i) {
-      close = close && std::fabs(back[i] - shown[i]) <= (fraction ? 0.0 : 1e-12 * std::fabs(shown[i]));
+      close =
+          close && std::fabs(back[i] - shown[i]) <= (fraction ? 0.0 : 1e-12 * std::fabs(shown[i]));
     }
     if (text != expected || !close) {
       ++failures;

@@ -714,7 +714,8 @@ void ExpectParses(CLengthFormatter const& f, const ParseCase* begin, const Parse
     EXPECT_TRUE(SameBits(inches, c->inches)) << std::setprecision(17) << inches;
     double reference = kSentinel;
     EXPECT_EQ(ref::Parse(c->text, reference, f.length_format(), unit), c->ok);
-    EXPECT_TRUE(SameBits(reference, c->inches)) << "reference " << std::setprecision(17) << reference;
+    EXPECT_TRUE(SameBits(reference, c->inches))
+        << "reference " << std::setprecision(17) << reference;
   }
 }
 

@@ -343,7 +343,8 @@ TEST(LengthInfoSteps, FollowTheFormatTheUnitAndThePrecision) {
         << c.format << "/" << c.units << "/" << c.precision << ": " << Show(l.PrecisionAsUnit());
   }
   LengthInfo l;
-  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 3, UnitsInfo::kUnitsMillimeters), 0.125);
+  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 3, UnitsInfo::kUnitsMillimeters),
+            0.125);
   EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 0, UnitsInfo::kUnitsFeet), 12.0);
   EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatFractional, 0, UnitsInfo::kUnitsFeet), 1.0);
   EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 2, UnitsInfo::kUnitsCentimeters),
@@ -388,7 +389,8 @@ TEST(LengthInfoSteps, RoundGoesToTheNearestStepHalvesAwayFromZero) {
   };
   LengthInfo l = MakeLength(1, 0, 4);
   for (auto const& c : kCases) {
-    EXPECT_TRUE(SameBits(l.Round(c.inches), c.rounded)) << Show(c.inches) << " -> " << Show(l.Round(c.inches));
+    EXPECT_TRUE(SameBits(l.Round(c.inches), c.rounded))
+        << Show(c.inches) << " -> " << Show(l.Round(c.inches));
   }
   EXPECT_EQ(LengthInfo().Round(1.234), 1.23);
 }
@@ -416,9 +418,11 @@ TEST(LengthInfoUnits, EffectiveUnitAndMaximumFollowTheFormat) {
             UnitsInfo::kUnitsMeters);
   for (int format = 0; format < 8; ++format) {
     for (int u = 0; u <= 12; ++u) {
-      EXPECT_EQ(static_cast<int>(LengthInfo::ValidUnitsForFormat(static_cast<UnitsInfo::Format>(format),
-                                                                  static_cast<UnitsInfo::Units>(u))),
-                format == 1 || format == 3 ? 0 : format == 2 ? 1 : u);
+      EXPECT_EQ(static_cast<int>(LengthInfo::ValidUnitsForFormat(
+                    static_cast<UnitsInfo::Format>(format), static_cast<UnitsInfo::Units>(u))),
+                format == 1 || format == 3 ? 0
+                : format == 2              ? 1
+                                           : u);
     }
   }
 
@@ -445,7 +449,8 @@ TEST(LengthInfoCopy, CopiesClonesAndSelfAssignmentNormalise) {
   ExpectNone(recorder);
   ASSERT_EQ(clone->GetType(), 0);
   ASSERT_NE(dynamic_cast<LengthInfo*>(clone.get()), nullptr);
-  for (UnitsInfo* c : {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&assigned)}) {
+  for (UnitsInfo* c :
+       {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&assigned)}) {
     EXPECT_EQ(c->GetFormat(), UnitsInfo::kFormatFeetInches);
     EXPECT_EQ(c->GetPrecision(), 6);
     EXPECT_TRUE(c->GetSuppressDashesDisplay());

@@ -203,7 +203,8 @@ TEST(NumericFormatterSeparators, AreFetchedSafelyFromManyThreads) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 1000; ++i) {
-        if (CNumericFormatter::GetSeparatorChar() == CNumericFormatter::GetDecimalPointChar()) ++wrong;
+        if (CNumericFormatter::GetSeparatorChar() == CNumericFormatter::GetDecimalPointChar())
+          ++wrong;
       }
     });
   }
@@ -223,14 +224,16 @@ double RandomNumericValue(std::mt19937_64& rng, int precision) {
     case 4: {
       // Right at the 1e-7 limit of the marker, on either side.
       static constexpr double kOffsets[] = {1e-7, -1e-7, 0.99e-7, -1.01e-7, 1.01e-7, 2e-7};
-      double r = std::floor(std::min(limit, 1e4) * std::ldexp(static_cast<double>(rng() >> 11), -53) *
-                            scale) / scale;
+      double r = std::floor(std::min(limit, 1e4) *
+                            std::ldexp(static_cast<double>(rng() >> 11), -53) * scale) /
+                 scale;
       v = r + kOffsets[pick(6)];
       break;
     }
     case 0: {
       // A decimal text with one digit beyond the precision, often a 5.
-      std::string text = std::to_string(rng() % static_cast<std::uint64_t>(std::min(limit, 1e6) + 1));
+      std::string text =
+          std::to_string(rng() % static_cast<std::uint64_t>(std::min(limit, 1e6) + 1));
       text += '.';
       for (int k = 0; k < precision; ++k) text += static_cast<char>('0' + pick(10));
       text += pick(2) == 0 ? '5' : static_cast<char>('0' + pick(10));

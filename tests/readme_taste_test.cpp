@@ -16,7 +16,8 @@ TEST(ReadmeTaste, EveryCallGivesItsCommentedResult) {
   EXPECT_TRUE(lengths.Parse(quorin::utils::quorin_ustring("5'-6 1/2\""), inches));
   EXPECT_EQ(inches, 66.5);
   EXPECT_EQ(lengths.FormatArea(288.0, true).utf8(), "2 ft\u00b2");
-  EXPECT_EQ(ScaleFormatter::Parse(quorin::utils::quorin_ustring("1 cm = 1 m")), 0.009999999999999998);
+  EXPECT_EQ(ScaleFormatter::Parse(quorin::utils::quorin_ustring("1 cm = 1 m")),
+            0.009999999999999998);
 }
 
 }  // namespace

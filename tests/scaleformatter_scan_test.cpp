@@ -47,7 +47,9 @@ class RegexScanner {
     }
     return out;
   }
-  bool IsNumber(std::string const& utf8) const { return std::regex_match(utf8, ScaleNumberPattern()); }
+  bool IsNumber(std::string const& utf8) const {
+    return std::regex_match(utf8, ScaleNumberPattern());
+  }
   std::string Run(std::string const& utf8) const {
     std::smatch match;
     return std::regex_search(utf8, match, ScaleUnitPattern()) ? match[1].str() : std::string();

@@ -493,7 +493,8 @@ void DifferentialScaleParsing(unsigned seed) {
     double got = ScaleFormatter::Parse(text);
     double want = model::ScaleParse(text);
     if (!SameValue(got, want)) {
-      diff.Add("ScaleFormatter::Parse", "Parse(\"" + s + "\"): " + Show(got) + ", expected " + Show(want));
+      diff.Add("ScaleFormatter::Parse",
+               "Parse(\"" + s + "\"): " + Show(got) + ", expected " + Show(want));
     }
   }
 }
@@ -516,7 +517,8 @@ void DifferentialScaleFormatting(unsigned seed) {
     std::string got = Utf8(ScaleFormatter::Format(s));
     std::string want = model::ScaleFormat(s);
     if (got != want) {
-      diff.Add("ScaleFormatter::Format and its read-back", "Format(" + Show(s) + "): \"" + got + "\", expected \"" + want + "\"");
+      diff.Add("ScaleFormatter::Format and its read-back",
+               "Format(" + Show(s) + "): \"" + got + "\", expected \"" + want + "\"");
       continue;
     }
     // Read back: the ratio of the number as shown.
@@ -527,14 +529,17 @@ void DifferentialScaleFormatting(unsigned seed) {
     double expected_back = above ? n : 1.0 / n;
     double back = ScaleFormatter::Parse(Text(got));
     if (back != expected_back) {
-      diff.Add("ScaleFormatter::Format and its read-back", "Parse(Format(" + Show(s) + ") = \"" + got + "\"): " + Show(back) + ", expected " +
-               Show(expected_back));
+      diff.Add("ScaleFormatter::Format and its read-back", "Parse(Format(" + Show(s) + ") = \"" +
+                                                               got + "\"): " + Show(back) +
+                                                               ", expected " + Show(expected_back));
     }
   }
 }
 
 TEST(ScaleFormatterDifferential, ParsingMatchesTheModel) { DifferentialScaleParsing(41); }
-TEST(ScaleFormatterDifferential, FormatMatchesTheModelAndReadsBack) { DifferentialScaleFormatting(42); }
+TEST(ScaleFormatterDifferential, FormatMatchesTheModelAndReadsBack) {
+  DifferentialScaleFormatting(42);
+}
 
 TEST(ScaleFormatterParse, GivesNoScaleForHugeNumbersAndExponents) {
   EXPECT_EQ(ScaleFormatter::Parse(Text(std::string(400, '9'))), 0.0);

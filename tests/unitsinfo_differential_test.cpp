@@ -116,7 +116,9 @@ double ModelStep(Model const& m, int format, int precision, int units) {
   return step * ModelScale(m, units);
 }
 
-double ModelStep(Model const& m) { return ModelStep(m, m.format, ModelPrecision(m), ModelUnits(m)); }
+double ModelStep(Model const& m) {
+  return ModelStep(m, m.format, ModelPrecision(m), ModelUnits(m));
+}
 
 int ModelClosest(Model const& m, double amount) {
   // A unit of no size: the quotient is infinite or no number, and no
@@ -264,7 +266,8 @@ void CheckQueries(UnitsInfo const& o, Model const& m, std::mt19937_64& rng, Mism
   int p = static_cast<int>(rng() % 44) - 3;
   int u = static_cast<int>(rng() % 13);
   double want = ModelStep(m, f, p, u);
-  double got = o.PrecisionAsUnit(static_cast<UnitsInfo::Format>(f), p, static_cast<UnitsInfo::Units>(u));
+  double got =
+      o.PrecisionAsUnit(static_cast<UnitsInfo::Format>(f), p, static_cast<UnitsInfo::Units>(u));
   if (!SameBits(got, want)) {
     bad.Add("PrecisionAsUnit(f, p, u)", at + " (" + std::to_string(f) + ", " + std::to_string(p) +
                                             ", " + std::to_string(u) + "): want " + Show(want) +
@@ -402,7 +405,8 @@ TEST(UnitsInfoDifferential, ScriptedSequencesOfLengthsAndAnglesMatchAnIndependen
       // The notifications of the step, with what the observer saw.
       recorder.Take();
       std::vector<Seen> seen = std::exchange(delivered, {});
-      std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + op;
+      std::string where =
+          "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + op;
       if (seen.size() != want.size()) {
         bad.Add("notification count", where + ": want " + std::to_string(want.size()) + ", got " +
                                           std::to_string(seen.size()));

@@ -70,7 +70,8 @@ std::u16string RandomNumberText(std::mt19937_64& rng) {
     // Anything from a small alphabet.
     static constexpr char16_t kAlphabet[] = u" \t+-0123456789.,eExa~\u00a0\u0661";
     int n = pick(8);
-    for (int k = 0; k < n; ++k) t.push_back(kAlphabet[pick(static_cast<int>(std::size(kAlphabet)) - 1)]);
+    for (int k = 0; k < n; ++k)
+      t.push_back(kAlphabet[pick(static_cast<int>(std::size(kAlphabet)) - 1)]);
     return t;
   }
   for (int k = pick(4); k > 0; --k) t.push_back(pick(6) == 0 ? u'\t' : u' ');
@@ -194,7 +195,8 @@ TEST(TextToDouble, RoundsLongTextsCorrectly) {
       {Cat("0.", std::string(322, '0'), "5"), true, 4.9406564584124654e-323},
       {Cat("1", std::string(400, '0')), true, kInf},
       {Cat("-1", std::string(400, '0'), " mm"), false, -kInf},
-      {Cat("179769313486231580793728971405301", std::string(276, '0')), true, 1.7976931348623157e308},
+      {Cat("179769313486231580793728971405301", std::string(276, '0')), true,
+       1.7976931348623157e308},
   };
   for (auto const& c : kCases) {
     quorin_ustring s(c.text.c_str());

@@ -169,9 +169,11 @@ TEST(QuorinUstring, AppendsTrimsClearsAndReplaces) {
   self += self;
   self += self;
   EXPECT_EQ(self.length(), 124);
-  EXPECT_EQ(self.utf8(), std::string(4 * std::string("abcdefghijklmnopqrstuvwxyz01234").size(), ' ')
-                             .replace(0, 124, "abcdefghijklmnopqrstuvwxyz01234abcdefghijklmnopqrstuvwxyz01234"
-                                              "abcdefghijklmnopqrstuvwxyz01234abcdefghijklmnopqrstuvwxyz01234"));
+  EXPECT_EQ(self.utf8(),
+            std::string(4 * std::string("abcdefghijklmnopqrstuvwxyz01234").size(), ' ')
+                .replace(0, 124,
+                         "abcdefghijklmnopqrstuvwxyz01234abcdefghijklmnopqrstuvwxyz01234"
+                         "abcdefghijklmnopqrstuvwxyz01234abcdefghijklmnopqrstuvwxyz01234"));
   self += self.c_str();
   EXPECT_EQ(self.length(), 248);
   quorin_ustring padded(std::string(40, ' ') + "x" + std::string(40, ' '));
@@ -216,7 +218,8 @@ TEST(QuorinUstringFormat, MatchesSnprintfOnRandomFormats) {
         case 0: {
           static constexpr char kText[] = "ab' \"/-:~ Z";
           std::string lit;
-          for (int k = pick(4) + 1; k > 0; --k) lit += kText[pick(static_cast<int>(sizeof kText) - 1)];
+          for (int k = pick(4) + 1; k > 0; --k)
+            lit += kText[pick(static_cast<int>(sizeof kText) - 1)];
           format += lit;
           want += lit;
           break;
@@ -326,7 +329,8 @@ TEST(Utf8ToUtf16, WritesWholeCharactersWithinItsCount) {
     if (count == 0) continue;
     std::u16string got;
     unsigned long k = 0;
-    while (k < count && buffer[k] != 0 && buffer[k] != kSentinel) got.push_back(static_cast<char16_t>(buffer[k++]));
+    while (k < count && buffer[k] != 0 && buffer[k] != kSentinel)
+      got.push_back(static_cast<char16_t>(buffer[k++]));
     ASSERT_LT(k, count) << "no NUL within " << count;
     EXPECT_EQ(buffer[k], 0) << "count " << count;
     EXPECT_EQ(got, full.substr(0, got.size())) << "count " << count;
@@ -360,7 +364,8 @@ TEST(Utf8ToUtf16, WritesWholeCharactersWithinItsCount) {
     for (int k = 0; k < 16 && buffer[k] != 0; ++k) got.push_back(static_cast<char16_t>(buffer[k]));
     EXPECT_FALSE(got.empty()) << Escaped(Widen(m.bytes));
     for (char16_t c : got) {
-      EXPECT_EQ(c, u'\uFFFD') << "malformed " << Escaped(Widen(m.bytes)) << " gave " << Escaped(got);
+      EXPECT_EQ(c, u'\uFFFD') << "malformed " << Escaped(Widen(m.bytes)) << " gave "
+                              << Escaped(got);
     }
     // The constructor follows the same rules.
     EXPECT_EQ(Utf16(quorin_ustring(input)), got) << Escaped(Widen(m.bytes));

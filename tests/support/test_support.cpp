@@ -84,7 +84,9 @@ std::string StripFractionZeros(std::string text) {
   return text;
 }
 
-Units UnitsOf(quorin_ustring const& text) { return Units(text.c_str(), text.c_str() + text.length()); }
+Units UnitsOf(quorin_ustring const& text) {
+  return Units(text.c_str(), text.c_str() + text.length());
+}
 
 quorin_ustring FromUnits(Units const& units) {
   return quorin_ustring(units.data(), static_cast<int>(units.size()));
