@@ -232,7 +232,7 @@ TEST(AngleFormatterParse, MatchesAnIndependentReading) {
   const IndependentAngleReader reader;
   std::mt19937_64 rng(0x5eed);
   int read = 0;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 20000 * kSweepScale; ++i) {
     const std::string text = RandomAngleText(rng);
     const auto expected = reader.Read(text);
     double radians = kSentinel;

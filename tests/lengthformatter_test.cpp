@@ -498,7 +498,7 @@ TEST(LengthFormatterFormat, FeetAndInchesMatchAnIntegerSplit) {
   const CLengthFormatter f;
   for (int precision = 0; precision <= 6; ++precision) {
     const long long per_inch = 1LL << precision;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 4000 * kSweepScale; ++i) {
       // Random values, values on a fine grid, and values near whole feet.
       double v = inches(rng);
       if (i % 3 == 1) v = std::round(v * 256.0) / 256.0;

@@ -100,7 +100,7 @@ TEST(NumericFormatterRound, MatchesThe32BitComputationInItsDomain) {
     double scale = 1.0;
     for (int i = 0; i < precision; ++i) scale *= 10.0;
     std::uniform_real_distribution<double> dist(-2e9 / scale, 2e9 / scale);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 5000 * kSweepScale; ++i) {
       const double v = i % 3 == 0 ? std::round(dist(rng) * 8.0) / 8.0 : dist(rng);
       const double a = std::fabs(v);
       double expected;

@@ -14,6 +14,7 @@ using quorin::utils::quorin_ustring;
 using test_support::ScaleNumberPattern;
 using test_support::ScaleSeparatorPattern;
 using test_support::ScaleUnitPattern;
+using test_support::kSweepScale;
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(ScaleScan, AgreesWithTheRegularExpressions) {
   std::mt19937_64 rng(0x5ca1e);
   std::uniform_int_distribution<int> length(0, 10);
   std::uniform_int_distribution<size_t> pick(0, std::size(kAlphabet) - 1);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 20000 * kSweepScale; ++i) {
     unsigned short units[10];
     const int n = length(rng);
     for (int k = 0; k < n; ++k) units[k] = kAlphabet[pick(rng)];

@@ -348,7 +348,7 @@ TEST(ScaleFormatterParse, MatchesAnIndependentReadingOfPlainNumbers) {
   std::mt19937_64 rng(0xface);
   int judged = 0;
   int scales = 0;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 40000 * kSweepScale; ++i) {
     const std::string text = RandomScaleText(rng);
     const std::optional<double> expected = reader.Read(text);
     if (!expected) continue;

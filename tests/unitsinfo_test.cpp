@@ -664,7 +664,7 @@ class Script {
 
 TEST(UnitsInfoDifferential, ScriptedSettersAndCopiesMatchAnIndependentModel) {
   Script script(0x5eed);  // fixed, so a failure reproduces
-  for (int run = 0; run < 300; ++run) {
+  for (int run = 0; run < 300 * kSweepScale; ++run) {
     std::vector<std::unique_ptr<UnitsInfo>> objects;
     std::vector<Model> models;
     for (int k = 0; k < 2; ++k) {

@@ -97,7 +97,7 @@ TEST(QuorinUstring, CutsFindsAndComparesAsTheStandardStringDoes) {
 
   // Random splits: Left and Mid make the whole, Right is the tail.
   std::mt19937_64 rng(11);
-  for (int iter = 0; iter < 500; ++iter) {
+  for (int iter = 0; iter < 500 * kSweepScale; ++iter) {
     std::u16string text;
     int n = static_cast<int>(rng() % 50);
     for (int k = 0; k < n; ++k) text.push_back(static_cast<char16_t>(u'a' + rng() % 5));
