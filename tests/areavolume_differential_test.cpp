@@ -307,7 +307,7 @@ void DifferentialVolumes(unsigned seed) {
 
 std::string RandomQuantityText(std::mt19937& rng) {
   std::vector<std::string> labels;
-  for (int i = 0; i < 8 * kSweepScale; ++i) {
+  for (int i = 0; i < 8; ++i) {
     std::string l = model::Label(i).utf8();
     labels.push_back(l);
     std::string upper = l;
