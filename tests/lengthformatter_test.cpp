@@ -353,13 +353,15 @@ struct FormatCase {
 };
 
 // Each case through both forms of Format, and through the reference where
-// it covers the case.
+// it covers it.
 void ExpectFormats(const FormatCase* begin, const FormatCase* end) {
   for (const FormatCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c->inches << " format "
                                       << c->format << " precision " << c->precision
                                       << " unit " << c->unit);
     const auto unit = static_cast<ELengthUnit>(c->unit);
+    // The four-argument form ignores the stored length settings.
+    EXPECT_EQ(Utf8(WithFlags(c->flags).Format(c->inches, c->format, c->precision, unit)), c->text);
     const CLengthFormatter f = MakeLengthFormatter(c->format, c->precision, unit, c->flags);
     EXPECT_EQ(Utf8(f.Format(c->inches, c->format, c->precision, unit)), c->text);
     EXPECT_EQ(Utf8(f.Format(c->inches)), c->text);
