@@ -44,13 +44,15 @@ function(riravu_add_test name)
                                         ${ARG_LIBRARIES})
   riravu_target_defaults(${name})
   # The tests are listed just before CTest runs them, not at build time, so a
-  # sanitized program that cannot run during the build breaks nothing.
+  # sanitized program that cannot run during the build breaks nothing. A test
+  # that skips itself shows as skipped, not passed.
+  set(skipped PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   if(ARG_COMMA)
-    gtest_discover_tests(${name} TEST_FILTER "-*Comma.*" DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} TEST_FILTER "-*Comma.*" DISCOVERY_MODE PRE_TEST ${skipped})
     gtest_discover_tests(${name} TEST_FILTER "*Comma.*" EXTRA_ARGS --decimal-separator=,
-                         DISCOVERY_MODE PRE_TEST)
+                         DISCOVERY_MODE PRE_TEST ${skipped})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${skipped})
   endif()
 endfunction()
 
