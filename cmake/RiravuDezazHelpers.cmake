@@ -30,20 +30,26 @@ function(riravu_add_shared_library target)
   endif()
 endfunction()
 
-# A GoogleTest program registered with CTest. With COMMA it is registered
-# twice: once with '.' as the decimal separator, running every suite but those
-# whose name ends in "Comma", and once more with ',' running only those.
+# A GoogleTest program whose tests CTest lists one by one, by name. With
+# COMMA the suites whose name ends in "Comma" run in processes started with
+# --decimal-separator=, and the others without it: the separator is set once,
+# before anything reads it. PROPERTIES are set on every listed test.
 function(riravu_add_test name)
-  cmake_parse_arguments(ARG "COMMA" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "COMMA" "" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE riravu_test_main RiravuDezaz::RiravuDezaz
+  target_link_libraries(${name} PRIVATE riravu_test_support RiravuDezaz::RiravuDezaz
                                         ${ARG_LIBRARIES})
   riravu_target_defaults(${name})
+  # The tests are listed just before CTest runs them, not at build time, so a
+  # sanitized program that cannot run during the build breaks nothing. A test
+  # that skips itself shows as skipped, not passed.
+  set(skipped PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${ARG_PROPERTIES})
   if(ARG_COMMA)
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*Comma.*)
-    add_test(NAME ${name}_comma COMMAND ${name} --decimal-separator=, --gtest_filter=*Comma.*)
+    gtest_discover_tests(${name} TEST_FILTER "-*Comma.*" DISCOVERY_MODE PRE_TEST ${skipped})
+    gtest_discover_tests(${name} TEST_FILTER "*Comma.*" EXTRA_ARGS --decimal-separator=,
+                         DISCOVERY_MODE PRE_TEST ${skipped})
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${skipped})
   endif()
 endfunction()
 

@@ -9,16 +9,15 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/unitsinfo_notifications.h"
+#include "tests/support/test_support.h"
 
 using quorin::units::AngleInfo;
 using quorin::units::UnitsInfo;
 
+using namespace test_support;
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kDegree = std::numbers::pi / 180;
 
 AngleInfo Settings(UnitsInfo::Units units, int precision) {
   AngleInfo info;
@@ -47,12 +46,12 @@ TEST(AngleInfoHeader, ExamplesHold) {
   };
   for (const Closest& c : {Closest{5, 0, 0}, {0.3, 1, 1}, {0.05, 2, 2}, {0.004, 3, 2}}) {
     SCOPED_TRACE(c.degrees);
-    EXPECT_EQ(degrees.ClosestPrecision(c.degrees * kDegree), c.closest);
-    EXPECT_EQ(degrees.GetPrecision(c.degrees * kDegree), c.capped);
+    EXPECT_EQ(degrees.ClosestPrecision(c.degrees * factors::kRadiansPerDegree), c.closest);
+    EXPECT_EQ(degrees.GetPrecision(c.degrees * factors::kRadiansPerDegree), c.capped);
   }
 
   EXPECT_EQ(degrees.Round(0.5), 0.5000368306963754);
-  EXPECT_DOUBLE_EQ(degrees.Round(0.5), 28.65 * kDegree);
+  EXPECT_DOUBLE_EQ(degrees.Round(0.5), 28.65 * factors::kRadiansPerDegree);
   EXPECT_EQ(info.Round(1.23456), 0.0001 * 12346);
   EXPECT_EQ(info.Round(-1.23456), -0.0001 * 12346);
 
@@ -60,7 +59,8 @@ TEST(AngleInfoHeader, ExamplesHold) {
   EXPECT_EQ(Settings(UnitsInfo::kUnitsGradians, 1).PrecisionAsUnit(),
             0.1 * (std::numbers::pi / 200));
   for (UnitsInfo::Format format : {UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches}) {
-    EXPECT_EQ(info.PrecisionAsUnit(format, 0, UnitsInfo::kUnitsDegrees), kDegree);
+    EXPECT_EQ(info.PrecisionAsUnit(format, 0, UnitsInfo::kUnitsDegrees),
+              factors::kRadiansPerDegree);
     EXPECT_EQ(info.PrecisionAsUnit(format, 2, UnitsInfo::kUnitsDegrees), 0.00017453292519943296);
     EXPECT_EQ(info.PrecisionAsUnit(format, -1, UnitsInfo::kUnitsRadians), 10.0);
   }
@@ -87,7 +87,7 @@ TEST(AngleInfoUnits, ChangeTheMaximumAndTheStoredPrecisionComesBack) {
   info.SetUnits(UnitsInfo::kUnitsDegrees);
   EXPECT_EQ(recorder.Take(), std::vector<Notification>{Sent(UnitsInfo::kUnitsChanged, info)});
   EXPECT_EQ(info.GetPrecision(), 2);
-  EXPECT_EQ(info.PrecisionAsUnit(), 0.01 * kDegree);
+  EXPECT_EQ(info.PrecisionAsUnit(), 0.01 * factors::kRadiansPerDegree);
   info.SetUnits(UnitsInfo::kUnitsRadians);
   EXPECT_EQ(info.GetPrecision(), 4);
 }
@@ -147,8 +147,8 @@ TEST(AngleInfoSteps, OutOfDomainPrecisionsAndAmountsHaveDefinedAnswers) {
       std::isnan(info.PrecisionAsUnit(UnitsInfo::kFormatDecimal, INT_MIN, UnitsInfo::kUnitsFeet)));
 
   AngleInfo coarse = Settings(UnitsInfo::kUnitsDegrees, -1);  // a stored negative precision stays
-  EXPECT_EQ(coarse.PrecisionAsUnit(), 10 * kDegree);
-  EXPECT_EQ(coarse.Round(14 * kDegree), 10 * kDegree);
+  EXPECT_EQ(coarse.PrecisionAsUnit(), 10 * factors::kRadiansPerDegree);
+  EXPECT_EQ(coarse.Round(14 * factors::kRadiansPerDegree), 10 * factors::kRadiansPerDegree);
   coarse.SetPrecision(INT_MIN, false);
   EXPECT_TRUE(std::isnan(coarse.Round(1.0)));
 
@@ -197,6 +197,119 @@ TEST(AngleInfoCopy, NormalisesAndLeavesTheDashesOptionAlone) {
   dashes_on.SetUnits(UnitsInfo::kUnitsRadians, false);
   EXPECT_EQ(dashes_on.GetPrecision(), 2);  // the clamped 2 came over, not the stored 7
   EXPECT_TRUE(recorder.Take().empty());
+}
+
+AngleInfo MakeAngle(int units, int precision) {
+  AngleInfo a;
+  a.SetUnits(static_cast<UnitsInfo::Units>(units), false);
+  a.SetPrecision(precision, false);
+  return a;
+}
+
+TEST(AngleInfoUnits, SetTheMaximumAndTheFormatChangesNoAnswer) {
+  NotificationRecorder recorder;
+  AngleInfo a;
+  ExpectNone(recorder);
+  EXPECT_EQ(a.GetType(), 1);
+  EXPECT_EQ(a.GetUnits(), UnitsInfo::kUnitsRadians);
+  EXPECT_EQ(a.GetFormat(), UnitsInfo::kFormatDecimal);
+  EXPECT_EQ(a.GetPrecision(), 4);
+  EXPECT_EQ(a.PrecisionAsUnit(), 0.0001);
+  EXPECT_EQ(a.Round(0.123456), 0.0001 * 1235.0);
+
+  a.SetUnits(UnitsInfo::kUnitsDegrees);
+  ExpectOne(recorder, UnitsInfo::kUnitsChanged, a);
+  EXPECT_EQ(a.GetPrecision(), 2);
+  a.SetUnits(UnitsInfo::kUnitsRadians);
+  ExpectOne(recorder, UnitsInfo::kUnitsChanged, a);
+  EXPECT_EQ(a.GetPrecision(), 4);
+
+  // The format is stored and announced, and changes no answer.
+  AngleInfo b = MakeAngle(9, 1);
+  double step = b.PrecisionAsUnit();
+  int closest = b.ClosestPrecision(0.01);
+  b.SetFormat(UnitsInfo::kFormatFeetInches);
+  ExpectOne(recorder, UnitsInfo::kFormatChanged, b);
+  EXPECT_EQ(b.GetFormat(), UnitsInfo::kFormatFeetInches);
+  EXPECT_EQ(b.PrecisionAsUnit(), step);
+  EXPECT_EQ(b.ClosestPrecision(0.01), closest);
+  EXPECT_EQ(b.GetMaxPrecision(), 2);
+  EXPECT_EQ(b.GetUnitsScale(), factors::kRadiansPerDegree);
+}
+
+TEST(AngleInfoSteps, FollowTheScaleOfTheAngleUnit) {
+  AngleInfo a;
+  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 2, UnitsInfo::kUnitsDegrees),
+            0.00017453292519943296);
+  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 0, UnitsInfo::kUnitsDegrees),
+            factors::kRadiansPerDegree);
+  EXPECT_EQ(a.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 0, UnitsInfo::kUnitsDegrees),
+            factors::kRadiansPerDegree);
+  EXPECT_EQ(MakeAngle(10, 1).PrecisionAsUnit(), 0.1 * factors::kRadiansPerGradian);
+  EXPECT_EQ(a.GetUnitsScale(UnitsInfo::kUnitsGradians), factors::kRadiansPerGradian);
+  EXPECT_EQ(a.GetUnitsScale(UnitsInfo::kUnitsRadians), 1.0);
+  EXPECT_EQ(a.GetUnitsScale(UnitsInfo::kUnitsInches), 0.0);
+
+  AngleInfo degrees = MakeAngle(9, 4);
+  EXPECT_EQ(degrees.GetPrecision(), 2);
+  EXPECT_EQ(degrees.Round(0.5), 0.5000368306963754);
+
+  struct Closest {
+    double degrees;
+    int closest;
+    int capped;
+  };
+  constexpr Closest kClosest[] = {{5.0, 0, 0}, {0.3, 1, 1}, {0.05, 2, 2}, {0.004, 3, 2}};
+  for (auto const& c : kClosest) {
+    double radians = c.degrees * factors::kRadiansPerDegree;
+    EXPECT_EQ(degrees.ClosestPrecision(radians), c.closest) << c.degrees;
+    EXPECT_EQ(degrees.GetPrecision(radians), c.capped) << c.degrees;
+  }
+
+  // A unit that is no angle unit has no size.
+  AngleInfo odd = MakeAngle(2, 3);
+  EXPECT_EQ(odd.GetUnitsScale(), 0.0);
+  EXPECT_EQ(odd.PrecisionAsUnit(), 0.0);
+  EXPECT_EQ(odd.ClosestPrecision(0.1), 7);
+  EXPECT_EQ(odd.GetMaxPrecision(), 4);
+  EXPECT_TRUE(std::isnan(odd.Round(0.1)));
+}
+
+TEST(AngleInfoCopy, CopiesLeaveTheTargetsDashesOptionAlone) {
+  NotificationRecorder recorder;
+  AngleInfo source = MakeAngle(9, 4);
+  source.SetSuppressDashesDisplay(true);
+  source.SetSuppressUnitsDisplay(true);
+  source.SetSuppressApproximateDisplay(true);
+
+  AngleInfo copy(source);
+  std::unique_ptr<UnitsInfo> clone(source.Clone());
+  AngleInfo clear_target;
+  clear_target = source;
+  AngleInfo set_target;
+  set_target.SetSuppressDashesDisplay(true);
+  set_target = source;
+  AngleInfo set_target2;
+  set_target2.SetSuppressDashesDisplay(true);
+  AngleInfo plain;
+  set_target2 = plain;
+  ExpectNone(recorder);
+
+  ASSERT_EQ(clone->GetType(), 1);
+  ASSERT_NE(dynamic_cast<AngleInfo*>(clone.get()), nullptr);
+  EXPECT_FALSE(copy.GetSuppressDashesDisplay());
+  EXPECT_FALSE(clone->GetSuppressDashesDisplay());
+  EXPECT_FALSE(clear_target.GetSuppressDashesDisplay());
+  EXPECT_TRUE(set_target.GetSuppressDashesDisplay());
+  EXPECT_TRUE(set_target2.GetSuppressDashesDisplay());
+  for (UnitsInfo* c :
+       {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&clear_target)}) {
+    EXPECT_TRUE(c->GetSuppressUnitsDisplay());
+    EXPECT_TRUE(c->GetSuppressApproximateDisplay());
+    EXPECT_EQ(c->GetUnits(), UnitsInfo::kUnitsDegrees);
+    c->SetUnits(UnitsInfo::kUnitsRadians, false);
+    EXPECT_EQ(c->GetPrecision(), 2);  // the clamped precision was copied
+  }
 }
 
 }  // namespace

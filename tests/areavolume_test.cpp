@@ -13,13 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/localization.h"
+#include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
+using namespace test_support;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The settings that areas and volumes read; the rest stay at their defaults.
 struct Settings {
@@ -87,7 +86,7 @@ void ExpectTexts(Quantity quantity, std::vector<FormatCase> const& cases) {
 void ExpectReads(Quantity quantity, std::vector<ParseCase> const& cases) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    double value = -999.0;  // must be overwritten, also on failure
+    double value = kSentinel;  // must be overwritten, also on failure
     EXPECT_EQ(Read(quantity, For(quantity, c.settings), quorin_ustring(c.text), value), c.ok);
     EXPECT_EQ(value, c.value);
   }
@@ -173,6 +172,24 @@ TEST(AreaVolumeFormat, ShowsAreasInTheUnitOfTheLengthFormat) {
       {InFormat(kLengthFormatFractional), 12.5, "12.5 in²"},
       {InFormat(kLengthFormatFractional), 1000.0, "1000 in²"},  // never feet
       {InFormat(kLengthFormatFeetInches, 5), 1000.0, "6.94444 ft²"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {{kLengthFormatFeetInches, 0, 2}, 288.0, "2 ft²"},
+      {{kLengthFormatFeetInches, 0, 2}, 144.0, "1 ft²"},
+      {{kLengthFormatFeetInches, 0, 2}, 143.99, "143.99 in²"},
+      {{kLengthFormatFeetInches, 0, 2}, 100.0, "100 in²"},
+      {{kLengthFormatFeetInches, 0, 2}, 216.0, "1.5 ft²"},
+      {{kLengthFormatFeetInches, 0, 2}, 1000.0, "6.94 ft²"},
+      {{kLengthFormatFeetInches, 0, 2}, 0.0, "0 in²"},
+      {{kLengthFormatFeetInches, 0, 0}, 216.0, "2 ft²"},
+      {{kLengthFormatFeetInches, 0, 0}, 360.0, "2 ft²"},
+      {{kLengthFormatFeetInches, 0, 2}, -500.0, "-500 in²"},  // below the threshold, sign included
+      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1550.0031000062002, "1 m²"},
+      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 10000.0, "6.45 m²"},
+      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1.0, "0 m²"},
+      {{kLengthFormatDecimal, kAreaUnitSquareMillimeters, 2}, 1.0, "645.16 mm²"},
+      {{kLengthFormatDecimal, kAreaUnitSquareYards, 2}, 2916.0, "2.25 yd²"},
+      {{kLengthFormatDecimalFeet, 0, 2}, 72.0, "0.5 ft²"},
+      {{kLengthFormatFractional, 0, 2}, 12.5, "12.5 in²"},
   });
 }
 
@@ -188,6 +205,17 @@ TEST(AreaVolumeFormat, ShowsVolumesInTheUnitOfTheLengthFormat) {
       {Decimal(kVolumeUnitCubicMillimeters), 1.0, "16387.06 mm³"},
       {Decimal(kVolumeUnitCubicYards), 46656.0, "1 yd³"},
       {Decimal(kVolumeUnitCubicFeet), 864.0, "0.5 ft³"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {{kLengthFormatFeetInches, 0, 2}, 3456.0, "2 ft³"},
+      {{kLengthFormatFeetInches, 0, 2}, 1728.0, "1 ft³"},
+      {{kLengthFormatFeetInches, 0, 2}, 1000.0, "1000 in³"},
+      {{kLengthFormatFeetInches, 0, 2}, 5000.0, "2.89 ft³"},
+      {{kLengthFormatDecimalFeet, 0, 2}, 864.0, "0.5 ft³"},
+      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 61.02374409473229, "1 L"},
+      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 100.0, "1.64 L"},
+      {{kLengthFormatDecimal, kVolumeUnitGallons, 2}, 462.0, "2 gal"},
+      {{kLengthFormatDecimal, kVolumeUnitCubicMeters, 2}, 61023.74409473229, "1 m³"},
+      {{kLengthFormatDecimal, kVolumeUnitCubicCentimeters, 2}, 1.0, "16.39 cm³"},
   });
 }
 
@@ -196,6 +224,7 @@ TEST(AreaVolumeFormat, LeavesTheUnitTextOffOnRequest) {
   EXPECT_EQ(d.FormatArea(216.0, false).utf8(), "1.5");
   EXPECT_EQ(d.FormatVolume(5000.0, false).utf8(), "2.89");
   EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolume(100.0, false).utf8(), "1.64");
+  EXPECT_EQ(d.FormatArea(288.0, false).utf8(), "2");
 }
 
 TEST(AreaVolumeFormat, NamesPrecisionsInTheLengthFormat) {
@@ -208,6 +237,31 @@ TEST(AreaVolumeFormat, NamesPrecisionsInTheLengthFormat) {
   EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitGallons)).FormatVolumePrecisionString(0).utf8(),
             "0 gal");
   EXPECT_EQ(CLengthFormatter().FormatVolumePrecisionString(-3).utf8(), "0 in³");
+}
+
+TEST(AreaVolumeFormat, NamesTheUnitsAndPrecisionsOfEveryLengthFormat) {
+  CLengthFormatter liters = ForVolumes(Decimal(kVolumeUnitLiters));
+  EXPECT_EQ(Utf8(liters.GetVolumeUnitsString(0.0)), "L");
+  liters.set_length_format(kLengthFormatFeetInches);
+  EXPECT_EQ(Utf8(liters.GetVolumeUnitsString(0.0)), "in³");
+  liters.set_length_format(kLengthFormatDecimalFeet);
+  EXPECT_EQ(Utf8(liters.GetVolumeUnitsString(0.0)), "ft³");
+
+  CLengthFormatter def;
+  EXPECT_EQ(Utf8(def.GetAreaUnitsString(143.99)), "in²");
+  EXPECT_EQ(Utf8(def.GetAreaUnitsString(144.0)), "ft²");
+  EXPECT_EQ(Utf8(def.GetVolumeUnitsString(1727.99)), "in³");
+  EXPECT_EQ(Utf8(def.GetVolumeUnitsString(1728.0)), "ft³");
+
+  EXPECT_EQ(Utf8(def.FormatAreaPrecisionString(2)), "1/4 in²");
+  EXPECT_EQ(Utf8(def.FormatAreaPrecisionString(0)), "0 in²");
+  EXPECT_EQ(Utf8(def.FormatVolumePrecisionString(4)), "1/16 in³");
+  EXPECT_EQ(Utf8(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatAreaPrecisionString(2)), "0.00 m²");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)),
+            "0.000 ft²");
+  EXPECT_EQ(Utf8(liters.FormatVolumePrecisionString(2)), "0.00 ft³");
+  liters.set_length_format(kLengthFormatDecimal);
+  EXPECT_EQ(Utf8(liters.FormatVolumePrecisionString(2)), "0.00 L");
 }
 
 // Each clamp and each value outside an enumeration gives the text the header names.
@@ -245,6 +299,28 @@ TEST(AreaVolumeFormat, HasDefinedTextsOutsideTheDomain) {
   EXPECT_EQ(CLengthFormatter().GetAreaUnitsString(kNaN).utf8(), "ft²");
 }
 
+TEST(AreaVolumeFormat, HasDocumentedTextsForNanInfinitiesAndOtherUnits) {
+  CLengthFormatter def;
+  EXPECT_EQ(Utf8(def.FormatArea(kNaN, true)), "nan ft²");
+  EXPECT_EQ(Utf8(def.FormatArea(kInf, true)), "inf ft²");
+  EXPECT_EQ(Utf8(def.FormatArea(-kInf, true)), "-inf in²");
+  EXPECT_EQ(Utf8(def.FormatArea(-0.001, false)), "-0");
+  CLengthFormatter negative;
+  negative.set_area_precision(-3);
+  negative.set_volume_precision(-3);
+  EXPECT_EQ(Utf8(negative.FormatArea(216.0, true)), "2 ft²");
+  EXPECT_EQ(Utf8(negative.FormatVolume(100.5, true)), "100 in³");
+  CLengthFormatter odd_unit = ForAreas(Decimal(9));
+  odd_unit.set_volume_unit(static_cast<EVolumeUnit>(9));
+  EXPECT_EQ(Utf8(odd_unit.FormatArea(5.0, true)), "5 ²");
+  EXPECT_EQ(Utf8(odd_unit.FormatVolume(5.0, true)), "5 ³");
+  CLengthFormatter odd_format = ForAreas({static_cast<ELengthFormat>(7), 0, 2});
+  EXPECT_EQ(Utf8(odd_format.FormatArea(500.0, true)), "500 ²");
+  double v = 1.0;
+  EXPECT_TRUE(odd_unit.ParseArea(Text("5"), v));
+  EXPECT_EQ(v, 5.0);
+}
+
 // ---- Parsing ------------------------------------------------------------------
 
 TEST(AreaVolumeParse, ReadsTypedAreas) {
@@ -262,6 +338,33 @@ TEST(AreaVolumeParse, ReadsTypedAreas) {
       {Decimal(kAreaUnitSquareMeters), "10 in", true, 10.0},  // a label wins
       {InFormat(kLengthFormatDecimalFeet), "3", true, 432.0},
       {InFormat(kLengthFormatFractional), "3", true, 3.0},
+      // Joined from a second table of worked cases; repeats are kept.
+      {{kLengthFormatFeetInches, 0, 2}, "2 ft", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 ft2", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 ft²", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 FT", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 FT2", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", true, 2325.0046500093003},
+      {{kLengthFormatFeetInches, 0, 2}, "3 yd²", true, 3888.0},
+      {{kLengthFormatFeetInches, 0, 2}, "5 mm", true, 0.007750015500031},
+      {{kLengthFormatFeetInches, 0, 2}, "2.5 in", true, 2.5},
+      {{kLengthFormatFeetInches, 0, 2}, "12.5 ft²", true, 1800.0},
+      {{kLengthFormatFeetInches, 0, 2}, "3 m2", true, 3.0 * 1550.0031000062002},
+      {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
+      {{kLengthFormatFeetInches, 0, 2}, "1.5", true, 1.5},
+      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, "10", true, 15500.031000062001},
+      {{kLengthFormatDecimalFeet, 0, 2}, "3", true, 432.0},
+      {{kLengthFormatFeetInches, 0, 2}, "10 sq", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, " ft", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "²", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "12", true, 12.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2", true, 2.0},
+      {{kLengthFormatDecimalFeet, 0, 2}, "12", true, 1728.0},
+      {{kLengthFormatFeetInches, 0, 2}, "abc ft", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "3 sq ft", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "3ft", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "3ft2", false, 0.0},
   });
 }
 
@@ -322,6 +425,21 @@ TEST(AreaVolumeParse, ReadsTypedVolumes) {
       {Decimal(kVolumeUnitLiters), "2", true, 122.04748818946457},
       {Decimal(kVolumeUnitGallons), "2", true, 462.0},
       {InFormat(kLengthFormatDecimalFeet), "0.5", true, 864.0},
+      // Joined from a second table of worked cases; repeats are kept.
+      {{kLengthFormatFeetInches, 0, 2}, "2 L", true, 122.04748818946457},
+      {{kLengthFormatFeetInches, 0, 2}, "2 l", true, 122.04748818946457},
+      {{kLengthFormatFeetInches, 0, 2}, "2 gal", true, 462.0},
+      {{kLengthFormatFeetInches, 0, 2}, "1 ft3", true, 1728.0},
+      {{kLengthFormatFeetInches, 0, 2}, "1 ft³", true, 1728.0},
+      {{kLengthFormatFeetInches, 0, 2}, "1 m3", true, 61023.74409473229},
+      {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
+      {{kLengthFormatFeetInches, 0, 2}, "13", true, 13.0},
+      {{kLengthFormatFeetInches, 0, 2}, "3", true, 3.0},
+      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, "2", true, 122.04748818946457},
+      {{kLengthFormatDecimalFeet, 0, 2}, "2", true, 3456.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 sq", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "³", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "abc L", false, 0.0},
   });
 }
 
@@ -341,7 +459,7 @@ TEST(AreaVolumeParse, HasDefinedResultsOutsideTheDomain) {
   });
   // Texts of any units: lone surrogates, NULs, the superscripts of the other kind.
   const unsigned short odd[] = {'2', ' ', 0xD800, 0, 'f', 't', 0x00B3, 0x00B2};
-  double value = -999.0;
+  double value = kSentinel;
   EXPECT_FALSE(CLengthFormatter().ParseArea(quorin_ustring(odd, 8), value));
   EXPECT_EQ(value, 0.0);
 }
@@ -418,13 +536,44 @@ TEST_F(AreaVolumeTranslated, ALabelWithABlankIsWrittenButNotRead) {
   ExpectReads(kArea, {{kDefault, "2 sq ft²", false, 0.0}});
 }
 
+TEST_F(AreaVolumeTranslated, AFootAndALitreTranslateInEveryTextAndReading) {
+  Localization::SetTranslation("Abbreviation for feet", Text("pi"));
+  Localization::SetTranslation("Abbreviation for liter", Text("\u2113"));  // script small l
+  CLengthFormatter def;
+  EXPECT_EQ(Utf8(def.FormatArea(288.0, true)), "2 pi²");
+  EXPECT_EQ(Utf8(def.FormatVolume(3456.0, true)), "2 pi³");
+  EXPECT_EQ(Utf8(def.GetAreaUnitsString(144.0)), "pi²");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet, 3)).FormatAreaPrecisionString(3)),
+            "0.000 pi²");
+  CLengthFormatter liters = ForVolumes(Decimal(kVolumeUnitLiters));
+  EXPECT_EQ(Utf8(liters.FormatVolume(100.0, true)), "1.64 \u2113");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetFeetString()), "pi");
+
+  ExpectReads(kArea, {
+      {{kLengthFormatFeetInches, 0, 2}, "2 pi", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 PI2", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 pi²", true, 288.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 ft", false, 0.0},
+      {{kLengthFormatFeetInches, 0, 2}, "2 in", true, 2.0},
+  });
+  ExpectReads(kVolume, {
+      {{kLengthFormatFeetInches, 0, 2}, "2 \u2113", true, 122.04748818946457},
+      {{kLengthFormatFeetInches, 0, 2}, "2 L", false, 0.0},
+  });
+
+  // The next text sees a translation change at once.
+  Localization::SetTranslation("Abbreviation for feet", Text("ft"));
+  EXPECT_EQ(Utf8(def.FormatArea(288.0, true)), "2 ft²");
+  Localization::ClearTranslations();
+  EXPECT_EQ(Utf8(CLengthFormatter::GetLitersString()), "L");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetGallonsString()), "gal");
+}
+
 // ---- Against an independent computation ----------------------------------------
 
 // The display units written out from their definitions, with the English labels.
-constexpr double kSquareInchesPer[] = {1.0, 144.0, 1.0 / 645.16, 1.0 / 6.4516, 1.0 / 0.00064516,
-                                       1296.0};
-constexpr double kCubicInchesPer[] = {1.0,  1728.0, 1.0 / 16387.064, 1.0 / 16.387064,
-                                      1.0 / 1.6387064e-05, 46656.0, 1.0 / 0.016387064, 231.0};
+using factors::kCubicInchesPer;
+using factors::kSquareInchesPer;
 const char* const kEnglishLabels[] = {"in", "ft", "mm", "cm", "m", "yd", "L", "gal"};
 
 struct Display {
@@ -568,7 +717,7 @@ TEST(AreaVolumeParse, MatchesAnIndependentReading) {
               for (const char* end : endings) {
                 const std::string text = std::string(n) + b + l + e + end;
                 const Expected want = ExpectedRead(quantity, s, text);
-                double got = -999.0;
+                double got = kSentinel;
                 const bool ok = Read(quantity, formatter, quorin_ustring(text), got);
                 ASSERT_EQ(ok, want.ok) << '"' << text << "\" volume " << (quantity == kVolume);
                 ASSERT_EQ(got, want.value) << '"' << text << "\" volume " << (quantity == kVolume);
@@ -590,7 +739,7 @@ void ExpectRoundTrips() {
       const CLengthFormatter formatter = For(quantity, s);
       for (double v : values) {
         const quorin_ustring text = Write(quantity, formatter, v);
-        double back = -999.0;
+        double back = kSentinel;
         const bool ok = Read(quantity, formatter, text, back);
         const double half_digit =
             0.5 * std::pow(10.0, -s.precision) * ExpectedDisplay(quantity, s, v).divisor;
@@ -606,7 +755,10 @@ TEST(AreaVolumeRoundTrip, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); 
 
 // ---- With ',' as the system decimal separator (a process of its own) ------------
 
-TEST(AreaVolumeComma, WritesAndReadsTheComma) {
+using AreaVolumeComma = CommaSuite;
+using AreaVolumeRoundTripComma = CommaSuite;
+
+TEST_F(AreaVolumeComma, WritesAndReadsTheComma) {
   const CLengthFormatter d;
   EXPECT_EQ(d.FormatArea(216.0, true).utf8(), "1,5 ft²");
   EXPECT_EQ(d.FormatVolume(5000.0, false).utf8(), "2,89");
@@ -620,6 +772,20 @@ TEST(AreaVolumeComma, WritesAndReadsTheComma) {
   ExpectReads(kVolume, {{kDefault, "0,5 ft³", true, 864.0}});
 }
 
-TEST(AreaVolumeRoundTripComma, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); }
+TEST_F(AreaVolumeRoundTripComma, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); }
+
+TEST_F(AreaVolumeComma, WritesAndReadsTheCommaInEveryLengthFormat) {
+  CLengthFormatter def;
+  EXPECT_EQ(Utf8(def.FormatArea(216.0, true)), "1,5 ft²");
+  EXPECT_EQ(Utf8(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolume(100.0, true)), "1,64 L");
+  EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)),
+            "0,000 ft²");
+  ExpectReads(kArea, {
+      {{kLengthFormatFeetInches, 0, 2}, "1,5 m2", true, 2325.0046500093003},
+      {{kLengthFormatFeetInches, 0, 2}, "1,5", true, 1.5},
+      {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", false, 0.0},  // '.' is no separator here
+  });
+  ExpectReads(kVolume, {{{kLengthFormatFeetInches, 0, 2}, "0,5 ft3", true, 864.0}});
+}
 
 }  // namespace

@@ -10,15 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/units/numericformatter.h"
 #include "platform/localization.h"
+#include "tests/lengthformatter_reference.h"
+#include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
+using namespace test_support;
+namespace ref = length_reference;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMm = 0.03937007874015748;  // inches per millimetre, as stored
+constexpr double kMm = factors::kInchesPerMillimeter;
 
 constexpr ELengthFormat kD = kLengthFormatDecimal;
 constexpr ELengthFormat kFI = kLengthFormatFeetInches;
@@ -27,9 +30,7 @@ constexpr ELengthFormat kFR = kLengthFormatFractional;
 constexpr ELengthUnit kIn = kLengthUnitInches;
 constexpr ELengthUnit kFt = kLengthUnitFeet;
 constexpr ELengthUnit kMmUnit = kLengthUnitMillimeters;
-
-// The three display flags, as a bit set in the tables.
-enum Flags { kNone = 0, kSuppress = 1, kForce = 2, kShow = 4 };
+constexpr ELengthUnit kCmUnit = kLengthUnitCentimeters;
 
 CLengthFormatter WithFlags(int flags) {
   CLengthFormatter f;
@@ -47,7 +48,12 @@ CLengthFormatter WithFormat(ELengthFormat format, ELengthUnit unit = kIn, int pr
   return f;
 }
 
-std::string Utf8(quorin_ustring const& s) { return s.utf8(); }
+// Inside the domain of the reference in lengthformatter_reference.h.
+bool ReferenceCovers(double inches, ELengthFormat format, int precision, int unit) {
+  bool const fraction = format == kFI || format == kFR;
+  return std::isfinite(inches) && std::fabs(inches) < 1e9 && format >= 0 && format <= 3 &&
+         precision >= 0 && precision <= (fraction ? 6 : 9) && unit >= 0 && unit <= 5;
+}
 
 // ---- Settings and labels ------------------------------------------------------
 
@@ -108,12 +114,76 @@ TEST(LengthFormatterSettings, CorrectedUnitFollowsTheFormat) {
   }
 }
 
+TEST(LengthFormatterSettings, AccessorsReadBackEveryFieldAndTheLabelsAreEnglish) {
+  CLengthFormatter f;
+  EXPECT_EQ(f.length_precision(), 4);
+  EXPECT_EQ(f.length_format(), kFI);
+  EXPECT_EQ(f.length_unit(), kIn);
+  EXPECT_EQ(f.area_precision(), 2);
+  EXPECT_EQ(f.area_unit(), kAreaUnitSquareInches);
+  EXPECT_EQ(f.volume_precision(), 2);
+  EXPECT_EQ(f.volume_unit(), kVolumeUnitCubicInches);
+  EXPECT_FALSE(f.suppress_units_display());
+  EXPECT_FALSE(f.force_inch_display());
+  EXPECT_FALSE(f.show_fraction());
+
+  LengthFormatterData const data{6, kFR, kMmUnit, 3, kAreaUnitSquareMeters, 1,
+                                 kVolumeUnitLiters, true, true, true};
+  f.SetFormatterData(data);
+  EXPECT_EQ(f.length_precision(), 6);
+  EXPECT_EQ(f.length_format(), kFR);
+  EXPECT_EQ(f.length_unit(), kMmUnit);
+  EXPECT_EQ(f.area_precision(), 3);
+  EXPECT_EQ(f.area_unit(), kAreaUnitSquareMeters);
+  EXPECT_EQ(f.volume_precision(), 1);
+  EXPECT_EQ(f.volume_unit(), kVolumeUnitLiters);
+  EXPECT_TRUE(f.suppress_units_display());
+  EXPECT_TRUE(f.force_inch_display());
+  EXPECT_TRUE(f.show_fraction());
+  f.set_area_precision(5);
+  EXPECT_EQ(f.area_precision(), 5);
+  EXPECT_EQ(f.volume_precision(), 1);
+  EXPECT_EQ(f.length_precision(), 6);
+
+  // The corrected unit: inches in feet and inches, feet in decimal feet, the
+  // stored unit otherwise (fractional included).
+  f.set_length_unit(kMmUnit);
+  f.set_length_format(kFI);
+  EXPECT_EQ(f.GetCorrectedLengthUnit(), kIn);
+  f.set_length_format(kDF);
+  EXPECT_EQ(f.GetCorrectedLengthUnit(), kFt);
+  f.set_length_format(kFR);
+  EXPECT_EQ(f.GetCorrectedLengthUnit(), kMmUnit);
+  f.set_length_format(kD);
+  EXPECT_EQ(f.GetCorrectedLengthUnit(), kMmUnit);
+
+  EXPECT_EQ(Utf8(CLengthFormatter::GetInchesString()), "in");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetFeetString()), "ft");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetMillimetersString()), "mm");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetCentimetersString()), "cm");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetMetersString()), "m");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetYardsString()), "yd");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetLitersString()), "L");
+  EXPECT_EQ(Utf8(CLengthFormatter::GetGallonsString()), "gal");
+}
+
 TEST(LengthFormatterLabels, UnitMarksArePlainAscii) {
   const struct {
     int unit;
     const char* text;
-  } cases[] = {{0, "\""}, {1, "'"}, {2, "mm"}, {3, "cm"},  {4, "m"},
-               {5, "yd"}, {6, "\""}, {-1, "\""}};
+  } cases[] = {
+      {0, "\""}, {1, "'"}, {2, "mm"}, {3, "cm"},  {4, "m"},
+      {5, "yd"}, {6, "\""}, {-1, "\""},
+      // Joined from a second table of worked cases; repeats are kept.
+      {0, "\""},
+      {1, "'"},
+      {2, "mm"},
+      {3, "cm"},
+      {4, "m"},
+      {5, "yd"},
+      {6, "\""},
+      {-1, "\""},
+  };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(CLengthFormatter::GetUnitsString(static_cast<ELengthUnit>(c.unit))), c.text)
         << c.unit;
@@ -152,6 +222,21 @@ struct InchesCase {
   const char* text;
 };
 
+// The number part of each case, and the reference's where it covers the
+// case and the value is in the contract (not negative, rounded to the step).
+void ExpectInchesTexts(const InchesCase* begin, const InchesCase* end, bool reference) {
+  for (const InchesCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(testing::Message() << c->text << " from " << Show(c->value) << " format "
+                                    << c->format << " precision " << c->precision);
+    EXPECT_EQ(Utf8(WithFlags(c->flags).FormatInches(c->value, c->format, c->precision,
+                                                    static_cast<ELengthUnit>(c->unit))),
+              c->text);
+    if (reference && ReferenceCovers(c->value, c->format, c->precision, c->unit)) {
+      EXPECT_EQ(ref::FormatInches(c->value, c->format, c->precision, c->unit, c->flags), c->text);
+    }
+  }
+}
+
 TEST(LengthFormatterFormatInches, WritesTheNumberPart) {
   const InchesCase cases[] = {
       {6.5, kFI, 4, 0, kNone, "6 1/2\""},
@@ -186,13 +271,36 @@ TEST(LengthFormatterFormatInches, WritesTheNumberPart) {
       {1.0, kD, 2, 5, kNone, "1.00 yd"},
       {2.54, kD, 2, 3, kNone, "2.54 cm"},
       {2.54, kD, 2, 4, kNone, "2.54 m"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {6.5, kFI, 4, 2, kNone, "6 1/2\""},
+      {0.75, kFI, 4, 0, kNone, "3/4\""},
+      {6.0, kFI, 4, 0, kNone, "6\""},
+      {0.0625, kFI, 4, 0, kNone, "1/16\""},
+      {6.0, kFI, 4, 0, kShow, "6 0/2\""},
+      {6.5, kFI, 4, 0, kShow, "6 1/2\""},
+      {6.4375, kFI, 4, 0, kNone, "6 7/16\""},
+      {6.40625, kFI, 6, 0, kNone, "6 13/32\""},
+      {6.5, kFI, 4, 0, kSuppress, "6 1/2\""},
+      {66.5, kFR, 4, 0, kNone, "66 1/2\""},
+      {66.5, kFR, 4, 0, kSuppress, "66 1/2"},
+      {5.0, kFR, 4, 0, kNone, "5\""},
+      {5.0, kFR, 4, 0, kShow, "5\""},
+      {0.0, kFR, 4, 0, kNone, "0\""},
+      {5.9999995, kFR, 4, 0, kNone, "6\""},
+      {2.5, kDF, 2, 0, kNone, "2.50'"},
+      {2.0, kDF, 2, 0, kNone, "2'"},
+      {2.0, kDF, 2, 0, kShow, "2.00'"},
+      {0.0, kDF, 2, 0, kNone, "0'"},
+      {2.0, kDF, 0, 0, kShow, "2'"},
+      {2.5, kDF, 2, 0, kSuppress, "2.50'"},
+      {317.5, kD, 1, 2, kNone, "317.5 mm"},
+      {12.5, kD, 2, 0, kNone, "12.50\""},
+      {12.5, kD, 2, 0, kSuppress, "12.50"},
+      {1.04, kD, 2, 1, kNone, "1.04'"},
+      {2540.0, kD, 0, 2, kNone, "2540 mm"},
+      {1.0, kD, 2, 5, kNone, "1.00 yd"},
   };
-  for (const InchesCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(WithFlags(c.flags).FormatInches(c.value, c.format, c.precision,
-                                                   static_cast<ELengthUnit>(c.unit))),
-              c.text);
-  }
+  ExpectInchesTexts(std::begin(cases), std::end(cases), true);
 }
 
 TEST(LengthFormatterFormatInches, HasDefinedTextsOutsideItsContract) {
@@ -213,12 +321,7 @@ TEST(LengthFormatterFormatInches, HasDefinedTextsOutsideItsContract) {
       {12.5, kD, 2, 9, kNone, "12.50\""},     // units outside the enumeration are inches
       {12.5, kD, 2, -1, kNone, "12.50\""},
   };
-  for (const InchesCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(WithFlags(c.flags).FormatInches(c.value, c.format, c.precision,
-                                                   static_cast<ELengthUnit>(c.unit))),
-              c.text);
-  }
+  ExpectInchesTexts(std::begin(cases), std::end(cases), false);
   EXPECT_EQ(CLengthFormatter().FormatInches(1.5, kD, 100, kIn).length(), 2 + 64 + 1);
 }
 
@@ -249,13 +352,22 @@ struct FormatCase {
   const char* text;
 };
 
+// Each case through both forms of Format, and through the reference where
+// it covers it.
 void ExpectFormats(const FormatCase* begin, const FormatCase* end) {
   for (const FormatCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c->inches << " format "
-                                      << c->format << " precision " << c->precision);
-    EXPECT_EQ(Utf8(WithFlags(c->flags).Format(c->inches, c->format, c->precision,
-                                              static_cast<ELengthUnit>(c->unit))),
-              c->text);
+                                      << c->format << " precision " << c->precision
+                                      << " unit " << c->unit);
+    const auto unit = static_cast<ELengthUnit>(c->unit);
+    // The four-argument form ignores the stored length settings.
+    EXPECT_EQ(Utf8(WithFlags(c->flags).Format(c->inches, c->format, c->precision, unit)), c->text);
+    const CLengthFormatter f = MakeLengthFormatter(c->format, c->precision, unit, c->flags);
+    EXPECT_EQ(Utf8(f.Format(c->inches, c->format, c->precision, unit)), c->text);
+    EXPECT_EQ(Utf8(f.Format(c->inches)), c->text);
+    if (ReferenceCovers(c->inches, c->format, c->precision, c->unit)) {
+      EXPECT_EQ(ref::Format(c->inches, c->format, c->precision, c->unit, c->flags).text, c->text);
+    }
   }
 }
 
@@ -290,6 +402,51 @@ TEST(LengthFormatterFormat, WritesEveryFormat) {
       {30.0, kDF, 0, 0, kNone, "~ 3'"},
       {35.0, kDF, 0, 0, kNone, "~ 3'"},
       {11.99999999, kDF, 9, 0, kNone, "0.999999999'"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {66.5, kFI, 4, 0, kNone, "5' 6 1/2\""},
+      {12.5, kFI, 4, 0, kNone, "1' 1/2\""},
+      {30.0, kFI, 4, 0, kNone, "2' 6\""},
+      {100.0, kFI, 4, 0, kNone, "8' 4\""},
+      {144.0625, kFI, 4, 0, kNone, "12' 1/16\""},
+      {12.0, kFI, 4, 0, kNone, "1'"},
+      {60.0, kFI, 4, 0, kNone, "5'"},
+      {60.0, kFI, 4, 0, kForce, "5' 0\""},
+      {6.0, kFI, 4, 0, kNone, "6\""},
+      {0.75, kFI, 4, 0, kNone, "3/4\""},
+      {0.5, kFI, 4, 0, kNone, "1/2\""},
+      {0.0, kFI, 4, 0, kNone, "0\""},
+      {11.97, kFI, 4, 0, kNone, "~ 1'"},
+      {143.97, kFI, 4, 0, kNone, "~ 12'"},
+      {0.3, kFI, 4, 0, kNone, "~ 5/16\""},
+      {0.03125, kFI, 4, 0, kNone, "~ 1/16\""},
+      {-66.5, kFI, 4, 0, kNone, "-5' 6 1/2\""},
+      {-66.49, kFI, 4, 0, kNone, "~ -5' 6 1/2\""},
+      {-3.0, kFI, 4, 0, kNone, "-3\""},
+      {-0.01, kFI, 4, 0, kNone, "~ 0\""},
+      {66.0, kFI, 4, 0, kShow, "5' 6 0/2\""},
+      {60.0, kFI, 4, 0, kShow, "5'"},
+      {66.4, kFI, 0, 0, kNone, "~ 5' 6\""},
+      {66.5, kFI, 0, 0, kNone, "~ 5' 7\""},
+      {66.4, kFI, 6, 0, kNone, "~ 5' 6 13/32\""},
+      {66.5, kFR, 4, 0, kNone, "66 1/2\""},
+      {66.5, kFR, 4, 0, kSuppress, "66 1/2"},
+      {-0.75, kFR, 4, 0, kNone, "-3/4\""},
+      {0.03, kFR, 4, 0, kNone, "~ 0\""},
+      {12.5, kD, 1, 2, kNone, "317.5 mm"},
+      {-12.5, kD, 1, 2, kNone, "-317.5 mm"},
+      {12.5, kD, 2, 0, kNone, "12.50\""},
+      {12.5, kD, 2, 1, kNone, "~ 1.04'"},
+      {36.0, kD, 2, 5, kNone, "1.00 yd"},
+      {1.0, kD, 0, 2, kNone, "~ 25 mm"},
+      {100.0, kD, 2, 4, kNone, "2.54 m"},
+      {30.0, kDF, 2, 0, kNone, "2.50'"},
+      {24.0, kDF, 2, 0, kNone, "2'"},
+      {24.0, kDF, 2, 0, kShow, "2.00'"},
+      {-30.0, kDF, 2, 0, kNone, "-2.50'"},
+      {13.0, kDF, 2, 0, kNone, "~ 1.08'"},
+      {30.0, kDF, 1, 0, kNone, "2.5'"},
+      {30.0, kDF, 0, 0, kNone, "~ 3'"},
+      {35.0, kDF, 0, 0, kNone, "~ 3'"},
   };
   ExpectFormats(std::begin(cases), std::end(cases));
 }
@@ -318,6 +475,15 @@ TEST(LengthFormatterFormat, HasDefinedTextsOutsideTheDomain) {
       {-kInf, kDF, 2, 0, kNone, "-inf"},
       {1e308, kD, 2, 2, kNone, "inf"},            // overflows in millimetres
       {-1e308, kD, 2, 2, kNone, "-inf"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {66.5, kFI, 9, 0, kNone, "5' 6 1/2\""},  // sixty-fourths at most
+      {66.4, kFI, -3, 0, kNone, "~ 5' 6\""},  // a negative precision is 0
+      {0.1, kD, 12, 0, kNone, "0.100000000000\""},  // decimals beyond 9
+      {3e9, kFR, 4, 0, kNone, "3000000000\""},  // beyond 32 bits
+      {12.5, kD, 2, 9, kNone, "12.50\""},
+      {kNaN, kFI, 4, 0, kNone, "nan"},
+      {kInf, kD, 2, 2, kNone, "inf"},
+      {-kInf, kDF, 2, 0, kNone, "-inf"},
   };
   ExpectFormats(std::begin(cases), std::end(cases));
   // The largest doubles have nothing below their step to round away.
@@ -334,7 +500,7 @@ TEST(LengthFormatterFormat, FeetAndInchesMatchAnIntegerSplit) {
   const CLengthFormatter f;
   for (int precision = 0; precision <= 6; ++precision) {
     const long long per_inch = 1LL << precision;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 4000 * kSweepScale; ++i) {
       // Random values, values on a fine grid, and values near whole feet.
       double v = inches(rng);
       if (i % 3 == 1) v = std::round(v * 256.0) / 256.0;
@@ -399,12 +565,25 @@ TEST(LengthFormatterFormatAndStrip, DropsMarkerZerosAndUnits) {
       {-0.01, kFI, 4, kIn, " 0", " 0\""},
       {kNaN, kD, 2, kIn, "", "nan"},  // no digits: all unit text
       {-kInf, kFI, 4, kIn, "", "-inf"},
+      // Joined from a second table of worked cases; repeats are kept.
+      {3.937007874015748, kD, 2, kMmUnit, "100", "100 mm"},
+      {12.5, kD, 2, kFt, " 1.04", " 1.04'"},
+      {12.5, kD, 2, kIn, "12.5", "12.5\""},
+      {100.0, kD, 0, kMmUnit, "2540", "2540 mm"},
+      {66.5, kFI, 4, kIn, "5' 6 1/2", "5' 6 1/2\""},
+      {66.5, kFI, 4, kMmUnit, "5' 6 1/2", "5' 6 1/2\""},
+      {60.0, kFI, 4, kIn, "5", "5'"},
+      {30.0, kDF, 2, kIn, "2.5", "2.5'"},
   };
   const CLengthFormatter f;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.with_units);
     EXPECT_EQ(Utf8(f.FormatAndStrip(c.inches, c.format, c.precision, c.unit, false)), c.stripped);
     EXPECT_EQ(Utf8(f.FormatAndStrip(c.inches, c.format, c.precision, c.unit, true)), c.with_units);
+    if (ReferenceCovers(c.inches, c.format, c.precision, c.unit)) {
+      EXPECT_EQ(ref::FormatAndStrip(c.inches, c.format, c.precision, c.unit, false, kNone),
+                c.stripped);
+    }
   }
 }
 
@@ -435,6 +614,17 @@ TEST(LengthFormatterPrecision, NamesStepsAndRounds) {
       // Other formats: "0" as a precision text, a step only at precision 0.
       {static_cast<ELengthFormat>(7), 4, "0", 0.0},
       {static_cast<ELengthFormat>(-2), 0, "0", 1.0},
+      // Joined from a second table of worked cases; repeats are kept.
+      {kFI, 4, "1/16", 0.0625},
+      {kFR, 4, "1/16", 0.0625},
+      {kD, 4, "0.0000", 0.0001},
+      {kDF, 4, "0.0000", 0.0012},
+      {kFI, 0, "0", 1.0},
+      {kFR, 0, "0", 1.0},
+      {kD, 0, "0", 1.0},
+      {kDF, 0, "0", 12.0},
+      {kFI, 6, "1/64", 0.015625},
+      {kFR, 6, "1/64", 0.015625},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -457,6 +647,57 @@ TEST(LengthFormatterPrecision, NamesStepsAndRounds) {
   EXPECT_TRUE(std::isnan(f.Round(kNaN, kD, 2)));
 }
 
+TEST(LengthFormatterPrecision, StepsAreExactFractionsAndRoundingGoesToTheNearestStep) {
+  CLengthFormatter f;
+  EXPECT_EQ(f.Round(2.5, kFI, 0), 3.0);
+  EXPECT_EQ(f.Round(-2.5, kFI, 0), -2.0);
+  EXPECT_EQ(f.Round(30.0, kDF, 0), 36.0);
+
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kDF, 2), 12.0 / 100);
+  EXPECT_DOUBLE_EQ(f.GetLengthPrecisionAsLength(kDF, 2), 0.12);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kD, 3), 1.0 / 1000);
+  EXPECT_DOUBLE_EQ(f.GetLengthPrecisionAsLength(kD, 3), 0.001);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kFR, 4), 0.0625);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kDF, 0), 12.0);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(), 0.0625);
+}
+
+TEST(LengthFormatterFormat, JoinsCoordinatesWithTheListSeparatorAndABlank) {
+  CLengthFormatter f;
+  EXPECT_EQ(Utf8(f.FormatCoordinates(14.0, 3.0, 0.0)), "1' 2\", 3\", 0\"");
+}
+
+// The choices the header documents outside the domain, operation by operation.
+TEST(LengthFormatterFormat, EveryOperationHasDefinedResultsOutsideTheDomain) {
+  CLengthFormatter f;
+  EXPECT_EQ(Utf8(f.FormatInches(0.3, kFI, 4, kIn)), "");
+  EXPECT_EQ(Utf8(f.FormatInches(-1.5, kFR, 4, kIn)), "-1 1/2\"");
+  EXPECT_EQ(Utf8(f.FormatInches(6.5, static_cast<ELengthFormat>(7), 2, kIn)), "6.50\"");
+  EXPECT_EQ(Utf8(f.FormatInches(kNaN, kFR, 4, kIn)), "nan");
+  EXPECT_EQ(Utf8(f.FormatAndStrip(kNaN, kFI, 4, kIn, false)), "");
+  EXPECT_EQ(Utf8(f.FormatAndStrip(kNaN, kFI, 4, kIn, true)), "nan");
+  EXPECT_TRUE(std::isnan(f.Round(kNaN, kFI, 4)));
+  EXPECT_EQ(f.Round(1e300, kFI, 6), 1e300);
+  EXPECT_EQ(f.Round(66.3, static_cast<ELengthFormat>(7), 4), 66.3);
+  EXPECT_EQ(f.Round(0.3, kFI, 40), 0.296875);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(static_cast<ELengthFormat>(7), 4), 0.0);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(static_cast<ELengthFormat>(7), 0), 1.0);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kFR, 31), 1.0 / 64);
+  EXPECT_EQ(f.GetLengthPrecisionAsLength(kFR, -1), 1.0);
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(31)), "1/64");
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(-2)), "0");
+  f.set_length_format(kD);
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(70)), "0." + std::string(64, '0'));
+  f.set_length_format(static_cast<ELengthFormat>(-1));
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(3)), "0");
+
+  EXPECT_EQ(Utf8(CNumericFormatter::Format(3e9, 0)), "3000000000");
+  EXPECT_EQ(Utf8(CNumericFormatter::Format(2.5, -1)), "~ 3");
+  EXPECT_EQ(Utf8(CNumericFormatter::Format(kNaN, 2)), "nan");
+  EXPECT_TRUE(std::isnan(CNumericFormatter::Round(kNaN, 2)));
+  EXPECT_EQ(CNumericFormatter::TTOF(Text("abc")), 0.0);
+}
+
 // ---- Length parsing ---------------------------------------------------------------
 
 struct ParseCase {
@@ -465,12 +706,18 @@ struct ParseCase {
   double inches;
 };
 
+// Each case, to the bit, through Parse and through the reference.
 void ExpectParses(CLengthFormatter const& f, const ParseCase* begin, const ParseCase* end) {
+  const int unit = f.length_format() == kD ? f.length_unit() : kIn;
   for (const ParseCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->text);
-    double inches = -999.0;  // Parse must overwrite it
+    double inches = kSentinel;  // Parse must overwrite it
     EXPECT_EQ(f.Parse(quorin_ustring(c->text), inches), c->ok);
-    EXPECT_EQ(inches, c->inches) << std::setprecision(17) << inches;
+    EXPECT_TRUE(SameBits(inches, c->inches)) << std::setprecision(17) << inches;
+    double reference = kSentinel;
+    EXPECT_EQ(ref::Parse(c->text, reference, f.length_format(), unit), c->ok);
+    EXPECT_TRUE(SameBits(reference, c->inches))
+        << "reference " << std::setprecision(17) << reference;
   }
 }
 
@@ -495,6 +742,46 @@ TEST(LengthFormatterParse, ReadsTypedLengths) {
       {"'6", false, 0.0},            {"5' 6 1/0\"", false, 66.0},
       // The text before the foot mark must be a number.
       {"abc'6", false, 0.0},         {"5x'6", false, 0.0},          {" '6", false, 0.0},
+      // Joined from a second table of worked cases; repeats are kept.
+      {"5' 6 1/2\"", true, 66.5},
+      {"5'6\"", true, 66.0},
+      {"5'", true, 60.0},
+      {"5' 0\"", true, 60.0},
+      {"1' 1/2\"", true, 12.5},
+      {"6\"", true, 6.0},
+      {"3/4\"", true, 0.75},
+      {"0\"", true, 0.0},
+      {"5' 6 0/2\"", true, 66.0},
+      {"-5' 6 1/2\"", true, -66.5},
+      {"~ 5' 6 1/2\"", true, 66.5},
+      {"~ -5' 6 1/2\"", true, -66.5},
+      {" -5' 6\"", true, -66.0},
+      {"~ -6 1/2\"", true, -6.5},
+      {"~ 1'", true, 12.0},
+      {"-3/4\"", true, -0.75},
+      {"1.5'", true, 18.0},
+      {"2.50'", true, 30.0},
+      {"~ 1.04'", true, 1.04 * 12.0},
+      {"~ -1.04'", true, -(1.04 * 12.0)},
+      {"12.50\"", true, 12.5},
+      {"317.5 mm", true, 317.5 * kMm},
+      {"2540 mm", true, 2540 * kMm},
+      {"", true, 0.0},
+      {"~", true, 0.0},
+      {"   ", true, 0.0},
+      {"-", true, -0.0},
+      {"5'6", true, 66.0},
+      {"5'6mm", true, 60.23622047244095},
+      {"5'6'", true, 132.0},
+      {"5'-6\"", true, 66.0},
+      {"5' - 6 1/2\"", true, 66.5},
+      {"-5'-6\"", true, -66.0},
+      {"5'-\"", true, 60.0},
+      {"abc'6", false, 0.0},
+      {"5x'6", false, 0.0},
+      {"12 ft", false, 12.0},
+      {"5' 6 in", false, 66.0},
+      {"'6", false, 0.0},
   };
   ExpectParses(CLengthFormatter(), std::begin(cases), std::end(cases));
   double inches = 1.0;
@@ -503,7 +790,12 @@ TEST(LengthFormatterParse, ReadsTypedLengths) {
 }
 
 TEST(LengthFormatterParse, ReadsBareNumbersInTheFormatsUnit) {
-  const ParseCase decimal_feet[] = {{"5'6", true, 132.0}, {"5'6\"", true, 66.0}, {"2", true, 24.0}};
+  const ParseCase decimal_feet[] = {
+      {"5'6", true, 132.0}, {"5'6\"", true, 66.0}, {"2", true, 24.0},
+      // Joined from a second table of worked cases; repeats are kept.
+      {"5'6", true, 132.0},
+      {"5'6\"", true, 66.0},
+  };
   ExpectParses(WithFormat(kDF), std::begin(decimal_feet), std::end(decimal_feet));
   const ParseCase millimetres[] = {
       {"25.4", true, 25.4 * kMm}, {"1\"", true, 1.0}, {"1' 10", true, 12.0 + 10 * kMm}};
@@ -518,6 +810,38 @@ TEST(LengthFormatterParse, ReadsBareNumbersInTheFormatsUnit) {
   EXPECT_TRUE(CLengthFormatter().Parse(quorin_ustring("1"), inches, static_cast<ELengthFormat>(9),
                                        kMmUnit));
   EXPECT_EQ(inches, 1.0);  // other formats read inches
+}
+
+TEST(LengthFormatterParse, TakesTheUnitOnlyInTheDecimalFormat) {
+  EXPECT_NEAR(317.5 * kMm, 12.5, 1e-12);
+  EXPECT_NEAR(2540 * kMm, 100.0, 1e-12);
+  CLengthFormatter const f;
+  double v = 0;
+  EXPECT_TRUE(f.Parse(Text("25.4"), v, kD, kMmUnit));
+  EXPECT_EQ(v, 25.4 * kMm);
+  EXPECT_TRUE(f.Parse(Text("1\""), v, kD, kMmUnit));
+  EXPECT_EQ(v, 1.0);
+  // The two-argument form takes the unit only in the decimal format.
+  EXPECT_TRUE(MakeLengthFormatter(kD, 2, kCmUnit, kNone).Parse(Text("10"), v));
+  EXPECT_EQ(v, 10 * factors::kInchesPerCentimeter);
+  EXPECT_TRUE(MakeLengthFormatter(kFR, 2, kCmUnit, kNone).Parse(Text("10"), v));
+  EXPECT_EQ(v, 10.0);
+}
+
+TEST(LengthFormatterParse, ListsAndUnitTextsHaveDefinedResultsOutsideTheDomain) {
+  CLengthFormatter const f;
+  double values[2] = {-1, -1};
+  EXPECT_EQ(f.Parse(Text("5,"), -1, values), 1);
+  EXPECT_EQ(f.Parse(Text("5"), 0, values), 0);
+  EXPECT_EQ(values[0], -1);
+  int position = -5;
+  ELengthUnit unit = kIn;
+  EXPECT_TRUE(f.GetUnitsFromTextIfAny(Text("12 mm"), position, unit));
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(unit, kMmUnit);
+  position = 99;
+  EXPECT_TRUE(f.GetUnitsFromTextIfAny(Text("12"), position, unit));
+  EXPECT_EQ(position, 2);
 }
 
 struct InchesParseCase {
@@ -564,19 +888,79 @@ TEST(LengthFormatterParseInches, ReadsNumbersFractionsAndUnitTexts) {
       {kFI, kIn, "12\"\"", false, 12.0},       {kFI, kIn, "~ 3/4\"", false, 0.0},
       {kFI, kIn, "1.5.5", false, 1.5},         {kFI, kIn, "+2", false, 0.0},
       {kDF, kIn, "2 ft", false, 2.0},          {kD, kMmUnit, "2.5 in", false, 2.5},
+      // Joined from a second table of worked cases; repeats are kept.
+      {kFI, kIn, "12", true, 12},
+      {kFI, kIn, "12.5", true, 12.5},
+      {kFI, kIn, ".5", true, 0.5},
+      {kFI, kIn, "3/4", true, 0.75},
+      {kFI, kIn, "1/64", true, 0.015625},
+      {kFI, kIn, "6 1/2", true, 6.5},
+      {kFI, kIn, "6  1/2\"", true, 6.5},
+      {kFI, kIn, "  -2", true, -2},
+      {kFI, kIn, "-6 1/2", true, -6.5},
+      {kFI, kIn, "-3/4", true, -0.75},
+      {kFI, kIn, "12mm", true, 0.47244094488188976},
+      {kFI, kIn, "12 mm", true, 0.47244094488188976},
+      {kFI, kIn, "12 MM", true, 0.47244094488188976},
+      {kFI, kIn, "12.5 mm", true, 0.4921259842519685},
+      {kFI, kIn, "1 cm", true, 0.39370078740157477},
+      {kFI, kIn, "2 m", true, 78.74015748031496},
+      {kFI, kIn, "3 yd", true, 108},
+      {kFI, kIn, "1/2 yd", true, 18},
+      {kFI, kIn, "2 1/2'", true, 30},
+      {kFI, kIn, "2.50'", true, 30},
+      {kFI, kIn, "6\"", true, 6},
+      {kFI, kIn, "6 1/2\"", true, 6.5},
+      {kFI, kIn, "66 1/2", true, 66.5},
+      {kFI, kIn, "1.00 yd", true, 36},
+      {kFI, kIn, "   ", true, 0},
+      {kFI, kIn, "\"", true, 0},
+      {kFI, kIn, "mm", true, 0},
+      {kFI, kIn, "12 ", true, 12},
+      {kFI, kIn, "3/", true, 0},
+      {kFI, kIn, "6 1/", true, 6},
+      {kFI, kIn, "1 1/ 2", true, 1},
+      {kFI, kIn, "", false, 0},
+      {kFI, kIn, "3/0", false, 0},
+      {kFI, kIn, "6 1/0", false, 6},
+      {kFI, kIn, "6 1", false, 6},
+      {kFI, kIn, "6 1/2 in", false, 6.5},
+      {kFI, kIn, "12in", false, 12},
+      {kFI, kIn, "12 ft", false, 12},
+      {kFI, kIn, "12.5 ft", false, 12.5},
+      {kFI, kIn, "12 mm ", false, 12},
+      {kFI, kIn, "12\"\"", false, 12},
+      {kFI, kIn, "3/4 ft", false, 0.75},
+      {kFI, kIn, "~ 3/4\"", false, 0},
+      {kDF, kIn, "12", true, 144},
+      {kDF, kIn, "12.5", true, 150},
+      {kDF, kIn, "6\"", true, 6},
+      {kD, kMmUnit, "25.4", true, 25.4 * kMm},
+      {kD, kMmUnit, "1 1/2", true, 0.05905511811023622},
+      {kD, kMmUnit, "6\"", true, 6},
+      {kFR, kMmUnit, "12", true, 12},
   };
   const CLengthFormatter f;
   for (const InchesParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    double inches = -999.0;
+    double inches = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(c.text), inches, c.format, c.unit), c.ok);
     EXPECT_EQ(inches, c.inches) << std::setprecision(17) << inches;
+    if (c.format >= 0 && c.format <= 3 && c.unit >= 0 && c.unit <= 5) {
+      double reference = kSentinel;
+      EXPECT_EQ(ref::ParseInches(c.text, reference, c.format, c.unit), c.ok);
+      EXPECT_TRUE(SameBits(reference, c.inches)) << "reference " << reference;
+    }
   }
   double inches = 0.0;
   EXPECT_TRUE(f.ParseInches(quorin_ustring("6 1/2\""), inches));
   EXPECT_EQ(inches, 6.5);
   EXPECT_TRUE(WithFormat(kD, kLengthUnitCentimeters).ParseInches(quorin_ustring("10"), inches));
-  EXPECT_EQ(inches, 10 * 0.39370078740157477);
+  EXPECT_EQ(inches, 10 * factors::kInchesPerCentimeter);
+  EXPECT_TRUE(CLengthFormatter().ParseInches(Text("6 1/2\""), inches));
+  EXPECT_EQ(inches, 6.5);
+  EXPECT_TRUE(MakeLengthFormatter(kD, 2, kCmUnit, kNone).ParseInches(Text("10"), inches));
+  EXPECT_EQ(inches, 10 * factors::kInchesPerCentimeter);
 }
 
 TEST(LengthFormatterParseInches, FindsTheUnitTextAfterDigitsAndBlanks) {
@@ -592,6 +976,12 @@ TEST(LengthFormatterParseInches, FindsTheUnitTextAfterDigitsAndBlanks) {
       {"5'", 0, true, 1, kFt},        {"12", -5, true, 2, kLengthUnitYards},  // moved to 0
       {"12", 99, true, 2, kLengthUnitYards}, {"", 0, true, 0, kLengthUnitYards},
       {"1 m ", 0, false, 2, kLengthUnitYards},
+      // Joined from a second table of worked cases; repeats are kept.
+      {"12 mm", 2, true, 3, kMmUnit},
+      {"12", 2, true, 2, kLengthUnitYards},
+      {"12 ft", 2, false, 3, kLengthUnitYards},
+      {"12 CM", 0, true, 3, kLengthUnitCentimeters},
+      {"12 'x", 0, false, 3, kLengthUnitYards},
   };
   const CLengthFormatter f;
   for (const auto& c : cases) {
@@ -604,7 +994,7 @@ TEST(LengthFormatterParseInches, FindsTheUnitTextAfterDigitsAndBlanks) {
   }
 }
 
-constexpr double kUntouched = -999.0;
+constexpr double kUntouched = kSentinel;
 
 struct ListCase {
   const char* text;
@@ -626,6 +1016,11 @@ void ExpectLists(CLengthFormatter const& f, const ListCase* begin, const ListCas
       EXPECT_EQ(slots[i + 1], expected) << "slot " << i;
     }
     EXPECT_EQ(slots[5], kUntouched);
+    double reference[6];
+    std::fill(std::begin(reference), std::end(reference), kUntouched);
+    EXPECT_EQ(ref::ParseList(c->text, c->count, reference + 1, f.length_format(), f.length_unit()),
+              c->result);
+    EXPECT_TRUE(std::equal(std::begin(reference), std::end(reference), std::begin(slots)));
   }
 }
 
@@ -650,6 +1045,20 @@ TEST(LengthFormatterParse, ReadsListsWithinTheirCount) {
       {"~5,6", 2, 2, {5, 6, U, U}},
       {",", 4, 2, {U, U, U, U}},
       {"5,~", 4, 2, {5, 0, U, U}},
+      // Joined from a second table of worked cases; repeats are kept.
+      {"1',2',3'", 3, 3, {12, 24, 36, U}},
+      {"1' 2\", 3\", 0\"", 3, 3, {14, 3, 0, U}},
+      {"1' 2\", ~ 3\", 0\"", 3, 3, {14, 3, 0, U}},
+      {"5,6", 3, 2, {5, 6, U, U}},
+      {"5,6,", 3, 3, {5, 6, U, U}},
+      {"5,,7", 3, 3, {5, U, 7, U}},
+      {"5,x,7", 3, 1, {5, U, U, U}},
+      {"1,2,3,4", 2, 2, {1, 2, U, U}},
+      {"1,2,3,", 3, 4, {1, 2, 3, U}},
+      {"1,2,3,", 2, 3, {1, 2, U, U}},
+      {"", 3, 0, {U, U, U, U}},
+      {"5,", 0, 1, {U, U, U, U}},
+      {"~5,6", 2, 2, {5, 6, U, U}},
   };
   ExpectLists(CLengthFormatter(), std::begin(cases), std::end(cases));
 }
@@ -704,12 +1113,12 @@ TEST(LengthFormatterRoundTrip, ParseReadsBackWhatFormatWrites) { ExpectRoundTrip
 TEST(LengthFormatterHeader, ExamplesHold) {
   const CLengthFormatter f;
   auto parse = [&f](const char* text, bool ok, double inches) {
-    double v = -999.0;
+    double v = kSentinel;
     EXPECT_EQ(f.Parse(quorin_ustring(text), v), ok) << text;
     EXPECT_EQ(v, inches) << text;
   };
   auto parse_inches = [&f](const char* text, bool ok, double inches) {
-    double v = -999.0;
+    double v = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(text), v), ok) << text;
     EXPECT_EQ(v, inches) << text;
   };
@@ -808,7 +1217,63 @@ TEST(LengthFormatterHeader, ExamplesHold) {
 
 // ---- With ',' as the system decimal separator ----------------------------------------
 
-TEST(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
+using LengthFormatterComma = CommaSuite;
+using LengthFormatterFormatInchesComma = CommaSuite;
+using LengthFormatterRoundTripComma = CommaSuite;
+
+TEST_F(LengthFormatterFormatInchesComma, WritesTheComma) {
+  const InchesCase cases[] = {
+      {12.5, kD, 2, 0, kNone, "12,50\""},
+      {2.5, kDF, 2, 0, kNone, "2,50'"},
+  };
+  ExpectInchesTexts(std::begin(cases), std::end(cases), true);
+}
+
+TEST_F(LengthFormatterComma, FormattingWritesTheCommaAndJoinsWithSemicolons) {
+  CLengthFormatter f;
+  EXPECT_EQ(Utf8(f.FormatAndStrip(12.5, kD, 2, kIn, false)), "12,5");
+  EXPECT_EQ(ref::FormatAndStrip(12.5, kD, 2, kIn, false, kNone), "12,5");
+  EXPECT_EQ(Utf8(f.FormatAndStrip(12.5, kD, 2, kIn, true)), "12,5\"");
+  EXPECT_EQ(Utf8(f.FormatCoordinates(14.0, 3.0, 0.0)), "1' 2\"; 3\"; 0\"");
+  CLengthFormatter const decimal = MakeLengthFormatter(kD, 2, kIn, kNone);
+  EXPECT_EQ(Utf8(decimal.FormatCoordinates(14.0, 3.0, 0.5)), "14,00\"; 3,00\"; 0,50\"");
+  f.set_length_format(kD);
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(4)), "0,0000");
+  f.set_length_format(kDF);
+  EXPECT_EQ(Utf8(f.FormatPrecisionString(4)), "0,0000");
+  const FormatCase cases[] = {{12.5, kD, 2, 0, kNone, "12,50\""},
+                              {30.0, kDF, 2, 0, kNone, "2,50'"}};
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST_F(LengthFormatterComma, ReadingTakesTheCommaAndSplitsAtSemicolons) {
+  const CLengthFormatter f;
+  const InchesParseCase inches[] = {{kFI, kIn, "12,5", true, 12.5}, {kFI, kIn, "12.5", false, 12}};
+  for (const InchesParseCase& c : inches) {
+    SCOPED_TRACE(c.text);
+    double value = kSentinel;
+    EXPECT_EQ(f.ParseInches(Text(c.text), value, c.format, c.unit), c.ok);
+    EXPECT_EQ(value, c.inches);
+    double reference = kSentinel;
+    EXPECT_EQ(ref::ParseInches(c.text, reference, c.format, c.unit), c.ok);
+    EXPECT_EQ(reference, c.inches);
+  }
+  const double U = kUntouched;
+  const ListCase lists[] = {
+      {"1,5;2,5", 2, 2, {1.5, 2.5, U, U}},
+      {"1' 2\"; 3\"; 0\"", 3, 3, {14, 3, 0, U}},
+      {"1' 2\"; ~ 3\"; 0\"", 3, 3, {14, 3, 0, U}},
+  };
+  ExpectLists(f, std::begin(lists), std::end(lists));
+  CLengthFormatter const decimal = MakeLengthFormatter(kD, 2, kIn, kNone);
+  double v[3] = {0, 0, 0};
+  EXPECT_EQ(decimal.Parse(Text("14,00\"; 3,00\"; 0,50\""), 3, v), 3);
+  EXPECT_EQ(v[0], 14.0);
+  EXPECT_EQ(v[1], 3.0);
+  EXPECT_EQ(v[2], 0.5);
+}
+
+TEST_F(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
   const CLengthFormatter f;
   EXPECT_EQ(Utf8(f.FormatInches(12.5, kD, 2, kIn)), "12,50\"");
   EXPECT_EQ(Utf8(f.FormatInches(2.5, kDF, 2, kIn)), "2,50'");
@@ -827,7 +1292,7 @@ TEST(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
   };
   for (const InchesParseCase& c : inches) {
     SCOPED_TRACE(c.text);
-    double value = -999.0;
+    double value = kSentinel;
     EXPECT_EQ(f.ParseInches(quorin_ustring(c.text), value, c.format, c.unit), c.ok);
     EXPECT_EQ(value, c.inches);
   }
@@ -845,6 +1310,6 @@ TEST(LengthFormatterComma, WritesAndReadsTheCommaAndSplitsListsAtSemicolons) {
   ExpectLists(f, std::begin(lists), std::end(lists));
 }
 
-TEST(LengthFormatterRoundTripComma, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); }
+TEST_F(LengthFormatterRoundTripComma, ParseReadsBackWhatFormatWrites) { ExpectRoundTrips(); }
 
 }  // namespace

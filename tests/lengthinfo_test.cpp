@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "tests/unitsinfo_notifications.h"
+#include "tests/support/test_support.h"
 
 using quorin::units::LengthInfo;
 using quorin::units::UnitsInfo;
 
+using namespace test_support;
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 LengthInfo Settings(UnitsInfo::Format format, UnitsInfo::Units units, int precision) {
   LengthInfo info;
@@ -298,6 +298,181 @@ TEST(LengthInfoCopy, NormalisesThroughGettersAndSetters) {
   source.SetFormat(UnitsInfo::kFormatDecimal, false);
   EXPECT_EQ(source.GetPrecision(), 6);
   EXPECT_TRUE(recorder.Take().empty());
+}
+
+LengthInfo MakeLength(int format, int units, int precision) {
+  LengthInfo l;
+  l.SetFormat(static_cast<UnitsInfo::Format>(format), false);
+  l.SetUnits(static_cast<UnitsInfo::Units>(units), false);
+  l.SetPrecision(precision, false);
+  return l;
+}
+
+TEST(LengthInfo, StartsWithEveryOptionOffAndRoundsToHundredths) {
+  NotificationRecorder recorder;
+  LengthInfo l;
+  ExpectNone(recorder);
+  EXPECT_EQ(l.GetType(), 0);
+  EXPECT_EQ(l.GetFormat(), UnitsInfo::kFormatDecimal);
+  EXPECT_EQ(l.GetUnits(), UnitsInfo::kUnitsInches);
+  EXPECT_EQ(l.GetPrecision(), 2);
+  EXPECT_EQ(l.PrecisionAsUnit(), 0.01);
+  for (int k = 0; k < 5; ++k) EXPECT_FALSE(Option(l, k));
+  EXPECT_EQ(l.Round(1.234), 1.23);
+}
+
+TEST(LengthInfoSteps, FollowTheFormatTheUnitAndThePrecision) {
+  struct Case {
+    int format;
+    int units;
+    int precision;
+    double step;
+  };
+  constexpr Case kCases[] = {
+      {0, 3, 2, 0.003937007874015748},  // decimal centimetres
+      {2, 4, 3, 0.012},                 // decimal feet, whatever the stored unit
+      {1, 0, 4, 0.0625},                // feet and inches, sixteenths
+      {0, 5, 3, 1.0 / 720.0},           // points, clamped to 1 decimal
+      {3, 2, 0, 1.0},
+      {0, 1, 0, 12.0},
+      {0, 0, -1, 10.0},
+  };
+  for (auto const& c : kCases) {
+    LengthInfo l = MakeLength(c.format, c.units, c.precision);
+    EXPECT_EQ(l.PrecisionAsUnit(), c.step)
+        << c.format << "/" << c.units << "/" << c.precision << ": " << Show(l.PrecisionAsUnit());
+  }
+  LengthInfo l;
+  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatFeetInches, 3, UnitsInfo::kUnitsMillimeters),
+            0.125);
+  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 0, UnitsInfo::kUnitsFeet), 12.0);
+  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatFractional, 0, UnitsInfo::kUnitsFeet), 1.0);
+  EXPECT_EQ(l.PrecisionAsUnit(UnitsInfo::kFormatDecimal, 2, UnitsInfo::kUnitsCentimeters),
+            0.003937007874015748);
+
+  LengthInfo points = MakeLength(0, 5, 3);
+  EXPECT_EQ(points.GetMaxPrecision(), 1);
+  EXPECT_EQ(points.GetPrecision(), 1);
+}
+
+TEST(LengthInfoSteps, ClosestPrecisionIsTheNearestStep) {
+  struct Case {
+    int format;
+    double inches;
+    int closest;
+  };
+  constexpr Case kCases[] = {
+      {0, 12.0, 0}, {0, 0.3, 1}, {0, 0.5, 1}, {0, 0.05, 2}, {0, 0.004, 3}, {0, 0.0, 7},
+      {0, -1.0, 7}, {1, 0.3, 2}, {1, 0.05, 4}, {1, 0.75, 1}, {3, 0.05, 4}, {2, 1.0, 1},
+      {1, 1e-9, 7},
+  };
+  for (auto const& c : kCases) {
+    LengthInfo l = MakeLength(c.format, 0, 2);
+    EXPECT_EQ(l.ClosestPrecision(c.inches), c.closest) << c.format << " " << Show(c.inches);
+  }
+  LengthInfo l;
+  EXPECT_EQ(l.ClosestPrecision(std::nan("")), 7);
+  EXPECT_EQ(l.GetPrecision(0.0), 6);
+  LengthInfo fractions = MakeLength(1, 0, 2);
+  EXPECT_EQ(fractions.GetPrecision(0.0), 6);
+  LengthInfo yards = MakeLength(0, 11, 2);
+  EXPECT_EQ(yards.GetPrecision(1e-9), 4);
+}
+
+TEST(LengthInfoSteps, RoundGoesToTheNearestStepHalvesAwayFromZero) {
+  struct Case {
+    double inches;
+    double rounded;
+  };
+  constexpr Case kCases[] = {
+      {1.03, 1.0}, {1.04, 1.0625}, {-1.04, -1.0625}, {0.03125, 0.0625}, {-0.03125, 0.0},
+  };
+  LengthInfo l = MakeLength(1, 0, 4);
+  for (auto const& c : kCases) {
+    EXPECT_TRUE(SameBits(l.Round(c.inches), c.rounded))
+        << Show(c.inches) << " -> " << Show(l.Round(c.inches));
+  }
+  EXPECT_EQ(LengthInfo().Round(1.234), 1.23);
+}
+
+TEST(LengthInfoUnits, EffectiveUnitAndMaximumFollowTheFormat) {
+  NotificationRecorder recorder;
+  LengthInfo l = MakeLength(2, 4, 2);
+  EXPECT_EQ(l.GetUnits(), UnitsInfo::kUnitsFeet);
+  EXPECT_EQ(l.GetUnitsScale(), 12.0);
+  EXPECT_EQ(l.GetMaxPrecision(), 6);
+  l.SetFormat(UnitsInfo::kFormatDecimal);
+  ExpectOne(recorder, UnitsInfo::kFormatChanged, l);
+  EXPECT_EQ(l.GetUnits(), UnitsInfo::kUnitsMeters);
+
+  LengthInfo f = MakeLength(1, 0, 2);
+  f.SetUnits(UnitsInfo::kUnitsMillimeters);
+  ExpectOne(recorder, UnitsInfo::kUnitsChanged, f);
+  EXPECT_EQ(f.GetUnits(), UnitsInfo::kUnitsInches);
+  f.SetFormat(UnitsInfo::kFormatDecimal, false);
+  EXPECT_EQ(f.GetUnits(), UnitsInfo::kUnitsMillimeters);
+
+  EXPECT_EQ(LengthInfo::ValidUnitsForFormat(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsMeters),
+            UnitsInfo::kUnitsFeet);
+  EXPECT_EQ(LengthInfo::ValidUnitsForFormat(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMeters),
+            UnitsInfo::kUnitsMeters);
+  for (int format = 0; format < 8; ++format) {
+    for (int u = 0; u <= 12; ++u) {
+      EXPECT_EQ(static_cast<int>(LengthInfo::ValidUnitsForFormat(
+                    static_cast<UnitsInfo::Format>(format), static_cast<UnitsInfo::Units>(u))),
+                format == 1 || format == 3 ? 0
+                : format == 2              ? 1
+                                           : u);
+    }
+  }
+
+  constexpr int kMaxByUnit[] = {6, 6, 6, 6, 6, 1, 4, 4, 4, 4, 4, 4, 4};
+  for (int u = 0; u <= 12; ++u) {
+    EXPECT_EQ(MakeLength(0, u, 2).GetMaxPrecision(), kMaxByUnit[u]) << u;
+    EXPECT_EQ(MakeLength(1, u, 2).GetMaxPrecision(), 6) << u;
+    EXPECT_EQ(MakeLength(3, u, 2).GetMaxPrecision(), 6) << u;
+    EXPECT_EQ(MakeLength(2, u, 2).GetMaxPrecision(), 6) << u;
+    EXPECT_EQ(MakeLength(5, u, 2).GetMaxPrecision(), kMaxByUnit[u]) << u;  // another format value
+  }
+}
+
+TEST(LengthInfoCopy, CopiesClonesAndSelfAssignmentNormalise) {
+  NotificationRecorder recorder;
+  LengthInfo source = MakeLength(1, 2, 9);
+  source.SetSuppressDashesDisplay(true);
+  source.SetForceUnitsDisplay(true);
+
+  LengthInfo copy(source);
+  std::unique_ptr<UnitsInfo> clone(source.Clone());
+  LengthInfo assigned;
+  assigned = source;
+  ExpectNone(recorder);
+  ASSERT_EQ(clone->GetType(), 0);
+  ASSERT_NE(dynamic_cast<LengthInfo*>(clone.get()), nullptr);
+  for (UnitsInfo* c :
+       {static_cast<UnitsInfo*>(&copy), clone.get(), static_cast<UnitsInfo*>(&assigned)}) {
+    EXPECT_EQ(c->GetFormat(), UnitsInfo::kFormatFeetInches);
+    EXPECT_EQ(c->GetPrecision(), 6);
+    EXPECT_TRUE(c->GetSuppressDashesDisplay());
+    EXPECT_TRUE(c->GetForceUnitsDisplay());
+    c->SetFormat(UnitsInfo::kFormatDecimal, false);
+    EXPECT_EQ(c->GetUnits(), UnitsInfo::kUnitsInches);
+    EXPECT_EQ(c->GetPrecision(), 6);
+  }
+  source.SetFormat(UnitsInfo::kFormatDecimal, false);
+  EXPECT_EQ(source.GetUnits(), UnitsInfo::kUnitsMillimeters);
+
+  // Self-assignment normalises too.
+  LengthInfo self = MakeLength(2, 4, 8);
+  LengthInfo const& same = self;
+  self = same;
+  ExpectNone(recorder);
+  self.SetFormat(UnitsInfo::kFormatDecimal, false);
+  EXPECT_EQ(self.GetUnits(), UnitsInfo::kUnitsFeet);
+  EXPECT_EQ(self.GetPrecision(), 6);
+  self.SetUnits(UnitsInfo::kUnitsPoints, false);
+  self.SetUnits(UnitsInfo::kUnitsInches, false);
+  EXPECT_EQ(self.GetPrecision(), 6);  // 8 is gone for good
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/quorin_ustring.h"
+#include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
+using test_support::ScaleNumberPattern;
+using test_support::ScaleSeparatorPattern;
+using test_support::ScaleUnitPattern;
+using test_support::kSweepScale;
 
 namespace {
 
@@ -36,22 +41,20 @@ class RegexScanner {
  public:
   std::vector<std::string> Fields(std::string const& utf8) const {
     std::vector<std::string> out;
-    for (std::sregex_token_iterator it(utf8.begin(), utf8.end(), separator_, -1), end; it != end;
+    for (std::sregex_token_iterator it(utf8.begin(), utf8.end(), ScaleSeparatorPattern(), -1), end;
+         it != end;
          ++it) {
       out.push_back(it->str());
     }
     return out;
   }
-  bool IsNumber(std::string const& utf8) const { return std::regex_match(utf8, number_); }
+  bool IsNumber(std::string const& utf8) const {
+    return std::regex_match(utf8, ScaleNumberPattern());
+  }
   std::string Run(std::string const& utf8) const {
     std::smatch match;
-    return std::regex_search(utf8, match, unit_) ? match[1].str() : std::string();
+    return std::regex_search(utf8, match, ScaleUnitPattern()) ? match[1].str() : std::string();
   }
-
- private:
-  std::regex separator_{"[:\\/=]"};
-  std::regex number_{"[0-9\\.\\,]*"};
-  std::regex unit_{"([^\\d\\s]+)$"};
 };
 
 TEST(ScaleScan, ExamplesHold) {
@@ -95,7 +98,7 @@ TEST(ScaleScan, AgreesWithTheRegularExpressions) {
   std::mt19937_64 rng(0x5ca1e);
   std::uniform_int_distribution<int> length(0, 10);
   std::uniform_int_distribution<size_t> pick(0, std::size(kAlphabet) - 1);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 20000 * kSweepScale; ++i) {
     unsigned short units[10];
     const int n = length(rng);
     for (int k = 0; k < n; ++k) units[k] = kAlphabet[pick(rng)];

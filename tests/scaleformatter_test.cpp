@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/units/lengthformatter.h"
+#include "tests/support/test_support.h"
+
 using quorin::utils::quorin_ustring;
+using namespace test_support;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = std::numeric_limits<double>::max();
 
 double Parse(const char* text) { return ScaleFormatter::Parse(quorin_ustring(text)); }
@@ -102,6 +104,48 @@ TEST(ScaleFormatterParse, ReadsRatiosNumbersPercentagesAndLengths) {
       {"~", 0.0},
       {"0:1", 0.0},
       {"1 m = 1 cm", 100.00000000000001},
+      // Joined from a second table of worked cases; repeats are kept.
+      {"1:100", 0.01},
+      {"1/100", 0.01},
+      {"1=100", 0.01},
+      {"1 : 100", 0.01},
+      {"100:1", 100.0},
+      {"1:50", 0.02},
+      {"2.5:1", 2.5},
+      {"1:2.5", 0.4},
+      {"1:96", 0.010416666666666666},
+      {"~ 1:3.33", 0.3003003003003003},
+      {"100", 100.0},
+      {"0.01", 0.01},
+      {"0", 0.0},
+      {"50%", 0.5},
+      {"~50%", 0.5},
+      {"~ 50%", 0.0},
+      {"1 cm = 1 m", 0.009999999999999998},
+      {"1cm:1m", 0.009999999999999998},
+      {"1 mm = 1 m", 0.001},
+      {"1\" = 8'", 0.010416666666666666},
+      {"3\" = 1'", 0.25},
+      {"1'6\" = 1'", 1.5},
+      {"1' = 100'", 0.01},
+      {"1 yd = 1 m", 0.9144},
+      {"1/4\" = 1'", 0.0},
+      {"1:-5", 0.0},
+      {"-1", 0.0},
+      {"1::100", 0.0},
+      {"1:0", 0.0},
+      {"0:1", 0.0},
+      {"100:", 0.0},
+      {":100", 0.0},
+      {"1 cm = 1", 0.0},
+      {"1 in = 1 ft", 0.0},
+      {"1 CM = 1 M", 0.0},
+      {"abc", 0.0},
+      {"", 0.0},
+      {"~", 0.0},
+      {"1,5:1", 0.0},
+      {"1 2:1", 0.0},
+      {"1:2:", 0.5},  // the empty text after the last separator is no field
   });
 }
 
@@ -151,6 +195,24 @@ TEST(ScaleFormatterFormat, WritesOneOnOneSide) {
       {1 / 96.00000004, "~ 1:96"},
       {std::numeric_limits<double>::denorm_min(), "0"},
       {1 / kMax, "0"},  // 1 / (1 / kMax) overflows
+      // Joined from a second table of worked cases; repeats are kept.
+      {0.01, "1:100"},
+      {0.02, "1:50"},
+      {0.5, "1:2"},
+      {0.125, "1:8"},
+      {1.0, "1:1"},
+      {2.5, "2.5:1"},
+      {100.0, "100:1"},
+      {0.010416666666666666, "1:96"},
+      {1.0 / 3.0, "1:3"},
+      {0.3, "~ 1:3.33"},
+      {0.7, "~ 1:1.43"},
+      {123456.789, "~ 123456.79:1"},
+      {1.999999, "~ 2:1"},
+      {0.999, "~ 1:1"},
+      {0.0, "0"},
+      {-1.0, "0"},
+      {1.0 / (96.0 + 4e-9), "1:96"},
   });
   // The largest scales keep all their digits, and so does the smallest one
   // with a finite reciprocal.
@@ -161,6 +223,13 @@ TEST(ScaleFormatterFormat, WritesOneOnOneSide) {
   std::snprintf(digits, sizeof digits, "1:%.0f", 1 / smallest);
   EXPECT_EQ(Format(smallest), digits);
   EXPECT_EQ(Parse(digits), smallest);
+}
+
+TEST(ScaleFormatterRoundTrip, ReadsBackTheWorkedScalesAsShown) {
+  for (double s : {0.01, 2.5, 100.0}) {
+    EXPECT_EQ(ScaleFormatter::Parse(ScaleFormatter::Format(s)), s) << Show(s);
+  }
+  EXPECT_EQ(ScaleFormatter::Parse(ScaleFormatter::Format(0.3)), 1.0 / 3.33);
 }
 
 // The value of the text Format writes: its two-decimal number, or the
@@ -216,7 +285,8 @@ class IndependentScaleReader {
     if (s.empty()) return 0;
     if (s.back() == '%') return Number(s.substr(0, s.size() - 1)) / 100.0;
     std::vector<std::string> fields;
-    for (std::sregex_token_iterator it(s.begin(), s.end(), separator_, -1), end; it != end; ++it) {
+    for (std::sregex_token_iterator it(s.begin(), s.end(), ScaleSeparatorPattern(), -1), end;
+         it != end; ++it) {
       fields.push_back(it->str());
     }
     if (fields.size() == 1) return Number(s);
@@ -235,7 +305,7 @@ class IndependentScaleReader {
   // A bare number: the leading number of a text of digits, '.' and ','.
   double Number(std::string const& s) const {
     std::smatch leading;
-    if (!std::regex_match(s, number_)) return 0;
+    if (!std::regex_match(s, ScaleNumberPattern())) return 0;
     std::regex_search(s, leading, leading_);
     return std::strtod(leading.str().c_str(), nullptr);
   }
@@ -248,7 +318,7 @@ class IndependentScaleReader {
   // pieces below have no unit texts.
   bool EndsWithOtherCharacters(std::string const& side) const {
     std::smatch unit;
-    return std::regex_search(side, unit, unit_) && !unit[1].str().empty();
+    return std::regex_search(side, unit, ScaleUnitPattern()) && !unit[1].str().empty();
   }
   // Nothing, or digits with at most one '.' inside, after an optional marker
   // and blanks: the length parser reads these as inches.
@@ -257,9 +327,6 @@ class IndependentScaleReader {
     if (!std::regex_match(side, number, plain_)) return std::nullopt;
     return std::strtod(number[1].str().c_str(), nullptr);
   }
-  std::regex separator_{"[:\\/=]"};
-  std::regex number_{"[0-9\\.\\,]*"};
-  std::regex unit_{"([^\\d\\s]+)$"};
   std::regex leading_{"^[0-9]*(\\.[0-9]+)?"};
   std::regex plain_{"(?:~ *)?([0-9]+(?:\\.[0-9]+)?)?"};
 };
@@ -281,7 +348,7 @@ TEST(ScaleFormatterParse, MatchesAnIndependentReadingOfPlainNumbers) {
   std::mt19937_64 rng(0xface);
   int judged = 0;
   int scales = 0;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 40000 * kSweepScale; ++i) {
     const std::string text = RandomScaleText(rng);
     const std::optional<double> expected = reader.Read(text);
     if (!expected) continue;
@@ -292,6 +359,230 @@ TEST(ScaleFormatterParse, MatchesAnIndependentReadingOfPlainNumbers) {
   // The generator reaches both outcomes, and most texts are judged.
   EXPECT_GT(judged, 30000);
   EXPECT_GT(scales, 3000);
+}
+
+// ---- Against a model of the texts ------------------------------------------------
+
+// Scale texts written from the documented rules alone: the three expressions
+// with std::regex, each side through the length parser, printf for the text.
+namespace model {
+
+double ScaleNumber(quorin_ustring const& s) {
+  if (!std::regex_match(s.utf8(), ScaleNumberPattern())) return 0.0;
+  return Ttof(UnitsOf(s));
+}
+
+int InspectUnit(quorin_ustring const& s) {
+  std::string text = s.utf8();
+  std::smatch m;
+  std::string u;
+  if (std::regex_search(text, m, ScaleUnitPattern())) u = m[1].str();
+  if (u.empty()) return 2;
+  for (char const* unit : {"cm", "mm", "m", "\"", "'", "yd"}) {
+    if (u == unit) return 0;
+  }
+  return 1;
+}
+
+std::vector<std::string> Split(std::string const& text) {
+  std::vector<std::string> fields;
+  auto begin = std::sregex_iterator(text.begin(), text.end(), ScaleSeparatorPattern());
+  auto end = std::sregex_iterator();
+  if (begin == end) return {text};
+  std::string suffix;
+  for (auto it = begin; it != end; ++it) {
+    fields.push_back(it->prefix().str());
+    suffix = it->suffix().str();
+  }
+  if (!suffix.empty()) fields.push_back(suffix);
+  return fields;
+}
+
+double ScaleParseRaw(quorin_ustring const& text) {
+  Units u = UnitsOf(text);
+  for (unsigned short c : u) {
+    if (c == '-') return 0.0;
+  }
+  if (!u.empty() && u.front() == '~') u.erase(u.begin());
+  if (u.empty()) return 0.0;
+  quorin_ustring s = FromUnits(u);
+  if (u.back() == '%') {
+    Units number(u.begin(), u.end() - 1);
+    return ScaleNumber(FromUnits(number)) / 100.0;
+  }
+  std::vector<std::string> fields = Split(s.utf8());
+  if (fields.size() == 1) return ScaleNumber(s);
+  if (fields.size() > 2) return 0.0;
+  quorin_ustring a = Text(fields[0]);
+  quorin_ustring b = Text(fields[1]);
+  a.trim();
+  b.trim();
+  int ia = InspectUnit(a);
+  int ib = InspectUnit(b);
+  if (ia == 1 || ia != ib) return 0.0;
+  CLengthFormatter lengths;
+  double va = 0.0;
+  double vb = 0.0;
+  bool oka = lengths.Parse(a, va);
+  bool okb = lengths.Parse(b, vb);
+  if (!oka || !okb) return 0.0;  // a side that is no length is no scale
+  if (vb == 0.0) return 0.0;
+  return va / vb;
+}
+
+// A quotient or number beyond the double range is no scale.
+double ScaleParse(quorin_ustring const& text) {
+  double r = ScaleParseRaw(text);
+  return std::isfinite(r) ? r : 0.0;
+}
+
+std::string ScaleNumberText(double v, int decimals) {
+  return WithSystemSeparator(StripFractionZeros(Printf("%.*f", decimals, v)));
+}
+
+std::string ScaleFormat(double scale) {
+  if (!(scale > 0.0)) return "0";
+  double n = scale > 1.0 ? scale : 1.0 / scale;
+  if (!std::isfinite(n)) return "0";
+  std::string t = ScaleNumberText(n, 2);
+  std::string text = scale > 1.0 ? t + ":1" : "1:" + t;
+  if (ScaleNumberText(n, 8) != t) text = "~ " + text;
+  return text;
+}
+}  // namespace model
+
+std::string RandomScaleText(std::mt19937& rng) {
+  std::vector<std::string> const pieces = {"1", "2", "3", "0", "100", "2.5", "3,33", ".", ",",
+                                           ":", "/", "=", "%", "~", " ", " ", "-", "cm", "mm",
+                                           "m", "\"", "'", "yd", "in", "ft", "CM", "\t", "x",
+                                           "1'6\"", "²", "\r", "\n", "\v", "\f",
+                                           "\u00e9", "\u0663", "yd\u00b2", "M", "\"\"",
+                                           "00000000000000000000", "99999999999999999999"};
+  std::vector<std::string> const numbers = {"1", "2", "10", "100", "0", "2.5", "1,5", "0.01",
+                                            "1.5.5", "1 2", "", "12.", ".5", "96", "3.33"};
+  std::vector<std::string> const units = {"", "", "cm", "mm", "m", "\"", "'", "yd", "in", " m",
+                                          " cm", "CM", "'6\"", " ft"};
+  std::vector<std::string> const seps = {":", "/", "=", " : ", " = ", "::"};
+  std::uniform_int_distribution<int> kind(0, 5);
+  switch (kind(rng)) {
+    case 0: return RandomPieces(rng, pieces, 7);
+    case 5: return RandomPieces(rng, pieces, 40);
+    case 1: {
+      std::string s = kind(rng) == 0 ? "~" : "";
+      s += Pick(rng, numbers);
+      s += kind(rng) < 2 ? "%" : "";
+      return s;
+    }
+    default: {
+      std::string u = Pick(rng, units);
+      std::string s = Pick(rng, numbers) + u + Pick(rng, seps) + Pick(rng, numbers);
+      s += kind(rng) < 3 ? u : Pick(rng, units);
+      std::string marked = kind(rng) == 0 ? "~ " : "";
+      marked += s;
+      return marked;
+    }
+  }
+}
+
+void DifferentialScaleParsing(unsigned seed) {
+  std::mt19937 rng(seed);
+  Mismatches diff;
+  for (int i = 0; i < 20000 * kSweepScale; ++i) {
+    quorin_ustring text = WithOddUnits(rng, RandomScaleText(rng));
+    std::string s = Utf8(text);
+    double got = ScaleFormatter::Parse(text);
+    double want = model::ScaleParse(text);
+    if (!SameValue(got, want)) {
+      diff.Add("ScaleFormatter::Parse",
+               "Parse(\"" + s + "\"): " + Show(got) + ", expected " + Show(want));
+    }
+  }
+}
+
+void DifferentialScaleFormatting(unsigned seed) {
+  std::mt19937 rng(seed);
+  Mismatches diff;
+  std::uniform_int_distribution<int> kind(0, 4), k(1, 5000);
+  std::uniform_real_distribution<double> exponent(-7.0, 7.0);
+  std::uniform_real_distribution<double> wide(-300.0, 300.0);
+  for (int i = 0; i < 20000 * kSweepScale; ++i) {
+    double s;
+    switch (kind(rng)) {
+      case 0: s = std::pow(10.0, kind(rng) == 0 ? wide(rng) : exponent(rng)); break;
+      case 1: s = 1.0 / k(rng); break;
+      case 2: s = k(rng) / 4.0; break;
+      case 3: s = 1.0 / (k(rng) / 200.0); break;  // reciprocals with ties at two decimals
+      default: s = 1.0 / (k(rng) + 1e-9 * k(rng)); break;
+    }
+    std::string got = Utf8(ScaleFormatter::Format(s));
+    std::string want = model::ScaleFormat(s);
+    if (got != want) {
+      diff.Add("ScaleFormatter::Format and its read-back",
+               "Format(" + Show(s) + "): \"" + got + "\", expected \"" + want + "\"");
+      continue;
+    }
+    // Read back: the ratio of the number as shown.
+    std::string shown = got.rfind("~ ", 0) == 0 ? got.substr(2) : got;
+    bool above = shown.size() > 2 && shown.compare(shown.size() - 2, 2, ":1") == 0 && s > 1.0;
+    std::string number = above ? shown.substr(0, shown.size() - 2) : shown.substr(2);
+    double n = Ttof(UnitsOf(Text(number)));
+    double expected_back = above ? n : 1.0 / n;
+    double back = ScaleFormatter::Parse(Text(got));
+    if (back != expected_back) {
+      diff.Add("ScaleFormatter::Format and its read-back", "Parse(Format(" + Show(s) + ") = \"" +
+                                                               got + "\"): " + Show(back) +
+                                                               ", expected " + Show(expected_back));
+    }
+  }
+}
+
+TEST(ScaleFormatterDifferential, ParsingMatchesTheModel) { DifferentialScaleParsing(41); }
+TEST(ScaleFormatterDifferential, FormatMatchesTheModelAndReadsBack) {
+  DifferentialScaleFormatting(42);
+}
+
+TEST(ScaleFormatterParse, GivesNoScaleForHugeNumbersAndExponents) {
+  EXPECT_EQ(ScaleFormatter::Parse(Text(std::string(400, '9'))), 0.0);
+  EXPECT_EQ(ScaleFormatter::Parse(Text(std::string(400, '9') + ":1")), 0.0);
+  EXPECT_EQ(ScaleFormatter::Parse(Text("1e3")), 0.0);
+}
+
+TEST(ScaleFormatterFormat, GivesZeroForNanInfinityAndTinyScales) {
+  EXPECT_EQ(Utf8(ScaleFormatter::Format(kNaN)), "0");
+  EXPECT_EQ(Utf8(ScaleFormatter::Format(kInf)), "0");
+  EXPECT_EQ(Utf8(ScaleFormatter::Format(1e-310)), "0");
+}
+
+using ScaleFormatterComma = CommaSuite;
+using ScaleFormatterDifferentialComma = CommaSuite;
+
+TEST_F(ScaleFormatterDifferentialComma, ParsingMatchesTheModel) { DifferentialScaleParsing(57); }
+TEST_F(ScaleFormatterDifferentialComma, FormatMatchesTheModelAndReadsBack) {
+  DifferentialScaleFormatting(58);
+}
+
+TEST_F(ScaleFormatterComma, ReadsAndWritesTheCommaInRatios) {
+  EXPECT_EQ(ScaleFormatter::Parse(Text("2,5:1")), 2.5);
+  EXPECT_EQ(ScaleFormatter::Parse(Text("1:3,33")), 1.0 / 3.33);
+  EXPECT_EQ(ScaleFormatter::Parse(Text("1.5:1")), 0.0);  // '.' is no separator for lengths here
+  EXPECT_EQ(Utf8(ScaleFormatter::Format(2.5)), "2,5:1");
+  EXPECT_EQ(Utf8(ScaleFormatter::Format(0.3)), "~ 1:3,33");
+  EXPECT_EQ(ScaleFormatter::Parse(ScaleFormatter::Format(0.3)), 1.0 / 3.33);
+}
+
+TEST_F(ScaleFormatterComma, WritesAndReadsTheComma) {
+  ExpectFormats({{2.5, "2,5:1"}, {0.3, "~ 1:3,33"}, {0.01, "1:100"}});
+  ExpectParses({
+      {"2,5:1", 2.5},
+      {"1:3,33", 1 / 3.33},
+      {"~ 1:3,33", 1 / 3.33},
+      {"12,5%", 0.125},
+      {"0,01", 0.01},
+      {"1,5 cm = 1 m", 1.5 * factors::kInchesPerCentimeter / factors::kInchesPerMeter},
+      {"2.5:1", 0.0},  // '.' is no decimal separator here
+      {"1.5", 1.0},
+  });
+  ExpectRoundTrips();
 }
 
 // The scale text printf gives, step by step, to check the formatter's own
@@ -341,21 +632,6 @@ TEST(ScaleFormatterFormat, RoundsAsPrintfAtTiesAndLargeRatios) {
       ASSERT_EQ(Format(1 / scale), PrintfScale(1 / scale)) << std::setprecision(17) << 1 / scale;
     }
   }
-}
-
-TEST(ScaleFormatterComma, WritesAndReadsTheComma) {
-  ExpectFormats({{2.5, "2,5:1"}, {0.3, "~ 1:3,33"}, {0.01, "1:100"}});
-  ExpectParses({
-      {"2,5:1", 2.5},
-      {"1:3,33", 1 / 3.33},
-      {"~ 1:3,33", 1 / 3.33},
-      {"12,5%", 0.125},
-      {"0,01", 0.01},
-      {"1,5 cm = 1 m", 1.5 * 0.39370078740157477 / 39.37007874015748},
-      {"2.5:1", 0.0},  // '.' is no decimal separator here
-      {"1.5", 1.0},
-  });
-  ExpectRoundTrips();
 }
 
 }  // namespace

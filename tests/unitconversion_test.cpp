@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/units/unitsinfo.h"
+#include "tests/support/test_support.h"
+
+using quorin::units::UnitsInfo;
+using namespace test_support;
 namespace conv = quorin::units::conversion;
 
 namespace {
@@ -54,5 +59,67 @@ TEST(UnitConversion, ExportsTheVersion) {
                "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n");
   EXPECT_EQ(RiravuDezazVersionNumber, 26.2);
 }
+
+// Every unit of the three enumerations, against the factors computed from
+// their definitions.
+TEST(UnitConversion, EveryUnitHasTheFactorOfItsDefinition) {
+  using namespace factors;
+  struct LengthRow {
+    ELengthUnit unit;
+    double from_inches;
+    double to_inches;
+  };
+  constexpr LengthRow kLengths[] = {
+      {kLengthUnitInches, 1.0, 1.0},
+      {kLengthUnitFeet, 1 / kInchesPerFoot, kInchesPerFoot},
+      {kLengthUnitMillimeters, kMillimetersPerInch, kInchesPerMillimeter},
+      {kLengthUnitCentimeters, kCentimetersPerInch, kInchesPerCentimeter},
+      {kLengthUnitMeters, kMetersPerInch, kInchesPerMeter},
+      {kLengthUnitYards, 1 / kInchesPerYard, kInchesPerYard},
+  };
+  for (auto const& r : kLengths) {
+    EXPECT_EQ(conv::fromInchesTo(r.unit), r.from_inches) << r.unit;
+    EXPECT_EQ(conv::toInchesFrom(r.unit), r.to_inches) << r.unit;
+  }
+  for (int u = 0; u < 6; ++u) {
+    EXPECT_EQ(conv::toSquareInchesFrom(static_cast<EAreaUnit>(u)), kSquareInchesPer[u]) << u;
+  }
+  for (int u = 0; u < 8; ++u) {
+    EXPECT_EQ(conv::toCubicInchesFrom(static_cast<EVolumeUnit>(u)), kCubicInchesPer[u]) << u;
+  }
+  // The stored doubles are what the expressions give.
+  EXPECT_EQ(conv::toInchesFrom(kLengthUnitMillimeters), 1.0 / 25.4);
+  EXPECT_EQ(conv::fromInchesTo(kLengthUnitFeet), 1.0 / 12.0);
+  EXPECT_EQ(conv::toCubicInchesFrom(kVolumeUnitLiters), 1.0 / 0.016387064);
+  EXPECT_EQ(conv::toSquareInchesFrom(kAreaUnitSquareMeters), 1.0 / 0.00064516);
+}
+
+// The settings model's units: the six lengths, points and yards; the angle
+// units and the numbered ones convert with factor one.
+TEST(UnitConversion, ConvertsTheUnitsOfTheSettingsModel) {
+  auto inches_in = [](int u) {
+    switch (u) {
+      case 5: return 1 / factors::kPointsPerInch;
+      case 11: return factors::kInchesPerYard;
+      default: return u < 5 ? factors::kInchesPer[u] : 1.0;
+    }
+  };
+  auto units_per_inch = [](int u) {
+    switch (u) {
+      case 5: return factors::kPointsPerInch;
+      case 11: return 1 / factors::kInchesPerYard;
+      default: return u < 5 ? factors::kUnitsPerInch[u] : 1.0;
+    }
+  };
+  for (int u = 0; u <= 12; ++u) {
+    auto unit = static_cast<UnitsInfo::Units>(u);
+    EXPECT_EQ(conv::toInchesFrom(unit), inches_in(u)) << u;
+    EXPECT_EQ(conv::fromInchesTo(unit), units_per_inch(u)) << u;
+  }
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsPoints), 0.013888888888888888);
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsCentimeters), 0.39370078740157477);
+  EXPECT_EQ(conv::fromInchesTo(UnitsInfo::kUnitsYards), 0.027777777777777776);
+}
+
 
 }  // namespace

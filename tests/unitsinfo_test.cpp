@@ -24,19 +24,18 @@
 #include "common/units/angleinfo.h"
 #include "common/units/lengthinfo.h"
 #include "common/units/unitconversion.h"
-#include "tests/unitsinfo_notifications.h"
+#include "platform/notificationcenter.h"
+#include "tests/support/test_support.h"
 
 using quorin::units::AngleInfo;
 using quorin::units::LengthInfo;
 using quorin::units::UnitsInfo;
 namespace conv = quorin::units::conversion;
 
+using namespace test_support;
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // The smallest concrete UnitsInfo. Its maximum and closest precisions are
 // whatever the test sets, it counts the calls of the two-argument setters,
@@ -631,9 +630,9 @@ class Script {
     check(info.GetPrecision() == m.Precision(), "GetPrecision", info.GetPrecision(), m.Precision());
     check(info.GetMaxPrecision() == m.MaxPrecision(), "GetMaxPrecision", info.GetMaxPrecision(),
           m.MaxPrecision());
-    check(Same(info.GetUnitsScale(), m.Scale(m.EffectiveUnits())), "GetUnitsScale()",
+    check(SameValue(info.GetUnitsScale(), m.Scale(m.EffectiveUnits())), "GetUnitsScale()",
           info.GetUnitsScale(), m.Scale(m.EffectiveUnits()));
-    check(Same(info.PrecisionAsUnit(), m.CurrentStep()), "PrecisionAsUnit()",
+    check(SameValue(info.PrecisionAsUnit(), m.CurrentStep()), "PrecisionAsUnit()",
           info.PrecisionAsUnit(), m.CurrentStep());
     const bool got_options[5] = {info.GetSuppressUnitsDisplay(), info.GetSuppressDashesDisplay(),
                                  info.GetForceUnitsDisplay(), info.GetShowFraction(),
@@ -643,9 +642,9 @@ class Script {
     const auto unit = static_cast<UnitsInfo::Units>(Pick(-1, 13));
     const auto format = static_cast<UnitsInfo::Format>(Pick(-1, 4));
     const int precision = Pick(-30, 40);
-    check(Same(info.GetUnitsScale(unit), m.Scale(unit)), "GetUnitsScale(unit)",
+    check(SameValue(info.GetUnitsScale(unit), m.Scale(unit)), "GetUnitsScale(unit)",
           info.GetUnitsScale(unit), m.Scale(unit));
-    check(Same(info.PrecisionAsUnit(format, precision, unit), m.Step(format, precision, unit)),
+    check(SameValue(info.PrecisionAsUnit(format, precision, unit), m.Step(format, precision, unit)),
           "PrecisionAsUnit(format, precision, unit)", info.PrecisionAsUnit(format, precision, unit),
           m.Step(format, precision, unit));
     for (int n = 0; n < 3; ++n) {
@@ -654,7 +653,7 @@ class Script {
       check(info.ClosestPrecision(amount) == closest, "ClosestPrecision", amount, closest);
       check(info.GetPrecision(amount) == std::min(closest, m.MaxPrecision()),
             "GetPrecision(amount)", amount, std::min(closest, m.MaxPrecision()));
-      check(Same(info.Round(amount), m.Rounded(amount)), "Round", amount, m.Rounded(amount));
+      check(SameValue(info.Round(amount), m.Rounded(amount)), "Round", amount, m.Rounded(amount));
     }
     return out.str();
   }
@@ -665,7 +664,7 @@ class Script {
 
 TEST(UnitsInfoDifferential, ScriptedSettersAndCopiesMatchAnIndependentModel) {
   Script script(0x5eed);  // fixed, so a failure reproduces
-  for (int run = 0; run < 300; ++run) {
+  for (int run = 0; run < 300 * kSweepScale; ++run) {
     std::vector<std::unique_ptr<UnitsInfo>> objects;
     std::vector<Model> models;
     for (int k = 0; k < 2; ++k) {
@@ -769,6 +768,149 @@ TEST(UnitsInfoDifferential, ScriptedSettersAndCopiesMatchAnIndependentModel) {
       }
     }
   }
+}
+
+TEST(UnitsInfoNotifications, NamesAreSpelledOutAndFractionsAreSupported) {
+  EXPECT_STREQ(UnitsInfo::kFormatChanged, "quorin::units::UnitsInfo::kFormatChanged");
+  EXPECT_STREQ(UnitsInfo::kUnitsChanged, "quorin::units::UnitsInfo::kUnitsChanged");
+  EXPECT_STREQ(UnitsInfo::kPrecisionChanged, "quorin::units::UnitsInfo::kPrecisionChanged");
+  EXPECT_STREQ(UnitsInfo::kOptionsChanged, "quorin::units::UnitsInfo::kOptionsChanged");
+  EXPECT_TRUE(UnitsInfo::SupportsFractionsFormat());
+}
+
+TEST(UnitsInfoNotifications, SettersOfBothKindsNotifyAsAskedAndOptionsNever) {
+  NotificationRecorder recorder;
+  LengthInfo length;
+  AngleInfo angle;
+  ExpectNone(recorder);  // constructing sends nothing
+  for (UnitsInfo* info : {static_cast<UnitsInfo*>(&length), static_cast<UnitsInfo*>(&angle)}) {
+    SCOPED_TRACE(info->GetType());
+    info->SetFormat(info->GetFormat());  // the value already stored
+    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
+    info->SetFormat(UnitsInfo::kFormatFractional, true);
+    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
+    info->SetFormat(UnitsInfo::kFormatDecimal, false);
+    ExpectNone(recorder);
+    EXPECT_EQ(info->GetFormat(), UnitsInfo::kFormatDecimal);
+
+    info->SetUnits(UnitsInfo::kUnitsDegrees);
+    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
+    info->SetUnits(UnitsInfo::kUnitsDegrees, true);
+    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
+    info->SetUnits(UnitsInfo::kUnitsMillimeters, false);
+    ExpectNone(recorder);
+
+    info->SetPrecision(info->GetPrecision());
+    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
+    info->SetPrecision(1, true);
+    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
+    info->SetPrecision(3, false);
+    ExpectNone(recorder);
+
+    for (int k = 0; k < 5; ++k) {
+      SetOption(*info, k, true);
+      EXPECT_TRUE(Option(*info, k));
+      SetOption(*info, k, false);
+      EXPECT_FALSE(Option(*info, k));
+    }
+    ExpectNone(recorder);  // options send nothing, kOptionsChanged included
+  }
+  // Through the concrete types too.
+  length.SetUnits(UnitsInfo::kUnitsFeet);
+  ExpectOne(recorder, UnitsInfo::kUnitsChanged, length);
+  angle.SetFormat(UnitsInfo::kFormatFeetInches);
+  ExpectOne(recorder, UnitsInfo::kFormatChanged, angle);
+}
+
+TEST(UnitsInfoNotifications, ObserversOfALengthSeeTheNewValues) {
+  struct Seen {
+    int format;
+    int units;
+    int precision;
+  };
+  std::vector<Seen> seen;
+  NotificationRecorder recorder([&seen](char const*, void* sender) {
+    auto const* info = static_cast<UnitsInfo const*>(sender);
+    seen.push_back({static_cast<int>(info->GetFormat()), static_cast<int>(info->GetUnits()),
+                    info->GetPrecision()});
+  });
+  LengthInfo length;
+  length.SetUnits(UnitsInfo::kUnitsMeters);
+  length.SetPrecision(5);
+  length.SetFormat(UnitsInfo::kFormatDecimalFeet);
+  ASSERT_EQ(recorder.Take().size(), 3u);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].units, UnitsInfo::kUnitsMeters);
+  EXPECT_EQ(seen[1].precision, 5);
+  EXPECT_EQ(seen[2].format, UnitsInfo::kFormatDecimalFeet);
+  EXPECT_EQ(seen[2].units, UnitsInfo::kUnitsFeet);
+}
+
+TEST(UnitsInfoPrecision, ClampedPrecisionComesBackWhenTheMaximumRises) {
+  LengthInfo length;
+  length.SetPrecision(3, false);
+  length.SetUnits(UnitsInfo::kUnitsPoints, false);
+  EXPECT_EQ(length.GetPrecision(), 1);
+  length.SetUnits(UnitsInfo::kUnitsMillimeters, false);
+  EXPECT_EQ(length.GetPrecision(), 3);
+
+  LengthInfo high;
+  high.SetPrecision(9, false);
+  EXPECT_EQ(high.GetPrecision(), 6);
+  high.SetUnits(UnitsInfo::kUnitsYards, false);
+  EXPECT_EQ(high.GetPrecision(), 4);
+  high.SetFormat(UnitsInfo::kFormatFeetInches, false);
+  EXPECT_EQ(high.GetPrecision(), 6);
+
+  LengthInfo low;
+  low.SetPrecision(-2, false);
+  EXPECT_EQ(low.GetPrecision(), -2);  // only the maximum caps it
+
+  LengthInfo amount;
+  amount.SetPrecision(0, false);
+  EXPECT_EQ(amount.GetPrecision(0.05), 2);
+  EXPECT_EQ(amount.GetPrecision(0.0), 6);
+}
+
+TEST(UnitsInfoCopy, BaseAssignmentCopiesEveryFieldRawAcrossKinds) {
+  NotificationRecorder recorder;
+  LengthInfo source;
+  source.SetFormat(UnitsInfo::kFormatFeetInches, false);
+  source.SetUnits(UnitsInfo::kUnitsMillimeters, false);
+  source.SetPrecision(9, false);
+  source.SetSuppressDashesDisplay(true);
+  source.SetShowFraction(true);
+
+  LengthInfo target;
+  UnitsInfo& as_base = target;
+  as_base = source;
+  ExpectNone(recorder);
+  EXPECT_EQ(target.GetFormat(), UnitsInfo::kFormatFeetInches);
+  EXPECT_TRUE(target.GetSuppressDashesDisplay());
+  EXPECT_TRUE(target.GetShowFraction());
+  EXPECT_EQ(target.GetPrecision(), 6);
+  target.SetFormat(UnitsInfo::kFormatDecimal, false);
+  EXPECT_EQ(target.GetUnits(), UnitsInfo::kUnitsMillimeters);  // the stored unit came along
+  target.SetUnits(UnitsInfo::kUnits7, false);
+  target.SetFormat(UnitsInfo::kFormatFractional, false);
+  EXPECT_EQ(target.GetPrecision(), 6);
+  target.SetFormat(UnitsInfo::kFormatDecimal, false);
+  target.SetUnits(UnitsInfo::kUnitsMeters, false);
+  target.SetPrecision(target.GetPrecision(), false);
+  EXPECT_EQ(target.GetPrecision(), 6);
+
+  // Raw across kinds as well: an angle takes a length's fields.
+  AngleInfo angle;
+  UnitsInfo& angle_base = angle;
+  angle_base = source;
+  ExpectNone(recorder);
+  EXPECT_EQ(angle.GetUnits(), UnitsInfo::kUnitsMillimeters);
+  EXPECT_TRUE(angle.GetSuppressDashesDisplay());
+  EXPECT_EQ(angle.GetPrecision(), 4);  // 9 stored, maximum 4 for a non-angle unit
+  EXPECT_EQ(angle.GetType(), 1);
+
+  EXPECT_EQ(source.UnitsInfo::Round(5.0), 0.0);
+  EXPECT_EQ(angle.UnitsInfo::Round(-3.0), 0.0);
 }
 
 }  // namespace

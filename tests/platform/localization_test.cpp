@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 using quorin::utils::quorin_ustring;
+
+using namespace test_support;
 
 namespace {
 
@@ -105,4 +109,40 @@ TEST(Localization, LooksUpDuringThreadExit) {
   Localization::ClearTranslations();
 }
 
+TEST(Localization, TranslatesByKeyAndFallsBackToTheDefaultText) {
+  Localization::ClearTranslations();
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"mm");
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "\xc2\xb5m")), u"\u00b5m");
+  Localization::SetTranslation("Model test key", FromUtf16(u"Millimeter"));
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"Millimeter");
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Other model key", "in")), u"in");
+  Localization::SetTranslation("Model test key", FromUtf16(u"mm\u00b2"));
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"mm\u00b2");
+  Localization::ClearTranslations();
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"mm");
+  EXPECT_TRUE(Localization::LookupStringReturnUstring("Model test key", nullptr).empty());
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring(nullptr, "in")), u"in");
+}
+
+TEST(Localization, LooksUpWhileOtherThreadsChangeTheTranslations) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        std::u16string got = Utf16(Localization::LookupStringReturnUstring("Concurrent key", "dflt"));
+        if (got != u"dflt" && got != u"one" && got != u"two") wrong.fetch_add(1);
+      }
+    });
+  }
+  for (int k = 0; k < 2000; ++k) {
+    Localization::SetTranslation("Concurrent key", FromUtf16(k % 2 == 0 ? u"one" : u"two"));
+    if (k % 100 == 0) Localization::ClearTranslations();
+  }
+  stop = true;
+  for (auto& r : readers) r.join();
+  Localization::ClearTranslations();
+  EXPECT_EQ(wrong.load(), 0);
+}
 }  // namespace

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/units/lengthinfo.h"
+
+using quorin::units::LengthInfo;
+using quorin::units::UnitsInfo;
+
 namespace {
 
 TEST(NotificationCenter, DeliversInOrderOfAdding) {
@@ -63,6 +68,111 @@ TEST(NotificationCenter, IsSafeAcrossThreads) {
   for (auto& t : threads) t.join();
   EXPECT_GE(calls.load(), 2000);  // each sender saw at least its own observer
   EXPECT_EQ(&CNotificationCenter::Default(), &centre);
+}
+
+TEST(NotificationCenter, HandsOutDistinctTokensAndForgetsRemovedObservers) {
+  CNotificationCenter centre;
+  std::vector<int> order;
+  int sender = 0;
+  int t1 = centre.AddObserver([&](char const* name, void* s) {
+    EXPECT_STREQ(name, "n");
+    EXPECT_EQ(s, &sender);
+    order.push_back(1);
+  });
+  int t2 = centre.AddObserver([&](char const*, void*) { order.push_back(2); });
+  int t3 = centre.AddObserver([&](char const*, void*) { order.push_back(3); });
+  EXPECT_GT(t1, 0);
+  EXPECT_GT(t2, 0);
+  EXPECT_GT(t3, 0);
+  EXPECT_NE(t1, t2);
+  EXPECT_NE(t2, t3);
+  EXPECT_EQ(centre.AddObserver(CNotificationCenter::Observer()), 0);
+  centre.SendNotification("n", &sender);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  centre.RemoveObserver(t2);
+  centre.RemoveObserver(12345);
+  order.clear();
+  centre.SendNotification("n", &sender);
+  EXPECT_EQ(order, (std::vector<int>{1, 3}));
+  EXPECT_EQ(&CNotificationCenter::Default(), &CNotificationCenter::Default());
+}
+
+TEST(NotificationCenter, SkipsObserversRemovedAndAddedDuringADelivery) {
+  CNotificationCenter centre;
+  std::vector<int> order;
+  int t_late = 0;
+  int t3 = 0;
+  int t_self = 0;
+  bool added = false;
+  centre.AddObserver([&](char const*, void*) {
+    order.push_back(1);
+    if (!added) {
+      added = true;
+      t_late = centre.AddObserver([&](char const*, void*) { order.push_back(4); });
+    }
+  });
+  centre.AddObserver([&](char const*, void*) {
+    order.push_back(2);
+    centre.RemoveObserver(t3);
+  });
+  t3 = centre.AddObserver([&](char const*, void*) { order.push_back(3); });
+  t_self = centre.AddObserver([&](char const*, void*) {
+    order.push_back(5);
+    centre.RemoveObserver(t_self);
+  });
+  centre.SendNotification("n", nullptr);
+  // 3 was removed before its turn; 4 was added during the delivery.
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 5}));
+  order.clear();
+  centre.SendNotification("n", nullptr);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 4}));
+  centre.RemoveObserver(t_late);
+  order.clear();
+  centre.SendNotification("n", nullptr);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(NotificationCenter, DeliversANestedNotificationToEveryObserverFirst) {
+  // An observer that answers a unit change by setting the precision: the
+  // nested notification reaches every observer before the outer delivery
+  // goes on.
+  std::vector<std::string> order;
+  LengthInfo length;
+  int first = CNotificationCenter::Default().AddObserver([&](char const* name, void* sender) {
+    order.push_back(std::string("1 ") + name);
+    if (name == UnitsInfo::kUnitsChanged) static_cast<UnitsInfo*>(sender)->SetPrecision(1);
+  });
+  int second = CNotificationCenter::Default().AddObserver(
+      [&](char const* name, void*) { order.push_back(std::string("2 ") + name); });
+  length.SetUnits(UnitsInfo::kUnitsMeters);
+  CNotificationCenter::Default().RemoveObserver(first);
+  CNotificationCenter::Default().RemoveObserver(second);
+  std::string const units = UnitsInfo::kUnitsChanged;
+  std::string const precision = UnitsInfo::kPrecisionChanged;
+  EXPECT_EQ(order, (std::vector<std::string>{"1 " + units, "1 " + precision, "2 " + precision,
+                                             "2 " + units}));
+  EXPECT_EQ(length.GetPrecision(), 1);
+}
+
+TEST(NotificationCenter, DeliversToASteadyObserverWhileOthersComeAndGo) {
+  CNotificationCenter centre;
+  std::atomic<int> calls{0};
+  int steady = centre.AddObserver([&](char const*, void*) { calls.fetch_add(1); });
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> churn;
+  for (int t = 0; t < 3; ++t) {
+    churn.emplace_back([&] {
+      while (!stop.load()) {
+        int token = centre.AddObserver([](char const*, void*) {});
+        centre.RemoveObserver(token);
+      }
+    });
+  }
+  for (int k = 0; k < 20000; ++k) centre.SendNotification("n", nullptr);
+  stop = true;
+  for (auto& t : churn) t.join();
+  centre.RemoveObserver(steady);
+  EXPECT_EQ(calls.load(), 20000);
 }
 
 }  // namespace

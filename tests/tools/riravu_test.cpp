@@ -27,13 +27,14 @@ extern char** environ;
 
 namespace {
 
-std::string Env(const char* name) {
+// A setting from the environment, or the build's default for it.
+std::string Env(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
+  return value != nullptr ? value : fallback;
 }
 
-std::string Tool() { return Env("RIRAVU"); }
-std::string Data(const char* file) { return Env("RIRAVU_DATA") + "/" + file; }
+std::string Tool() { return Env("RIRAVU", RIRAVU_DEFAULT); }
+std::string Data(const char* file) { return Env("RIRAVU_DATA", RIRAVU_DATA_DEFAULT) + "/" + file; }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -336,7 +337,7 @@ TEST(Riravu, ConvertsTheExampleCutList) {
   const Result r = RunProgram(Tool(),
                        {"length", "convert", "--csv", "--header", "--column", "2", "--to-format",
                         "decimal", "--to-unit", "mm", "--to-precision", "1"},
-                       ReadFile(Env("RIRAVU_EXAMPLES") + "/cutlist.csv"));
+                       ReadFile(Env("RIRAVU_EXAMPLES", RIRAVU_EXAMPLES_DEFAULT) + "/cutlist.csv"));
   EXPECT_EQ(r.out,
             "part,length,qty\n"
             "shelf,1689.1 mm,4\n"
@@ -389,7 +390,7 @@ TEST(Riravu, WritesEitherDecimalSeparator) {
 
 // The locale's separator, where the machine can build a locale with ','.
 TEST(Riravu, FollowsTheLocale) {
-  const std::string dir = Env("RIRAVU_SCRATCH") + "/locales";
+  const std::string dir = Env("RIRAVU_SCRATCH", RIRAVU_SCRATCH_DEFAULT) + "/locales";
   mkdir(dir.c_str(), 0755);
   const Result built = RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"}, "");
   if (access((dir + "/de_DE.UTF-8/LC_NUMERIC").c_str(), R_OK) != 0) {

@@ -1,1 +1,0 @@
-riravu_add_test(angleformatter_test SOURCES angleformatter_test.cpp COMMA)

@@ -1,1 +1,0 @@
-riravu_add_test(areascale_acceptance_test SOURCES areascale_acceptance_test.cpp COMMA)

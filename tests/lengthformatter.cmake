@@ -1,1 +1,0 @@
-riravu_add_test(lengthformatter_test SOURCES lengthformatter_test.cpp COMMA)

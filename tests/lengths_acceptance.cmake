@@ -1,1 +1,0 @@
-riravu_add_test(lengths_acceptance_test SOURCES lengths_acceptance_test.cpp COMMA)

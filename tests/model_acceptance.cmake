@@ -1,1 +1,0 @@
-riravu_add_test(model_acceptance_test SOURCES model_acceptance_test.cpp COMMA)

@@ -1,1 +1,0 @@
-riravu_add_test(scaleformatter_test SOURCES scaleformatter_test.cpp scaleformatter_scan_test.cpp COMMA)
