@@ -119,6 +119,7 @@ constexpr ValueCase kTypedLengths[] = {
     {"1 ft 1 in", 13},
     {"5 feet 6 inches", 66},
     {"5 foot 6", 66},  // a bare number after feet is inches
+    {"5' 6½", 66.5},
     {"12 ft", 144},
     {"1 inch", 1},
     {"3 yd", 108},
@@ -188,7 +189,7 @@ TEST(TypedLengthRead, ReadsTheFormsPeopleType) {
 TEST(TypedLengthRead, KeepsParsesValueWhereParseAccepts) {
   const CLengthFormatter f;
   for (const char* text : {"5' 6 1/2\"", "~ -5' 6 1/2\"", "3/", "6 1/", "1 1/ 2", "5'-", "mm",
-                           "\"", "", "~", "-", "   ", "5'6'", "5'6mm", "6 1/2 3\"", "+5'"}) {
+                           "\"", "", "~", "-", "   ", "5'6'", "6''", "/2\"", "5'6mm", "6 1/2 3\"", "+5'"}) {
     SCOPED_TRACE(text);
     double parsed = -999.0;
     ASSERT_TRUE(f.Parse(quorin_ustring(text), parsed));
@@ -241,6 +242,7 @@ constexpr FailCase kLengthFailures[] = {
     {"1 m 20", 4, 2, "number without a unit"},
     {"6\" + 3/4", 5, 3, "number without a unit"},
     {"5' 6 7\"", 3, 1, "number without a unit"},
+    {"1' + 6", 5, 1, "number without a unit"},  // '+' ends the foot term
     {"\t/2\"", 1, 1, "fraction without a whole or numerator"},  // Parse reads "/2\"" as 0
     {"1' ⁄2\"", 3, 1, "fraction without a whole or numerator"},
     {"3/0\"", 2, 1, "zero denominator"},

@@ -16,8 +16,9 @@
 // Common to all the readers:
 //  - Blanks are U+0020, the tab, U+00A0 and U+202F. Blanks around the whole
 //    text are ignored; inside it they separate as one blank does.
-//  - A leading "~" (the approximation marker) is ignored; then a '-' (or
-//    U+2212) negates the whole value ("-5' 6\"" is -66).
+//  - A leading "~" (the approximation marker) is ignored; then a '-' (or a
+//    dash U+2010-U+2013, or U+2212 MINUS SIGN) negates the whole value
+//    ("-5' 6\"" is -66).
 //  - Numbers are ASCII digits with at most one decimal separator: the system
 //    separator, and '.' as well where the system separator is ','. A ',' where
 //    the system separator is '.' stays an error ("1,5"): a thousands group and
@@ -83,7 +84,7 @@ struct Reading {
 //   bare quantity, alone          "12", "6 1/2", "6-1/2", "1.20"    in the format's unit (*)
 //   quantity and unit             "5 ft", "6\"", "1′", "5’", "3 yd" 60, 6, 12, 60, 108
 //   terms one after another       "5 ft 6 in", "5ft 6in", "1′ 1″"   66, 66, 13
-//                                 "5 feet 6 inches", "1 m 20 cm"    66, 47.24409448818898
+//                                 "5 feet 6 inches", "1 m 20 cm"    66, 47.244094488188976
 //   bare quantity after a foot    "5 foot 6", "2'6-1/2\"", "5' 6½"  66, 30.5, 66.5  (**)
 //   vulgar fractions, U+2044      "1′11⅜″", "6 1⁄2\""               23.375, 6.5
 //   architectural dash            "-6'4-1/2\"", "1-1/2 ft"          -76.5, 18
@@ -108,9 +109,11 @@ struct Reading {
 //   "6\" - 1/4\""       only '+' joins terms: a '-' would clash with the dash
 //   "1,5" ('.' system)  see above
 //   "5 fx"              unknown unit "fx" at 2
-//   "/2\"", "3/0\""     fraction without a numerator; zero denominator
-//   "6'' "              two foot marks are not an inch mark (Parse reads
-//                       "6''" as 72)
+//   "1' ⁄2\"", "3/0\""  fraction without a numerator; zero denominator
+//   "1' + 6"            '+' ends the foot term: the 6 has no unit
+//
+// Texts Parse accepts keep its reading, odd ones included: "6''" is 72
+// (a second foot mark), "/2\"" and "3/" are 0, "6 1/" is 6.
 //
 // ReadLength(text, format, unit) reads as Parse(text, inches, format, unit)
 // does; ReadLength(text, settings) as Parse(text, inches) of that formatter.
@@ -175,7 +178,8 @@ RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text);
 //
 // Reads a drawing scale, the ratio of a drawing length to the length it
 // stands for. A scale ScaleFormatter::Parse reads (a result other than 0) is
-// returned as it reads it; the text "0", the text of no scale, reads as 0.
+// returned as it reads it. A lone number 0 ("0", what ScaleFormatter::Format
+// writes for no scale) reads as 0; every other scale must be positive.
 //
 //   form                            examples                       scale
 //   two lengths set equal           "1/4\" = 1'-0\"", "3/32\" = 1'" 1/48, 1/128
