@@ -189,7 +189,8 @@ TEST(TypedLengthRead, ReadsTheFormsPeopleType) {
 TEST(TypedLengthRead, KeepsParsesValueWhereParseAccepts) {
   const CLengthFormatter f;
   for (const char* text : {"5' 6 1/2\"", "~ -5' 6 1/2\"", "3/", "6 1/", "1 1/ 2", "5'-", "mm",
-                           "\"", "", "~", "-", "   ", "5'6'", "6''", "/2\"", "5'6mm", "6 1/2 3\"", "+5'"}) {
+                           "\"", "", "~", "-", "   ", "5'6'", "6''", "/2\"", "5'6mm", "6 1/2 3\"", "+5'",
+                           "5'-.5\""}) {
     SCOPED_TRACE(text);
     double parsed = -999.0;
     ASSERT_TRUE(f.Parse(quorin_ustring(text), parsed));
@@ -256,6 +257,7 @@ constexpr FailCase kLengthFailures[] = {
     {"1 m - 2 cm", 4, 1, "only '+' joins terms"},
     {"5 ft +", 6, 0, "number expected"},
     {"5 ft -", 6, 0, "number expected"},
+    {"5 ft -.5 in", 6, 1, "unexpected character"},  // Parse reads "5'-.5\"" as 59.5
     {"ft", 0, 2, "number expected"},
     {"5 ft ft", 5, 2, "number expected"},
     {"5 # 6", 2, 1, "unexpected character"},
@@ -474,8 +476,10 @@ TEST(TypedAreaRead, PointsAtWhatItCannotRead) {
   const FailCase areas[] = {
       {"2 ft³", 2, 3, "not an area unit"},
       {"2 L", 2, 1, "not an area unit"},
-      {"2 cu ft", 2, 2, "not an area unit"},
-      {"2 sq fx", 2, 5, "unknown unit"},
+      {"2 cu ft", 2, 5, "not an area unit"},
+      {"2 sq fx", 5, 2, "unknown unit"},
+      {"2 sq", 4, 0, "unknown unit"},
+      {"2 cups", 2, 4, "unknown unit"},
       {"2 acres", 2, 5, "unknown unit"},
       {"2 sq ft 3", 8, 1, "unexpected character"},
       {"2 sq ft²", 7, 1, "unexpected character"},
@@ -486,7 +490,7 @@ TEST(TypedAreaRead, PointsAtWhatItCannotRead) {
   ExpectFailures(DefaultArea(), std::begin(areas), std::end(areas));
   const FailCase volumes[] = {
       {"2 ft²", 2, 3, "not a volume unit"},
-      {"2 sq ft", 2, 2, "not a volume unit"},
+      {"2 sq ft", 2, 5, "not a volume unit"},
       {"2L³", 2, 1, "unexpected character"},  // ParseVolume reads "2 L³" as litres
       {"2 pints", 2, 5, "unknown unit"},
   };

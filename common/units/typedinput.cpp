@@ -423,8 +423,12 @@ class Scanner {
         if (i == end_) return Fail(i, 0, kNumberExpected);
       } else if (IsDash(At(next))) {
         if (!after_foot) return Fail(next, 1, kOnlyPlusJoins);
-        i = SkipBlanks(next + 1);  // the architectural dash: "5'-6\"", "10' - 3\""
+        // The architectural dash: "5'-6\"", "10' - 3\"". Parse reads a
+        // decimal after it ("5'-.5\"") as a negative number of inches, so
+        // that stays its own.
+        i = SkipBlanks(next + 1);
         if (i == end_) return Fail(i, 0, kNumberExpected);
+        if (!IsDigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
       } else {
         i = next;
       }
@@ -464,7 +468,8 @@ double ImpliedFactor(ELengthFormat format, ELengthUnit unit) noexcept {
   return 1.0;
 }
 
-// ELengthFormat and ELengthUnit from the settings, as Parse(text, double&) takes them.
+// The unit Parse(text, double&) hands on: the display unit in the decimal
+// format, inches in every other.
 ELengthUnit SettingsUnit(CLengthFormatter const& settings) noexcept {
   return settings.length_format() == kLengthFormatDecimal ? settings.length_unit()
                                                           : kLengthUnitInches;
@@ -474,8 +479,6 @@ ELengthUnit SettingsUnit(CLengthFormatter const& settings) noexcept {
 
 struct Kind {
   bool volume;
-  unsigned short superscript;  // U+00B2 or U+00B3
-  unsigned short digit;        // '2' or '3'
   char const* short_prefix;    // "sq" or "cu"
   char const* long_prefix;     // "square" or "cubic"
   char const* other_short;     // the other kind's prefixes
@@ -483,8 +486,8 @@ struct Kind {
   char const* wrong_kind;      // the reason for a unit of the other kind
 };
 
-constexpr Kind kArea = {false, 0x00B2, '2', "sq", "square", "cu", "cubic", kNotAreaUnit};
-constexpr Kind kVolume = {true, 0x00B3, '3', "cu", "cubic", "sq", "square", kNotVolumeUnit};
+constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", kNotAreaUnit};
+constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", kNotVolumeUnit};
 
 // Square or cubic inches per unit: `unit` counts as EAreaUnit or
 // EVolumeUnit, which agree with ELengthUnit on the six length units.
@@ -495,15 +498,28 @@ double KindFactor(Kind const& kind, int unit) noexcept {
 
 // Litres and gallons, words and labels; false for any other word.
 bool LiquidWord(Scanner const& s, int i, int end, int& unit) {
-  for (char const* word : {"l", "liter", "liters", "litre", "litres"}) {
-    if (s.WordIs(i, end, word)) return (unit = kVolumeUnitLiters), true;
+  struct Word {
+    char const* text;
+    EVolumeUnit unit;
+  };
+  static constexpr Word kWords[] = {
+      {"l", kVolumeUnitLiters},      {"liter", kVolumeUnitLiters},   {"liters", kVolumeUnitLiters},
+      {"litre", kVolumeUnitLiters},  {"litres", kVolumeUnitLiters},  {"gal", kVolumeUnitGallons},
+      {"gallon", kVolumeUnitGallons}, {"gallons", kVolumeUnitGallons},
+  };
+  for (Word const& word : kWords) {
+    if (s.WordIs(i, end, word.text)) {
+      unit = word.unit;
+      return true;
+    }
   }
-  for (char const* word : {"gal", "gallon", "gallons"}) {
-    if (s.WordIs(i, end, word)) return (unit = kVolumeUnitGallons), true;
+  if (s.WordIs(i, end, CLengthFormatter::GetLitersString())) {
+    unit = kVolumeUnitLiters;
+    return true;
   }
-  if (s.WordIs(i, end, CLengthFormatter::GetLitersString())) return (unit = kVolumeUnitLiters), true;
   if (s.WordIs(i, end, CLengthFormatter::GetGallonsString())) {
-    return (unit = kVolumeUnitGallons), true;
+    unit = kVolumeUnitGallons;
+    return true;
   }
   return false;
 }
@@ -515,6 +531,23 @@ int PrefixLength(Scanner const& s, int i, int end, char const* prefix) {
     if (k >= end || FoldCase(s.At(k)) != static_cast<unsigned char>(*p)) return 0;
   }
   return k - i;
+}
+
+// A length unit after a prefix, in the word [i, word_end) ("sqft") or as the
+// next word ("sq ft", "sq. ft"). kYes with the unit and where it ends; kFailed
+// when the prefix stands without a unit, [unit_begin, end) being what follows it.
+Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefix,
+                   char const* short_prefix, ELengthUnit& unit, int& unit_begin, int& end) {
+  int prefix = PrefixLength(s, i, word_end, long_prefix);
+  if (prefix == 0) prefix = PrefixLength(s, i, word_end, short_prefix);
+  if (prefix == 0) return Found::kNo;
+  unit_begin = i + prefix;
+  end = word_end;
+  if (unit_begin == word_end) {
+    unit_begin = s.SkipBlanks(s.At(word_end) == '.' ? word_end + 1 : word_end);
+    end = s.WordEnd(unit_begin);
+  }
+  return s.LengthWord(unit_begin, end, unit) ? Found::kYes : Found::kFailed;
 }
 
 // An exponent at i: 2 or 3 with its end, 0 when there is none.
@@ -555,25 +588,21 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
     end = word_end;
     return true;
   }
-  // "sq ft", "sq. ft", "sqft", "square feet"; the other kind's prefix is the
-  // wrong kind of unit.
-  int prefix = PrefixLength(s, i, word_end, kind.long_prefix);
-  if (prefix == 0) prefix = PrefixLength(s, i, word_end, kind.short_prefix);
-  const bool other = PrefixLength(s, i, word_end, kind.other_long) != 0 ||
-                     PrefixLength(s, i, word_end, kind.other_short) != 0;
-  if (prefix == 0) return s.Fail(i, word_end - i, other ? kind.wrong_kind : kUnknownUnit);
-  int unit_begin = i + prefix;
-  int unit_end = word_end;
-  if (unit_begin == word_end) {
-    unit_begin = s.SkipBlanks(s.At(word_end) == '.' ? word_end + 1 : word_end);
-    unit_end = s.WordEnd(unit_begin);
+  // "sq ft", "sq. ft", "sqft", "square feet"; with the other kind's prefix
+  // the wrong kind of unit.
+  int unit_begin = i;
+  const Found own =
+      PrefixedUnit(s, i, word_end, kind.long_prefix, kind.short_prefix, length_unit, unit_begin, end);
+  if (own == Found::kYes) {
+    factor = KindFactor(kind, length_unit);
+    return true;
   }
-  if (!s.LengthWord(unit_begin, unit_end, length_unit)) {
-    return s.Fail(i, unit_end - i, kUnknownUnit);
+  if (own == Found::kFailed) return s.Fail(unit_begin, end - unit_begin, kUnknownUnit);
+  if (PrefixedUnit(s, i, word_end, kind.other_long, kind.other_short, length_unit, unit_begin,
+                   end) == Found::kYes) {
+    return s.Fail(i, end - i, kind.wrong_kind);
   }
-  factor = KindFactor(kind, length_unit);
-  end = unit_end;
-  return true;
+  return s.Fail(i, word_end - i, kUnknownUnit);
 }
 
 Reading ReadAreaVolume(Kind const& kind, quorin_ustring const& text,
