@@ -51,8 +51,8 @@ BENCHMARK(BM_TypedLengthFeetInches);
 
 // Texts Parse rejects, so the reader's own grammar reads them: words, marks
 // and vulgar fractions, the dash, a sum, metric, and an unknown unit.
-const char* const kTyped[] = {"5 ft 6 in", "1′11⅜″", "-6'4-1/2\"", "1' 2\" + 1/4\"",
-                              "1 m 20 cm", "5 fx"};
+const char* const kTyped[] = {"5 ft 6 in",      "1′11⅜″",    "-6'4-1/2\"",
+                              "1' 2\" + 1/4\"", "1 m 20 cm", "5 fx"};
 
 void BM_TypedLengthGrammar(benchmark::State& state) {
   const CLengthFormatter formatter;

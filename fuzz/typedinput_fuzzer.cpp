@@ -53,8 +53,7 @@ void Check(Read read, quorin_ustring const& text, quorin_ustring const& tabbed, 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const bool wild = in.TakeBool();
-  const auto format =
-      static_cast<ELengthFormat>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 4));
+  const auto format = static_cast<ELengthFormat>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 4));
   const auto unit = static_cast<ELengthUnit>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 6));
   const auto area_unit = static_cast<EAreaUnit>(in.TakeInRange(-1, 6));
   const auto volume_unit = static_cast<EVolumeUnit>(in.TakeInRange(-1, 8));
@@ -84,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check([&](quorin_ustring const& t) { return typed::ReadVolume(t, settings); }, text, tabbed,
         accepted, value);
   accepted = CAngleFormatter().Parse(text, value);
-  Check([](quorin_ustring const& t) { return typed::ReadAngle(t); }, text, tabbed, accepted,
-        value);
+  Check([](quorin_ustring const& t) { return typed::ReadAngle(t); }, text, tabbed, accepted, value);
   value = ScaleFormatter::Parse(text);
   Check([](quorin_ustring const& t) { return typed::ReadScale(t); }, text, tabbed, value != 0.0,
         value);

@@ -521,6 +521,13 @@ TEST_F(TypedAreaLabels, ReadsTheLocalizedLabels) {
   EXPECT_EQ(typed::ReadArea(quorin_ustring("2 sq pi"), CLengthFormatter()).value, 288.0);
   EXPECT_DOUBLE_EQ(typed::ReadVolume(quorin_ustring("2ltr"), CLengthFormatter()).value,
                    122.04748818946457);
+  // A translation that takes an English word means what it means to ParseArea.
+  Localization::SetTranslation("Abbreviation for yard", quorin_ustring("feet"));
+  double parsed = 0.0;
+  ASSERT_TRUE(CLengthFormatter().ParseArea(quorin_ustring("2 feet"), parsed));
+  EXPECT_EQ(parsed, 2 * 1296.0);
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("2feet²"), CLengthFormatter()).value, parsed);
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("2 feet"), CLengthFormatter()).value, 72.0);
 }
 
 // Where ParseArea or ParseVolume accepts, the reader gives its value; FormatArea's

@@ -82,10 +82,10 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
     unsigned char numerator, denominator;
   };
   static constexpr Vulgar kVulgar[] = {
-      {0x00BC, 1, 4}, {0x00BD, 1, 2}, {0x00BE, 3, 4}, {0x2150, 1, 7},  {0x2151, 1, 9},
+      {0x00BC, 1, 4},  {0x00BD, 1, 2}, {0x00BE, 3, 4}, {0x2150, 1, 7}, {0x2151, 1, 9},
       {0x2152, 1, 10}, {0x2153, 1, 3}, {0x2154, 2, 3}, {0x2155, 1, 5}, {0x2156, 2, 5},
-      {0x2157, 3, 5}, {0x2158, 4, 5}, {0x2159, 1, 6}, {0x215A, 5, 6},  {0x215B, 1, 8},
-      {0x215C, 3, 8}, {0x215D, 5, 8}, {0x215E, 7, 8},
+      {0x2157, 3, 5},  {0x2158, 4, 5}, {0x2159, 1, 6}, {0x215A, 5, 6}, {0x215B, 1, 8},
+      {0x215C, 3, 8},  {0x215D, 5, 8}, {0x215E, 7, 8},
   };
   for (Vulgar const& v : kVulgar) {
     if (v.unit == u) {
@@ -141,7 +141,9 @@ enum class Found { kNo, kYes, kFailed };
 class Scanner {
  public:
   Scanner(quorin_ustring const& text, int begin, int end) noexcept
-      : units_(text.c_str()), begin_(begin), end_(end),
+      : units_(text.c_str()),
+        begin_(begin),
+        end_(end),
         separator_(CNumericFormatter::GetDecimalPointChar()) {}
 
   int begin() const noexcept { return begin_; }
@@ -312,31 +314,9 @@ class Scanner {
   }
 
   // A length unit word (not a mark) from i to `end`; false when it is none.
+  // The localized labels come first, in the order the area and volume
+  // parsers try them, so that a translation means here what it means there.
   bool LengthWord(int i, int end, ELengthUnit& unit) const {
-    struct Word {
-      char const* text;
-      ELengthUnit unit;
-    };
-    static constexpr Word kWords[] = {
-        {"in", kLengthUnitInches},           {"inch", kLengthUnitInches},
-        {"inches", kLengthUnitInches},       {"ft", kLengthUnitFeet},
-        {"foot", kLengthUnitFeet},           {"feet", kLengthUnitFeet},
-        {"yd", kLengthUnitYards},            {"yard", kLengthUnitYards},
-        {"yards", kLengthUnitYards},         {"mm", kLengthUnitMillimeters},
-        {"millimeter", kLengthUnitMillimeters}, {"millimeters", kLengthUnitMillimeters},
-        {"millimetre", kLengthUnitMillimeters}, {"millimetres", kLengthUnitMillimeters},
-        {"cm", kLengthUnitCentimeters},      {"centimeter", kLengthUnitCentimeters},
-        {"centimeters", kLengthUnitCentimeters}, {"centimetre", kLengthUnitCentimeters},
-        {"centimetres", kLengthUnitCentimeters}, {"m", kLengthUnitMeters},
-        {"meter", kLengthUnitMeters},        {"meters", kLengthUnitMeters},
-        {"metre", kLengthUnitMeters},        {"metres", kLengthUnitMeters},
-    };
-    for (Word const& word : kWords) {
-      if (WordIs(i, end, word.text)) {
-        unit = word.unit;
-        return true;
-      }
-    }
     using Label = quorin_ustring (*)();
     struct LabelUnit {
       Label label;
@@ -353,6 +333,42 @@ class Scanner {
     for (LabelUnit const& label : kLabels) {
       if (WordIs(i, end, label.label())) {
         unit = label.unit;
+        return true;
+      }
+    }
+    struct Word {
+      char const* text;
+      ELengthUnit unit;
+    };
+    static constexpr Word kWords[] = {
+        {"in", kLengthUnitInches},
+        {"inch", kLengthUnitInches},
+        {"inches", kLengthUnitInches},
+        {"ft", kLengthUnitFeet},
+        {"foot", kLengthUnitFeet},
+        {"feet", kLengthUnitFeet},
+        {"yd", kLengthUnitYards},
+        {"yard", kLengthUnitYards},
+        {"yards", kLengthUnitYards},
+        {"mm", kLengthUnitMillimeters},
+        {"millimeter", kLengthUnitMillimeters},
+        {"millimeters", kLengthUnitMillimeters},
+        {"millimetre", kLengthUnitMillimeters},
+        {"millimetres", kLengthUnitMillimeters},
+        {"cm", kLengthUnitCentimeters},
+        {"centimeter", kLengthUnitCentimeters},
+        {"centimeters", kLengthUnitCentimeters},
+        {"centimetre", kLengthUnitCentimeters},
+        {"centimetres", kLengthUnitCentimeters},
+        {"m", kLengthUnitMeters},
+        {"meter", kLengthUnitMeters},
+        {"meters", kLengthUnitMeters},
+        {"metre", kLengthUnitMeters},
+        {"metres", kLengthUnitMeters},
+    };
+    for (Word const& word : kWords) {
+      if (WordIs(i, end, word.text)) {
+        unit = word.unit;
         return true;
       }
     }
@@ -479,11 +495,11 @@ ELengthUnit SettingsUnit(CLengthFormatter const& settings) noexcept {
 
 struct Kind {
   bool volume;
-  char const* short_prefix;    // "sq" or "cu"
-  char const* long_prefix;     // "square" or "cubic"
-  char const* other_short;     // the other kind's prefixes
+  char const* short_prefix;  // "sq" or "cu"
+  char const* long_prefix;   // "square" or "cubic"
+  char const* other_short;   // the other kind's prefixes
   char const* other_long;
-  char const* wrong_kind;      // the reason for a unit of the other kind
+  char const* wrong_kind;  // the reason for a unit of the other kind
 };
 
 constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", kNotAreaUnit};
@@ -503,8 +519,9 @@ bool LiquidWord(Scanner const& s, int i, int end, int& unit) {
     EVolumeUnit unit;
   };
   static constexpr Word kWords[] = {
-      {"l", kVolumeUnitLiters},      {"liter", kVolumeUnitLiters},   {"liters", kVolumeUnitLiters},
-      {"litre", kVolumeUnitLiters},  {"litres", kVolumeUnitLiters},  {"gal", kVolumeUnitGallons},
+      {"l", kVolumeUnitLiters},       {"liter", kVolumeUnitLiters},
+      {"liters", kVolumeUnitLiters},  {"litre", kVolumeUnitLiters},
+      {"litres", kVolumeUnitLiters},  {"gal", kVolumeUnitGallons},
       {"gallon", kVolumeUnitGallons}, {"gallons", kVolumeUnitGallons},
   };
   for (Word const& word : kWords) {
@@ -591,8 +608,8 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
   // "sq ft", "sq. ft", "sqft", "square feet"; with the other kind's prefix
   // the wrong kind of unit.
   int unit_begin = i;
-  const Found own =
-      PrefixedUnit(s, i, word_end, kind.long_prefix, kind.short_prefix, length_unit, unit_begin, end);
+  const Found own = PrefixedUnit(s, i, word_end, kind.long_prefix, kind.short_prefix, length_unit,
+                                 unit_begin, end);
   if (own == Found::kYes) {
     factor = KindFactor(kind, length_unit);
     return true;
@@ -646,7 +663,8 @@ Reading Slope(Scanner& s, int i, int colon) {
     int k = from[side];
     negative = IsDash(s.At(k));
     if (negative) k = s.SkipBlanks(k + 1);
-    if (!s.StartsNumber(k)) return s.Reject(k, k < to[side] ? s.TokenLength(k) : 0, kNumberExpected);
+    if (!s.StartsNumber(k))
+      return s.Reject(k, k < to[side] ? s.TokenLength(k) : 0, kNumberExpected);
     int end = k;
     bool decimal = false;
     if (!s.ReadNumber(k, sides[side], end, decimal)) return s.failure();
@@ -843,16 +861,16 @@ quorin_ustring FormatArchitecturalScale(double scale) {
     double real;   // inches they stand for
   };
   static constexpr Common kCommon[] = {
-      {"1/32\" = 1'-0\"", 1.0 / 32, 12.0},  {"1/16\" = 1'-0\"", 1.0 / 16, 12.0},
-      {"3/32\" = 1'-0\"", 3.0 / 32, 12.0},  {"1/8\" = 1'-0\"", 1.0 / 8, 12.0},
-      {"3/16\" = 1'-0\"", 3.0 / 16, 12.0},  {"1/4\" = 1'-0\"", 1.0 / 4, 12.0},
-      {"3/8\" = 1'-0\"", 3.0 / 8, 12.0},    {"1/2\" = 1'-0\"", 1.0 / 2, 12.0},
-      {"3/4\" = 1'-0\"", 3.0 / 4, 12.0},    {"1\" = 1'-0\"", 1.0, 12.0},
-      {"1 1/2\" = 1'-0\"", 1.5, 12.0},      {"3\" = 1'-0\"", 3.0, 12.0},
-      {"6\" = 1'-0\"", 6.0, 12.0},          {"1\" = 10'", 1.0, 120.0},
-      {"1\" = 20'", 1.0, 240.0},            {"1\" = 30'", 1.0, 360.0},
-      {"1\" = 40'", 1.0, 480.0},            {"1\" = 50'", 1.0, 600.0},
-      {"1\" = 60'", 1.0, 720.0},            {"1\" = 100'", 1.0, 1200.0},
+      {"1/32\" = 1'-0\"", 1.0 / 32, 12.0}, {"1/16\" = 1'-0\"", 1.0 / 16, 12.0},
+      {"3/32\" = 1'-0\"", 3.0 / 32, 12.0}, {"1/8\" = 1'-0\"", 1.0 / 8, 12.0},
+      {"3/16\" = 1'-0\"", 3.0 / 16, 12.0}, {"1/4\" = 1'-0\"", 1.0 / 4, 12.0},
+      {"3/8\" = 1'-0\"", 3.0 / 8, 12.0},   {"1/2\" = 1'-0\"", 1.0 / 2, 12.0},
+      {"3/4\" = 1'-0\"", 3.0 / 4, 12.0},   {"1\" = 1'-0\"", 1.0, 12.0},
+      {"1 1/2\" = 1'-0\"", 1.5, 12.0},     {"3\" = 1'-0\"", 3.0, 12.0},
+      {"6\" = 1'-0\"", 6.0, 12.0},         {"1\" = 10'", 1.0, 120.0},
+      {"1\" = 20'", 1.0, 240.0},           {"1\" = 30'", 1.0, 360.0},
+      {"1\" = 40'", 1.0, 480.0},           {"1\" = 50'", 1.0, 600.0},
+      {"1\" = 60'", 1.0, 720.0},           {"1\" = 100'", 1.0, 1200.0},
   };
   for (Common const& common : kCommon) {
     const double ratio = common.drawn / common.real;

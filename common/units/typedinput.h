@@ -101,7 +101,9 @@ struct Reading {
 // "′", U+2019 "’"; the words in, inch, inches, ft, foot, feet, yd, yard,
 // yards, mm, cm, m, millimeter(s), centimeter(s), meter(s) (also spelt
 // -metre(s)); and the six localized length labels (GetInchesString() to
-// GetYardsString()) when they are one word.
+// GetYardsString()) when they are one word. The labels are tried first, in
+// the order ParseArea tries them, so a translation that is also one of the
+// English words means what the translation says.
 //
 // Stays rejected:
 //   "5 6\"", "1 m 20"   a bare number that is not alone and not after a foot
