@@ -127,6 +127,8 @@ constexpr ValueCase kTypedLengths[] = {
     {"5Ft6In", 66},
     // typographic marks
     {"1′ 1″", 13},
+    {"1′", 12},
+    {"5’", 60},
     {"5’ 6”", 66},
     {"1′11⅜″", 23.375},
     // vulgar fractions and the fraction slash
