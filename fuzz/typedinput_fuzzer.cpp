@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/units/angleformatter.h"
@@ -13,11 +14,26 @@
 #include "common/units/scaleformatter.h"
 #include "common/units/typedinput.h"
 #include "fuzz/fuzz_input.h"
+#include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
 namespace typed = quorin::units::typedinput;
 
 namespace {
+
+// RIRAVU_FUZZ_DECIMAL_SEPARATOR=, runs the target with ',' as the system
+// decimal separator. The library keeps the separator it sees first, so it is
+// set before the first call.
+void SetSeparatorOnce() {
+  static const bool set = [] {
+    const char* separator = std::getenv("RIRAVU_FUZZ_DECIMAL_SEPARATOR");
+    if (separator != nullptr && *separator != 0) {
+      quorin::osutils::SetDecimalSeparator(static_cast<unsigned char>(*separator));
+    }
+    return true;
+  }();
+  (void)set;
+}
 
 bool SameBits(double a, double b) {
   uint64_t x = 0;
@@ -51,6 +67,7 @@ void Check(Read read, quorin_ustring const& text, quorin_ustring const& tabbed, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SetSeparatorOnce();
   FuzzInput in(data, size);
   const bool wild = in.TakeBool();
   const auto format = static_cast<ELengthFormat>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 4));

@@ -125,6 +125,9 @@ constexpr ValueCase kTypedLengths[] = {
     {"3 yd", 108},
     {"2 yards 1 yard", 108},
     {"5Ft6In", 66},
+    {"5 ft. 6 in.", 66},
+    {"5 FT.6 IN.", 60.6},  // a point before a digit is a decimal point
+    {"1.5 yds", 54},
     // typographic marks
     {"1′ 1″", 13},
     {"1′", 12},
@@ -456,6 +459,8 @@ constexpr ValueCase kTypedAreas[] = {
     {"1.5 m2", 2325.0046500093003}, {"100 square inches", 100}, {"100", 100},
     {"  2 sq ft\t", 288},     {"-2 sq ft", -288},    {"3 sq yards", 3888},
     {"1 sq m", 1550.0031000062002},
+    {"2 sq. ft.", 288},
+    {"2 ft.", 288},
 };
 
 constexpr ValueCase kTypedVolumes[] = {
@@ -464,6 +469,9 @@ constexpr ValueCase kTypedVolumes[] = {
     {"1 cubic foot", 1728},   {"1 cu. ft", 1728},    {"1 ft^3", 1728},
     {"2 litres", 122.04748818946457}, {"2 liter", 122.04748818946457}, {"1cuft", 1728},
     {"1 1/2 gal", 346.5},
+    {"1000 ml", 61.02374409473229},  // a litre: a millilitre is a cubic centimetre
+    {"2 gal.", 462},
+    {"1 cu. ft.", 1728},
 };
 
 TEST(TypedAreaRead, ReadsTheFormsPeopleType) {
@@ -606,6 +614,10 @@ constexpr ValueCase kTypedAngles[] = {
     {"1:-1", 2.356194490192345},
     {"~ 30°", 30 * kPerDegree},
     {"\t45", 45 * kPerDegree},
+    {"30 deg 15 min 30 sec", (30 + 15 / 60.0 + 30 / 3600.0) * kPerDegree},
+    {"30 deg. 15 min.", 30.25 * kPerDegree},
+    {"1.5 rad", 1.5},
+    {"-0.5 radians", -0.5},
 };
 
 TEST(TypedAngleRead, ReadsTheFormsPeopleType) {
@@ -621,7 +633,9 @@ TEST(TypedAngleRead, PointsAtWhatItCannotRead) {
       {"30° 15", 4, 2, "number without a unit"},
       {"15' 30°", 6, 1, "out of order"},
       {"30°15'15'", 8, 1, "out of order"},
-      {"30 rad", 3, 3, "unknown unit"},
+      {"30 grad", 3, 4, "unknown unit"},
+      {"30° 1 rad", 6, 3, "out of order"},
+      {"1 rad 30°", 6, 1, "unexpected character"},
       {":12", 0, 0, "number expected"},
       {"1:x", 2, 1, "number expected"},
       {"1:2:3", 3, 1, "unexpected character"},
@@ -684,6 +698,8 @@ constexpr ValueCase kTypedScales[] = {
     {"\t1 : 100", 0.01},
     {"1 = 100", 0.01},
     {"0", 0.0},  // no scale, as Format writes it
+    {"1,5", 1.0},    // ScaleFormatter's reading, which stands
+    {" 1,5\t", 1.0},  // and blanks around it do not change
 };
 
 TEST(TypedScaleRead, ReadsArchitecturalAndEngineeringScales) {
@@ -769,8 +785,15 @@ TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
 }
 
 TEST(TypedScaleComma, ReadsBothSeparators) {
-  const ValueCase cases[] = {{"2,5:1", 2.5}, {"2.5:1", 2.5}, {"12,5 %", 0.125},
-                             {"0.5 cm = 1 m", 0.005}};
+  const ValueCase cases[] = {
+      {"2,5:1", 2.5},
+      {"2.5:1", 2.5},
+      {"12,5 %", 0.125},
+      {"0.5 cm = 1 m", 0.005},
+      {"12.5 %", 0.125},
+      {"1.5", 1.0},    // ScaleFormatter's reading, which stands
+      {"\t1.5", 1.0},  // and blanks around it do not change (a fuzz finding)
+  };
   ExpectValues([](quorin_ustring const& t) { return typed::ReadScale(t); }, std::begin(cases),
                std::end(cases));
 }

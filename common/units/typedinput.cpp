@@ -163,6 +163,12 @@ class Scanner {
     return i;
   }
 
+  // `end`, or past the '.' of an abbreviation ("ft.", "sq.") there: a '.'
+  // after a letter and before no digit.
+  int AbbreviationDot(int end) const noexcept {
+    return At(end) == '.' && IsAsciiLetter(At(end - 1)) && !IsDigit(At(end + 1)) ? end + 1 : end;
+  }
+
   // The span a failure at i points at: a word, or one unit, or nothing at the end.
   int TokenLength(int i) const noexcept {
     if (i >= end_) return 0;
@@ -349,7 +355,7 @@ class Scanner {
         {"feet", kLengthUnitFeet},
         {"yd", kLengthUnitYards},
         {"yard", kLengthUnitYards},
-        {"yards", kLengthUnitYards},
+        {"yards", kLengthUnitYards},         {"yds", kLengthUnitYards},
         {"mm", kLengthUnitMillimeters},
         {"millimeter", kLengthUnitMillimeters},
         {"millimeters", kLengthUnitMillimeters},
@@ -385,7 +391,10 @@ class Scanner {
     }
     if (!IsWordUnit(u)) return Found::kNo;
     end = WordEnd(i);
-    if (LengthWord(i, end, unit)) return Found::kYes;
+    if (LengthWord(i, end, unit)) {
+      end = AbbreviationDot(end);
+      return Found::kYes;
+    }
     Fail(i, end - i, kUnknownUnit);
     return Found::kFailed;
   }
@@ -512,7 +521,8 @@ double KindFactor(Kind const& kind, int unit) noexcept {
                      : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
 }
 
-// Litres and gallons, words and labels; false for any other word.
+// Litres, gallons and millilitres (cubic centimetres), words and labels;
+// false for any other word.
 bool LiquidWord(Scanner const& s, int i, int end, int& unit) {
   struct Word {
     char const* text;
@@ -523,6 +533,9 @@ bool LiquidWord(Scanner const& s, int i, int end, int& unit) {
       {"liters", kVolumeUnitLiters},  {"litre", kVolumeUnitLiters},
       {"litres", kVolumeUnitLiters},  {"gal", kVolumeUnitGallons},
       {"gallon", kVolumeUnitGallons}, {"gallons", kVolumeUnitGallons},
+      {"ml", kVolumeUnitCubicCentimeters},          {"milliliter", kVolumeUnitCubicCentimeters},
+      {"milliliters", kVolumeUnitCubicCentimeters}, {"millilitre", kVolumeUnitCubicCentimeters},
+      {"millilitres", kVolumeUnitCubicCentimeters},
   };
   for (Word const& word : kWords) {
     if (s.WordIs(i, end, word.text)) {
@@ -561,10 +574,12 @@ Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefi
   unit_begin = i + prefix;
   end = word_end;
   if (unit_begin == word_end) {
-    unit_begin = s.SkipBlanks(s.At(word_end) == '.' ? word_end + 1 : word_end);
+    unit_begin = s.SkipBlanks(s.AbbreviationDot(word_end));
     end = s.WordEnd(unit_begin);
   }
-  return s.LengthWord(unit_begin, end, unit) ? Found::kYes : Found::kFailed;
+  if (!s.LengthWord(unit_begin, end, unit)) return Found::kFailed;
+  end = s.AbbreviationDot(end);
+  return Found::kYes;
 }
 
 // An exponent at i: 2 or 3 with its end, 0 when there is none.
@@ -596,13 +611,13 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
       return s.Fail(i, exponent_end - i, kind.wrong_kind);
     }
     factor = KindFactor(kind, length_unit);
-    end = exponent_end;
+    end = s.AbbreviationDot(exponent_end);
     return true;
   }
   if (LiquidWord(s, i, word_end, liquid)) {
     if (!kind.volume) return s.Fail(i, word_end - i, kind.wrong_kind);
     factor = KindFactor(kind, liquid);
-    end = word_end;
+    end = s.AbbreviationDot(word_end);
     return true;
   }
   // "sq ft", "sq. ft", "sqft", "square feet"; with the other kind's prefix
@@ -675,8 +690,8 @@ Reading Slope(Scanner& s, int i, int colon) {
   return Ok(std::atan2(sides[0], sides[1]));
 }
 
-// The rank of an angle mark at i (0 degrees, 1 minutes, 2 seconds) and its
-// end, or -1 when none is there.
+// The rank of an angle mark at i (0 degrees, 1 minutes, 2 seconds, 3
+// radians) and its end, or -1 when none is there.
 int AngleMark(Scanner const& s, int i, int& end) {
   const unsigned short u = s.At(i);
   end = i + 1;
@@ -690,12 +705,27 @@ int AngleMark(Scanner const& s, int i, int& end) {
     return 1;
   }
   if (!IsWordUnit(u)) return -1;
-  end = s.WordEnd(i);
-  for (char const* word : {"deg", "degree", "degrees"}) {
-    if (s.WordIs(i, end, word)) return 0;
+  const int word_end = s.WordEnd(i);
+  struct Word {
+    char const* text;
+    int rank;
+  };
+  static constexpr Word kWords[] = {
+      {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},    {"mins", 1},
+      {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},   {"second", 2},
+      {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3},
+  };
+  end = word_end;
+  for (Word const& word : kWords) {
+    if (s.WordIs(i, word_end, word.text)) {
+      end = s.AbbreviationDot(word_end);
+      return word.rank;
+    }
   }
   return -1;
 }
+
+constexpr int kRadians = 3;
 
 Reading ReadDegrees(Scanner& s, int i, bool negative) {
   static constexpr double kPerDegree[] = {1.0, 60.0, 3600.0};
@@ -713,6 +743,11 @@ Reading ReadDegrees(Scanner& s, int i, bool negative) {
         return s.Reject(q.begin, q.end - q.begin, kNumberWithoutUnit);
       }
       end = q.end;  // one bare number: degrees
+    } else if (mark == kRadians) {
+      // Radians stand alone: "1.5 rad".
+      if (rank >= 0) return s.Reject(k, end - k, kOutOfOrder);
+      if (!s.AtEnd(end)) return s.failure();
+      return Ok(negative ? -q.value : q.value);
     } else if (mark <= rank) {
       return s.Reject(k, end - k, kOutOfOrder);
     }
@@ -823,6 +858,13 @@ Reading ReadScale(quorin_ustring const& text) {
   const double parsed = ScaleFormatter::Parse(text);
   if (parsed != 0.0) return Ok(parsed);
   Scanner s = Trimmed(text);
+  // ScaleFormatter reads a lone number only up to its first character that
+  // is no digit or separator ("1.5" is 1 where ',' is the separator); blanks
+  // around such a text must not change that reading.
+  if (s.begin() > 0 || s.end() < text.length()) {
+    const double trimmed = ScaleFormatter::Parse(text.Mid(s.begin(), s.end() - s.begin()));
+    if (trimmed != 0.0) return Ok(trimmed);
+  }
   int i = s.begin();
   if (s.At(i) == '~') i = s.SkipBlanks(i + 1);
   if (IsDash(s.At(i))) return Fail(i, 1, kNegativeScale);

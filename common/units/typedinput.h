@@ -31,6 +31,8 @@
 //    fraction.
 //  - Unit words are compared ignoring ASCII letter case and must end at a
 //    letter boundary ("5ft6in" is read, "5 fta" is an unknown unit "fta").
+//    A '.' after a word, before no digit, is an abbreviation's point:
+//    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
 //  - No other arithmetic than the '+' of lengths; no exponents ("1e3"), no
 //    thousands groups, no parentheses.
 //
@@ -98,7 +100,7 @@ struct Reading {
 //        format's unit as in (*). It must end the length or stand before '+'.
 //
 // Units: inch marks "\"", U+2033 "″", U+201D "”"; foot marks "'", U+2032
-// "′", U+2019 "’"; the words in, inch, inches, ft, foot, feet, yd, yard,
+// "′", U+2019 "’"; the words in, inch, inches, ft, foot, feet, yd, yds, yard,
 // yards, mm, cm, m, millimeter(s), centimeter(s), meter(s) (also spelt
 // -metre(s)); and the six localized length labels (GetInchesString() to
 // GetYardsString()) when they are one word. The labels are tried first, in
@@ -143,7 +145,8 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 //
 // The length units are the words and localized labels of ReadLength (not
 // the marks); litres are l, liter(s), litre(s) and the localized label,
-// gallons gal, gallon(s) and the label (US gallons).
+// gallons gal, gallon(s) and the label (US gallons), and ml, milliliter(s),
+// millilitre(s) are cubic centimetres.
 // Stays rejected: an area unit in a volume and the other way round ("2 ft³"
 // as an area, "2 L" as an area: "not an area unit"), an exponent after
 // "sq" or "cu" ("2 sq ft²"), a sum of areas.
@@ -168,9 +171,10 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //                                   "30°15'30''", "15'"             0.25
 //   slope rise:run                  "4:12", "4 : 12", "-1:2"        atan2(rise, run), as ParseSlope
 //   grade                           "8%", "-8 %"                    atan(grade / 100)
+//   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
 //
-// Minutes are marked "'", "′" or "’", seconds "\"", "″", "”" or two minute
-// marks. Terms come in the order degrees, minutes, seconds, each at most
+// Degrees are marked "°", "º", deg, degree(s); minutes "'", "′", "’", min(s),
+// minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order degrees, minutes, seconds, each at most
 // once ("out of order" otherwise); each carries its mark unless the text is
 // one bare number. A slope's numbers and a grade are plain numbers with an
 // optional sign.
@@ -179,8 +183,10 @@ RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text);
 // ReadScale()
 //
 // Reads a drawing scale, the ratio of a drawing length to the length it
-// stands for. A scale ScaleFormatter::Parse reads (a result other than 0) is
-// returned as it reads it. A lone number 0 ("0", what ScaleFormatter::Format
+// stands for. A scale ScaleFormatter::Parse reads (a result other than 0),
+// from the text or from the text without the blanks around it, is returned
+// as it reads it: "1.5" where ',' is the separator stays 1, "1,5" where '.'
+// is stays 1, as there. A lone number 0 ("0", what ScaleFormatter::Format
 // writes for no scale) reads as 0; every other scale must be positive.
 //
 //   form                            examples                       scale
