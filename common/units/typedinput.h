@@ -10,7 +10,8 @@
 // ScaleFormatter::Parse) and returns its value, bit for bit, whenever that
 // parser accepts the text; only a text it rejects is read with the wider
 // grammar below. Where the grammar and the parser both accept a text they
-// agree, so the order changes no answer. Texts are shown as C string
+// agree, so the order changes no answer (save the lone numbers that
+// ScaleFormatter::Parse reads only in part, see ReadScale). Texts are shown as C string
 // literals: \" is the inch mark, ' the foot mark.
 //
 // Common to all the readers:
