@@ -1,0 +1,233 @@
+#pragma once
+
+// Typed input: readers for the lengths, areas, volumes, angles and scales
+// people type into a dimension field, in the notations they were taught or
+// that other programs print ("5 ft 6 in", "5' 6½\"", "6-1/2\"", "1 m 20 cm",
+// "2 sq ft", "30°15'30\"", "1/4\" = 1'-0\"").
+//
+// Each reader first asks the library's own parser of that kind
+// (CLengthFormatter::Parse, ParseArea, ParseVolume, CAngleFormatter::Parse,
+// ScaleFormatter::Parse) and returns its value, bit for bit, whenever that
+// parser accepts the text; only a text it rejects is read with the wider
+// grammar below. Where the grammar and the parser both accept a text they
+// agree, so the order changes no answer (save the lone numbers that
+// ScaleFormatter::Parse reads only in part, see ReadScale). Texts are shown as C string
+// literals: \" is the inch mark, ' the foot mark.
+//
+// Common to all the readers:
+//  - Blanks are U+0020, the tab, U+00A0 and U+202F. Blanks around the whole
+//    text are ignored; inside it they separate as one blank does.
+//  - A leading "~" (the approximation marker) is ignored; then a '-' (or a
+//    dash U+2010-U+2013, or U+2212 MINUS SIGN) negates the whole value
+//    ("-5' 6\"" is -66).
+//  - Numbers are ASCII digits with at most one decimal separator: the system
+//    separator, and '.' as well where the system separator is ','. A ',' where
+//    the system separator is '.' stays an error ("1,5"): a thousands group and
+//    a typo cannot be told apart.
+//  - A quantity is a number; a whole number and a fraction, joined by
+//    blanks, by a dash or by nothing before a vulgar fraction ("6 1/2",
+//    "6-1/2", "6½", "6 1⁄2" with U+2044); or a fraction alone ("3/4", "¾").
+//    Fractions are digits, '/' (or U+2044, U+2215), digits, or one of the
+//    vulgar fractions U+00BC-U+00BE, U+2150-U+215E. A decimal takes no
+//    fraction.
+//  - Unit words are compared ignoring ASCII letter case and must end at a
+//    letter boundary ("5ft6in" is read, "5 fta" is an unknown unit "fta").
+//    A '.' after a word, before no digit, is an abbreviation's point:
+//    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
+//  - No other arithmetic than the '+' of lengths; no exponents ("1e3"), no
+//    thousands groups, no parentheses.
+//
+// Work is linear in the text; the readers never read outside it, never
+// throw, and allocate nothing for texts of up to 31 units (numbers of more
+// than 120 digits aside). They look the localized unit labels up on every
+// call, as the area and volume parsers do.
+
+#include "common/units/lengthformatter.h"
+#include "common/units/riravudezaz_export.h"
+#include "common/units/unitconversion.h"
+#include "platform/quorin_ustring.h"
+
+namespace quorin::units::typedinput {
+
+// What a reader made of a text.
+//  - ok: the whole text was read; `value` holds it in internal units.
+//  - On failure `value` is 0.0, and [position, position + length) is the
+//    offending text in UTF-16 units of the caller's text: the first unit
+//    (word, number, character) the reader could not read, or an empty span
+//    at the place where something was missing (position is then at most the
+//    text's length). `reason` is a short fixed English message, one of:
+//      "number expected"                        "unknown unit"
+//      "fraction without a whole or numerator"  "denominator expected"
+//      "zero denominator"                       "number without a unit"
+//      "not the decimal separator"              "only '+' joins terms"
+//      "unexpected character"                   "out of range"
+//      "not an area unit"                       "not a volume unit"
+//      "out of order" (angle terms)             "negative scale"
+//      "more than two sides"                    "unit on one side only"
+//      "zero scale"
+//    Describe() adds the offending text to it.
+//  - On success position and length are 0 and reason is "".
+struct Reading {
+  bool ok = false;
+  double value = 0.0;
+  int position = 0;
+  int length = 0;
+  char const* reason = "";
+};
+
+// ReadLength()
+//
+// Reads one typed length into inches. A length is one or more terms, each a
+// quantity with an optional unit, summed left to right; terms follow each
+// other directly or after blanks, or are joined by '+'. After a foot term a
+// '-' (blanks around it allowed) is the architectural dash and joins the
+// next term, as in CLengthFormatter::Parse.
+//
+//   form                          examples                          inches
+//   bare quantity, alone          "12", "6 1/2", "6-1/2", "1.20"    in the format's unit (*)
+//   quantity and unit             "5 ft", "6\"", "1′", "5’", "3 yd" 60, 6, 12, 60, 108
+//   terms one after another       "5 ft 6 in", "5ft 6in", "1′ 1″"   66, 66, 13
+//                                 "5 feet 6 inches", "1 m 20 cm"    66, 47.244094488188976
+//   bare quantity after a foot    "5 foot 6", "2'6-1/2\"", "5' 6½"  66, 30.5, 66.5  (**)
+//   vulgar fractions, U+2044      "1′11⅜″", "6 1⁄2\""               23.375, 6.5
+//   architectural dash            "-6'4-1/2\"", "1-1/2 ft"          -76.5, 18
+//                                 "10' - 3\"", "5'-6\""             123, 66
+//   terms joined by '+'           "1' 2\" + 1/4\"", "6\" + 3/4\""   14.25, 6.75
+//   marker and sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
+//
+//   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
+//        other format value: inches, as Parse reads it.
+//   (**) Read as Parse reads the number after a foot mark: inches, or the
+//        format's unit as in (*). It must end the length or stand before '+'.
+//
+// Units: inch marks "\"", U+2033 "″", U+201D "”"; foot marks "'", U+2032
+// "′", U+2019 "’"; the words in, inch, inches, ft, foot, feet, yd, yds, yard,
+// yards, mm, cm, m, millimeter(s), centimeter(s), meter(s) (also spelt
+// -metre(s)); and the six localized length labels (GetInchesString() to
+// GetYardsString()) when they are one word. The labels are tried first, in
+// the order ParseArea tries them, so a translation that is also one of the
+// English words means what the translation says.
+//
+// Stays rejected:
+//   "5 6\"", "1 m 20"   a bare number that is not alone and not after a foot
+//                       term: which unit was meant is a guess
+//   "6\" - 1/4\""       only '+' joins terms: a '-' would clash with the dash
+//   "1,5" ('.' system)  see above
+//   "5 fx"              unknown unit "fx" at 2
+//   "1' ⁄2\"", "3/0\""  fraction without a numerator; zero denominator
+//   "1' + 6"            '+' ends the foot term: the 6 has no unit
+//
+// Texts Parse accepts keep its reading, odd ones included: "6''" is 72
+// (a second foot mark), "/2\"" and "3/" are 0, "6 1/" is 6.
+//
+// ReadLength(text, format, unit) reads as Parse(text, inches, format, unit)
+// does; ReadLength(text, settings) as Parse(text, inches) of that formatter.
+// A format or unit outside its enumeration is taken as Parse takes it.
+// A length beyond the double range is "out of range" (unless Parse accepts
+// it, which may give an infinity).
+RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text, ELengthFormat format,
+                                   ELengthUnit unit);
+RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
+                                   CLengthFormatter const& settings);
+
+// ReadArea(), ReadVolume()
+//
+// Read one quantity with an optional unit into square or cubic inches.
+//
+//   form                                examples                     value
+//   bare quantity                       "100", "1 1/2"               in the unit ParseArea gives a
+//                                                                    number without a label
+//   unit with exponent ² or ^2 or 2     "2 ft²", "2ft²", "2 ft^2",   288
+//                                       "2 ft2", "2 ft"
+//   "sq", "sq.", "square" before it     "2 sq ft", "2 square feet",  288
+//                                       "2 sqft", "2 sq. ft"
+//   volumes: ³, ^3, 3, "cu", "cubic"    "3 cu ft", "0.5 m3", "1 ft³" 5184, 30511.872047366146, 1728
+//   litres and gallons, no exponent     "1.5 L", "2 gallons", "2 gal" 91.53561614209843, 462, 462
+//
+// The length units are the words and localized labels of ReadLength (not
+// the marks); litres are l, liter(s), litre(s) and the localized label,
+// gallons gal, gallon(s) and the label (US gallons), and ml, milliliter(s),
+// millilitre(s) are cubic centimetres.
+// Stays rejected: an area unit in a volume and the other way round ("2 ft³"
+// as an area, "2 L" as an area: "not an area unit"), an exponent after
+// "sq" or "cu" ("2 sq ft²"), a sum of areas.
+// `settings` gives the unit of a bare quantity, as for ParseArea and
+// ParseVolume: decimal feet square (cubic) feet, decimal area_unit()
+// (volume_unit()), otherwise square (cubic) inches.
+RIRAVUDEZAZ_API Reading ReadArea(quorin::utils::quorin_ustring const& text,
+                                 CLengthFormatter const& settings);
+RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
+                                   CLengthFormatter const& settings);
+
+// ReadAngle()
+//
+// Reads one typed angle into radians, with 0.0174532925199433 radians per
+// degree as CAngleFormatter::Parse reads degrees.
+//
+//   form                            examples                        degrees
+//   bare number                     "45", "22.5"                    45, 22.5
+//   degrees                         "30°", "30º", "45 deg",         30, 30, 45, 45
+//                                   "45 degrees"
+//   degrees, minutes, seconds       "30°15'30\"", "30° 15′ 30″",    30.258333...
+//                                   "30°15'30''", "15'"             0.25
+//   slope rise:run                  "4:12", "4 : 12", "-1:2"        atan2(rise, run), as ParseSlope
+//   grade                           "8%", "-8 %"                    atan(grade / 100)
+//   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
+//
+// Degrees are marked "°", "º", deg, degree(s); minutes "'", "′", "’", min(s),
+// minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order degrees, minutes, seconds, each at most
+// once ("out of order" otherwise); each carries its mark unless the text is
+// one bare number. A slope's numbers and a grade are plain numbers with an
+// optional sign.
+RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text);
+
+// ReadScale()
+//
+// Reads a drawing scale, the ratio of a drawing length to the length it
+// stands for. A scale ScaleFormatter::Parse reads (a result other than 0),
+// from the text or from the text without the blanks around it, is returned
+// as it reads it: "1.5" where ',' is the separator stays 1, "1,5" where '.'
+// is stays 1, as there. A lone number 0 ("0", what ScaleFormatter::Format
+// writes for no scale) reads as 0; every other scale must be positive.
+//
+//   form                            examples                       scale
+//   two lengths set equal           "1/4\" = 1'-0\"", "3/32\" = 1'" 1/48, 1/128
+//                                   "1\" = 20'", "1 cm = 1 m"     1/240, 0.01
+//   ratio of two numbers            "1:100", "1 = 100"            0.01
+//   one number or fraction          "0.01", "1/48"                0.01, 1/48
+//   percentage                      "50%", "12.5 %"               0.5, 0.125
+//
+// Sides are split at '=' or ':' and each is read as ReadLength reads a
+// length with a default CLengthFormatter (a bare number is inches); both
+// sides carry a unit or neither does ("unit on one side only"). The scale is
+// left / right and must be positive and finite ("negative scale", "zero
+// scale", "out of range"); more than two sides are rejected.
+RIRAVUDEZAZ_API Reading ReadScale(quorin::utils::quorin_ustring const& text);
+
+// FormatArchitecturalScale()
+//
+// The architectural or engineering text of a common scale, or "" for any
+// other scale (ScaleFormatter::Format writes every scale). A scale within a
+// relative 1e-9 of one of these is written:
+//   architectural, drawing inches = 1'-0":  1/32" (1/384), 1/16" (1/192),
+//     3/32" (1/128), 1/8" (1/96), 3/16" (1/64), 1/4" (1/48), 3/8" (1/32),
+//     1/2" (1/24), 3/4" (1/16), 1" (1/12), 1 1/2" (1/8), 3" (1/4), 6" (1/2)
+//     FormatArchitecturalScale(1.0 / 48) -> "1/4\" = 1'-0\""
+//   engineering, 1" = feet:  10' (1/120), 20' (1/240), 30' (1/360),
+//     40' (1/480), 50' (1/600), 60' (1/720), 100' (1/1200)
+//     FormatArchitecturalScale(1.0 / 240) -> "1\" = 20'"
+// ReadScale reads every text written here back to the exact ratio of its two
+// lengths. NaN, infinities, zero and negative scales give "". Allocates
+// nothing.
+RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatArchitecturalScale(double scale);
+
+// Describe()
+//
+// The reason of a failed reading with the offending part of `text` in double
+// quotes when there is one; "" for a successful reading:
+//   Describe(ReadLength("5 fx", ...), "5 fx") -> "unknown unit \"fx\""
+// The span is clamped to the text, so a reading of another text is safe.
+RIRAVUDEZAZ_API quorin::utils::quorin_ustring Describe(Reading const& reading,
+                                                       quorin::utils::quorin_ustring const& text);
+
+}  // namespace quorin::units::typedinput

@@ -1,0 +1,115 @@
+// Random settings and texts through the typed-input readers. Beyond
+// surviving: every reading points inside its text; wherever the library's own
+// parser accepts a text the reader returns its value bit for bit; and where
+// the reader's grammar (reached with a tab in front, which no parser accepts)
+// and the parser both accept, they agree.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/units/angleformatter.h"
+#include "common/units/lengthformatter.h"
+#include "common/units/scaleformatter.h"
+#include "common/units/typedinput.h"
+#include "fuzz/fuzz_input.h"
+#include "platform/osutils.h"
+
+using quorin::utils::quorin_ustring;
+namespace typed = quorin::units::typedinput;
+
+namespace {
+
+// RIRAVU_FUZZ_DECIMAL_SEPARATOR=, runs the target with ',' as the system
+// decimal separator. The library keeps the separator it sees first, so it is
+// set before the first call.
+void SetSeparatorOnce() {
+  static const bool set = [] {
+    const char* separator = std::getenv("RIRAVU_FUZZ_DECIMAL_SEPARATOR");
+    if (separator != nullptr && *separator != 0) {
+      quorin::osutils::SetDecimalSeparator(static_cast<unsigned char>(*separator));
+    }
+    return true;
+  }();
+  (void)set;
+}
+
+bool SameBits(double a, double b) {
+  uint64_t x = 0;
+  uint64_t y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+void CheckWellFormed(typed::Reading const& r, quorin_ustring const& text) {
+  FUZZ_CHECK(r.reason != nullptr);
+  FUZZ_CHECK(r.ok == (r.reason[0] == 0));
+  FUZZ_CHECK(r.position >= 0 && r.length >= 0 && r.position + r.length <= text.length());
+  if (!r.ok) FUZZ_CHECK(r.value == 0.0);
+  (void)typed::Describe(r, text);
+}
+
+// `read` of the text and of the tabbed text, against the parser's answer.
+template <typename Read>
+void Check(Read read, quorin_ustring const& text, quorin_ustring const& tabbed, bool accepted,
+           double parsed) {
+  const typed::Reading direct = read(text);
+  const typed::Reading grammar = read(tabbed);
+  CheckWellFormed(direct, text);
+  CheckWellFormed(grammar, tabbed);
+  if (!accepted) return;
+  FUZZ_CHECK(direct.ok && SameBits(direct.value, parsed));
+  if (grammar.ok) FUZZ_CHECK(SameBits(grammar.value, parsed));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SetSeparatorOnce();
+  FuzzInput in(data, size);
+  const bool wild = in.TakeBool();
+  const auto format = static_cast<ELengthFormat>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 4));
+  const auto unit = static_cast<ELengthUnit>(wild ? in.Take<int32_t>() : in.TakeInRange(-1, 6));
+  const auto area_unit = static_cast<EAreaUnit>(in.TakeInRange(-1, 6));
+  const auto volume_unit = static_cast<EVolumeUnit>(in.TakeInRange(-1, 8));
+  const double scale = in.Take<double>();
+  const bool utf16 = in.TakeBool();
+  const quorin_ustring text = utf16 ? in.RestAsUtf16() : in.RestAsUtf8();
+  quorin_ustring tabbed("\t");
+  tabbed += text;
+
+  CLengthFormatter settings;
+  settings.set_length_format(format);
+  settings.set_length_unit(unit);
+  settings.set_area_unit(area_unit);
+  settings.set_volume_unit(volume_unit);
+
+  double value = 0.0;
+  bool accepted = settings.Parse(text, value, format, unit);
+  Check([&](quorin_ustring const& t) { return typed::ReadLength(t, format, unit); }, text, tabbed,
+        accepted, value);
+  accepted = settings.Parse(text, value);
+  Check([&](quorin_ustring const& t) { return typed::ReadLength(t, settings); }, text, tabbed,
+        accepted, value);
+  accepted = settings.ParseArea(text, value);
+  Check([&](quorin_ustring const& t) { return typed::ReadArea(t, settings); }, text, tabbed,
+        accepted, value);
+  accepted = settings.ParseVolume(text, value);
+  Check([&](quorin_ustring const& t) { return typed::ReadVolume(t, settings); }, text, tabbed,
+        accepted, value);
+  accepted = CAngleFormatter().Parse(text, value);
+  Check([](quorin_ustring const& t) { return typed::ReadAngle(t); }, text, tabbed, accepted, value);
+  value = ScaleFormatter::Parse(text);
+  Check([](quorin_ustring const& t) { return typed::ReadScale(t); }, text, tabbed, value != 0.0,
+        value);
+
+  // A common scale's text reads back to it.
+  const quorin_ustring written = typed::FormatArchitecturalScale(scale);
+  if (!written.empty()) {
+    const typed::Reading back = typed::ReadScale(written);
+    FUZZ_CHECK(back.ok && std::fabs(back.value - scale) <= 1e-9 * back.value);
+  }
+  return 0;
+}
