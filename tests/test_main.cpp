@@ -1,7 +1,8 @@
 // Test entry point. --decimal-separator=X sets the system decimal separator
-// before anything runs: the library caches it on first use, so a suite that
-// needs ',' runs in a process of its own.
+// before anything runs: it is fixed the first time anything reads it, so a
+// suite that needs ',' runs in a process of its own.
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 int main(int argc, char** argv) {
   constexpr char kFlag[] = "--decimal-separator=";
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
-      quorin::osutils::SetDecimalSeparator(
-          static_cast<unsigned char>(argv[i][sizeof kFlag - 1]));
+    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0 &&
+        !quorin::osutils::SetDecimalSeparator(
+            static_cast<unsigned char>(argv[i][sizeof kFlag - 1]))) {
+      std::fprintf(stderr, "%s: the decimal separator was read before it could be set\n", argv[0]);
+      return 2;
     }
   }
   testing::InitGoogleTest(&argc, argv);
