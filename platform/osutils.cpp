@@ -105,27 +105,35 @@ bool SetDecimalSeparator(unsigned short separator) noexcept {
   return false;
 }
 
-bool TextToDouble(unsigned short const* text, double& value) noexcept {
+namespace {
+
+// The reader of both TextToDouble forms. Bounded, it treats `end` as a NUL.
+template <bool kBounded>
+bool ReadDecimal(unsigned short const* p, unsigned short const* end, double& value) noexcept {
+  const auto at = [end](unsigned short const* q) noexcept -> unsigned short {
+    if constexpr (kBounded) {
+      if (q >= end) return 0;
+    }
+    return *q;
+  };
   value = 0.0;
-  if (text == nullptr) return false;
   const unsigned short separator = GetDecimalSeparator();
-  unsigned short const* p = text;
-  while (*p == ' ') ++p;
+  while (at(p) == ' ') ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
+  if (at(p) == '+' || at(p) == '-') {
+    negative = at(p) == '-';
     ++p;
   }
   // The digits of the whole part and of the fraction; their leading and
   // trailing zeros, which change nothing, are dropped below.
   unsigned short const* int_begin = p;
-  while (IsDigit(*p)) ++p;
+  while (IsDigit(at(p))) ++p;
   unsigned short const* int_end = p;
   unsigned short const* frac_begin = p;
   unsigned short const* frac_end = p;
-  if (*p == separator && separator != 0) {
+  if (at(p) == separator && separator != 0) {
     frac_begin = ++p;
-    while (IsDigit(*p)) ++p;
+    while (IsDigit(at(p))) ++p;
     frac_end = p;
   }
   if (int_begin == int_end && frac_begin == frac_end) return false;  // no digit: no number
@@ -143,8 +151,26 @@ bool TextToDouble(unsigned short const* text, double& value) noexcept {
   }
   value = negative ? -magnitude : magnitude;
 
-  while (*p == ' ') ++p;
-  return *p == 0;
+  while (at(p) == ' ') ++p;
+  return at(p) == 0;
+}
+
+}  // namespace
+
+bool TextToDouble(unsigned short const* text, double& value) noexcept {
+  if (text == nullptr) {
+    value = 0.0;
+    return false;
+  }
+  return ReadDecimal<false>(text, nullptr, value);
+}
+
+bool TextToDouble(unsigned short const* text, int count, double& value) noexcept {
+  if (text == nullptr || count <= 0) {
+    value = 0.0;
+    return false;
+  }
+  return ReadDecimal<true>(text, text + count, value);
 }
 
 }  // namespace quorin::osutils
