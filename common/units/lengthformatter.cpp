@@ -15,6 +15,7 @@ using quorin::units::conversion::fromInchesTo;
 using quorin::units::conversion::toInchesFrom;
 using quorin::utils::quorin_ustring;
 using riravu::text::PowerOfTen;
+using riravu::text::TextWriter;
 using riravu::text::Units;
 using riravu::text::UnitsOf;
 
@@ -51,9 +52,21 @@ int ClampPrecision(ELengthFormat format, int precision) noexcept {
 // becomes +0 so that it prints as "0".
 double WholePart(double value) noexcept { return std::trunc(value) + 0.0; }
 
-quorin_ustring NonFiniteText(double value) {
-  if (std::isnan(value)) return quorin_ustring("nan");
-  return quorin_ustring(value < 0 ? "-inf" : "inf");
+char const* NonFiniteText(double value) noexcept {
+  if (std::isnan(value)) return "nan";
+  return value < 0 ? "-inf" : "inf";
+}
+
+// The mark of a unit, as GetUnitsString gives it.
+char const* UnitMark(ELengthUnit unit) noexcept {
+  switch (unit) {
+    case kLengthUnitFeet: return "'";
+    case kLengthUnitMillimeters: return "mm";
+    case kLengthUnitCentimeters: return "cm";
+    case kLengthUnitMeters: return "m";
+    case kLengthUnitYards: return "yd";
+    default: return "\"";
+  }
 }
 
 bool IsBlank(unsigned short unit) noexcept { return unit == ' '; }
@@ -68,11 +81,11 @@ int SkipDigits(Units text, int i) noexcept {
   return i;
 }
 
-// TTOF of the units [begin, end): copied so the number ends where the run
-// ends (an inline copy for any ordinary number).
-double NumberOf(Units text, int begin, int end) {
-  if (begin >= end) return 0.0;
-  return CNumericFormatter::TTOF(quorin_ustring(text.data() + begin, end - begin));
+// TTOF of the units [begin, end), read in place.
+double NumberOf(Units text, int begin, int end) noexcept {
+  double value = 0.0;
+  (void)quorin::osutils::TextToDouble(text.data() + begin, end - begin, value);
+  return value;
 }
 
 bool EqualsNoCase(Units text, char const* ascii) noexcept {
@@ -108,9 +121,7 @@ ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
   return kLengthUnitInches;
 }
 
-// The number part of a typed length. `text` is followed in memory by a unit
-// that cannot continue a number (its NUL or a list separator), so the whole
-// text can go to TextToDouble where the leading number is wanted.
+// The number part of a typed length.
 bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
   value = 0.0;
   const int length = static_cast<int>(text.size());
@@ -129,7 +140,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
     const unsigned short c = text[i];
     int j = pos;
     if (c == CNumericFormatter::GetDecimalPointChar()) {
-      quorin::osutils::TextToDouble(text.data(), value);
+      value = NumberOf(text, 0, length);
       j = SkipDigits(text, i + 1);
     } else if (c == '/') {
       const double numerator = value;
@@ -174,8 +185,9 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   double feet = 0.0;
   const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
   if (mark != s.end() && mark != s.begin()) {
-    const quorin_ustring feet_text(s.data(), static_cast<int>(mark - s.begin()));
-    if (!quorin::osutils::TextToDouble(feet_text.c_str(), feet)) return false;
+    if (!quorin::osutils::TextToDouble(s.data(), static_cast<int>(mark - s.begin()), feet)) {
+      return false;
+    }
     s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
     // "5'-6\"": a dash right after the mark joins feet and inches.
     const int dash = SkipBlanks(s, 0);
@@ -236,14 +248,7 @@ ELengthUnit CLengthFormatter::GetCorrectedLengthUnit() const noexcept {
 }
 
 quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
-  switch (unit) {
-    case kLengthUnitFeet: return quorin_ustring("'");
-    case kLengthUnitMillimeters: return quorin_ustring("mm");
-    case kLengthUnitCentimeters: return quorin_ustring("cm");
-    case kLengthUnitMeters: return quorin_ustring("m");
-    case kLengthUnitYards: return quorin_ustring("yd");
-    default: return quorin_ustring("\"");
-  }
+  return quorin_ustring(UnitMark(unit));
 }
 
 quorin_ustring CLengthFormatter::GetInchesString() {
@@ -273,27 +278,34 @@ quorin_ustring CLengthFormatter::GetGallonsString() {
 
 // ---- Length text --------------------------------------------------------------
 
-quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
-                                              ELengthUnit unit) const {
-  if (!std::isfinite(value)) return NonFiniteText(value);
+namespace {
+
+// The settings the inch text depends on besides its arguments.
+struct InchOptions {
+  bool show_fraction;
+  bool suppress_units_display;
+  unsigned short point;  // the system decimal separator
+};
+
+// FormatInches, written to `out`.
+void WriteInches(TextWriter& out, double value, ELengthFormat format, int precision,
+                 ELengthUnit unit, InchOptions const& options) {
+  if (!std::isfinite(value)) return out.Put(NonFiniteText(value));
   if (value < 0) {
-    quorin_ustring text("-");
-    text += FormatInches(-value, format, precision, unit);
-    return text;
+    out.Put('-');
+    value = -value;
   }
   const bool fraction_format = IsFractionFormat(format);
   precision = ClampPrecision(format, precision);
-  const double step =
-      GetLengthPrecisionAsLength(fraction_format ? format : kLengthFormatDecimal, precision);
+  const double step = fraction_format ? 1.0 / (1 << precision) : 1.0 / PowerOfTen(precision);
   // The nudge stays below half a step: at a millionth of a foot and finer it
   // would otherwise turn 0.999999999' into 1'.
   const double whole = WholePart(value + std::min(kNudge, step / 2));
   const double remainder = precision != 0 ? value - whole : 0.0;
 
-  quorin_ustring text;
   if (fraction_format) {
     const bool feet_inches = format == kLengthFormatFeetInches;
-    if (remainder - step > -EqualTol || (feet_inches && show_fraction_)) {
+    if (remainder - step > -EqualTol || (feet_inches && options.show_fraction)) {
       // The first power-of-two denominator that holds the remainder gives the
       // fraction in lowest terms. |x| < 65, so the int conversion is safe.
       for (int denominator = 2; denominator <= 64; denominator *= 2) {
@@ -301,32 +313,45 @@ quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format
         const int numerator = static_cast<int>(x);
         if (x - numerator < 1e-6) {
           if (whole > 0) {
-            text.Format(feet_inches ? "%.0f %d/%d\"" : "%.0f %d/%d", whole, numerator, denominator);
-          } else {
-            text.Format(feet_inches ? "%d/%d\"" : "%d/%d", numerator, denominator);
+            out.PutFixed(whole, 0, options.point);
+            out.Put(' ');
           }
+          out.PutInt(numerator);
+          out.Put('/');
+          out.PutInt(denominator);
+          if (feet_inches) out.Put('"');
           break;
         }
       }
     } else {
-      text.Format(feet_inches ? "%.0f\"" : "%.0f", whole);
+      out.PutFixed(whole, 0, options.point);
+      if (feet_inches) out.Put('"');
     }
-    if (!feet_inches && !suppress_units_display_) text += '"';
+    if (!feet_inches && !options.suppress_units_display) out.Put('"');
   } else if (format == kLengthFormatDecimalFeet) {
-    if (remainder - step > -step || show_fraction_) {
-      text.Format("%.*f'", precision, value);
+    if (remainder - step > -step || options.show_fraction) {
+      out.PutFixed(value, precision, options.point);
     } else {
-      text.Format("%.0f'", whole);
+      out.PutFixed(whole, 0, options.point);
     }
+    out.Put('\'');
   } else {
-    text.Format("%.*lf", precision, value);
-    if (!suppress_units_display_) {
-      if (unit >= kLengthUnitMillimeters && unit <= kLengthUnitYards) text += ' ';
-      text += GetUnitsString(unit);
+    out.PutFixed(value, precision, options.point);
+    if (!options.suppress_units_display) {
+      if (unit >= kLengthUnitMillimeters && unit <= kLengthUnitYards) out.Put(' ');
+      out.Put(UnitMark(unit));
     }
   }
-  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
-  return text;
+}
+
+}  // namespace
+
+quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
+                                              ELengthUnit unit) const {
+  TextWriter out;
+  WriteInches(out, value, format, precision, unit,
+              {show_fraction_, suppress_units_display_, CNumericFormatter::GetDecimalPointChar()});
+  return out.Take();
 }
 
 quorin_ustring CLengthFormatter::Format(double inches) const {
@@ -338,36 +363,36 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   format = KnownFormat(format);
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
-  if (!std::isfinite(magnitude)) return NonFiniteText(converted);
+  if (!std::isfinite(magnitude)) return quorin_ustring(NonFiniteText(converted));
   const double rounded = Round(magnitude, format, precision);
+  const InchOptions options{show_fraction_, suppress_units_display_,
+                            CNumericFormatter::GetDecimalPointChar()};
 
-  quorin_ustring number;
-  double sign_reference = rounded;
-  if (format == kLengthFormatDecimal || format == kLengthFormatFractional) {
-    number = FormatInches(rounded, format, precision, unit);
-  } else if (format == kLengthFormatDecimalFeet) {
-    sign_reference = rounded * kFeetPerInch;
-    number = FormatInches(sign_reference, format, precision, unit);
+  TextWriter out;
+  if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
+  const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
+  if (inches < 0 && shown != 0) out.Put('-');
+  if (format != kLengthFormatFeetInches) {
+    WriteInches(out, shown, format, precision, unit, options);
   } else {
     const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
     const double rest = feet * -12.0 + rounded;
-    if (feet != 0 && rest >= EqualTol) {
-      number.Format("%.0f' ", feet);
-      number += FormatInches(rest, format, precision, unit);
-    } else if (feet != 0) {
-      number.Format(force_inch_display_ ? "%.0f' 0\"" : "%.0f'", feet);
+    if (feet != 0) {
+      out.PutFixed(feet, 0, options.point);
+      out.Put('\'');
+      if (rest >= EqualTol) {
+        out.Put(' ');
+        WriteInches(out, rest, format, precision, unit, options);
+      } else if (force_inch_display_) {
+        out.Put(" 0\"");
+      }
     } else if (rest >= EqualTol) {
-      number = FormatInches(rest, format, precision, unit);
+      WriteInches(out, rest, format, precision, unit, options);
     } else {
-      number = quorin_ustring("0\"");
+      out.Put("0\"");
     }
   }
-
-  quorin_ustring text;
-  if (std::fabs(magnitude - rounded) >= EqualTol) text += quorin_ustring("~ ");
-  if (inches < 0 && sign_reference != 0) text += '-';
-  text += number;
-  return text;
+  return out.Take();
 }
 
 quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat format, int precision,

@@ -11,7 +11,6 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
-constexpr double kTwoTo31 = 2147483648.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
 
 int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
@@ -40,21 +39,12 @@ double CNumericFormatter::Round(double value, int precision) noexcept {
 quorin_ustring CNumericFormatter::Format(double value, int precision) {
   precision = ClampPrecision(precision);
   const double r = Round(value, precision);
-  quorin_ustring text;
-  if (precision != 0) {
-    text.Format("%.*lf", precision, r);
-  } else if (std::fabs(r) < kTwoTo31) {
-    text.Format("%d", static_cast<int>(r));
-  } else {
-    text.Format("%.0f", r);  // the same digits where "%d" cannot hold them
-  }
-  if (std::fabs(value - r) > 1e-7) {
-    quorin_ustring marked("~ ");
-    marked += text;
-    text = std::move(marked);
-  }
-  text.replace_all('.', GetDecimalPointChar());
-  return text;
+  riravu::text::TextWriter out;
+  if (std::fabs(value - r) > 1e-7) out.Put("~ ");
+  // Whole numbers print as "%d" does where it can hold them, so -0 shows as
+  // "0"; beyond that "%.0f" writes the same digits, and there is no -0.
+  out.PutFixed(precision == 0 && r == 0.0 ? 0.0 : r, precision, GetDecimalPointChar());
+  return out.Take();
 }
 
 bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {
