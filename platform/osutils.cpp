@@ -44,9 +44,9 @@ bool IsDigit(unsigned short u) noexcept { return u >= '0' && u <= '9'; }
 // correctly rounded value.
 double SmallDecimal(unsigned short const* int_begin, unsigned short const* int_end,
                     unsigned short const* frac_begin, unsigned short const* frac_end) noexcept {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t digits = 0;
   for (auto const* d = int_begin; d < int_end; ++d) digits = digits * 10 + (*d - '0');
   for (auto const* d = frac_begin; d < frac_end; ++d) digits = digits * 10 + (*d - '0');

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "common/units/numericformatter.h"
@@ -49,8 +51,13 @@ int ClampPrecision(ELengthFormat format, int precision) noexcept {
 }
 
 // The whole part, toward zero, as a double (no 32-bit limit); a negative zero
-// becomes +0 so that it prints as "0".
-double WholePart(double value) noexcept { return std::trunc(value) + 0.0; }
+// becomes +0 so that it prints as "0". Below 2^52 an integer conversion
+// gives the same value without a library call.
+double WholePart(double value) noexcept {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  if (std::fabs(value) < kTwoTo52) return static_cast<double>(static_cast<std::int64_t>(value));
+  return std::trunc(value) + 0.0;
+}
 
 char const* NonFiniteText(double value) noexcept {
   if (std::isnan(value)) return "nan";
@@ -81,22 +88,35 @@ int SkipDigits(Units text, int i) noexcept {
   return i;
 }
 
-// TTOF of the units [begin, end), read in place.
+// TTOF of the units [begin, end), read in place. A '-' and up to 15
+// digits, the usual typed piece, is its integer value, exact as TextToDouble
+// gives it; anything else goes to TextToDouble.
 double NumberOf(Units text, int begin, int end) noexcept {
+  const bool negative = begin < end && text[begin] == '-';
+  const int first_digit = negative ? begin + 1 : begin;
+  if (end - first_digit <= 15) {
+    std::int64_t digits = 0;
+    int i = first_digit;
+    for (; i < end && isudigit(text[i]); ++i) digits = digits * 10 + (text[i] - '0');
+    if (i == end) {
+      if (i == first_digit) return 0.0;  // "" and "-" hold no number
+      const auto magnitude = static_cast<double>(digits);
+      return negative ? -magnitude : magnitude;
+    }
+  }
   double value = 0.0;
   (void)quorin::osutils::TextToDouble(text.data() + begin, end - begin, value);
   return value;
 }
 
-bool EqualsNoCase(Units text, char const* ascii) noexcept {
-  std::size_t i = 0;
-  for (; ascii[i] != 0; ++i) {
-    if (i >= text.size()) return false;
+bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
+  if (text.size() != ascii.size()) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
     unsigned short unit = text[i];
     if (unit >= 'A' && unit <= 'Z') unit = static_cast<unsigned short>(unit + ('a' - 'A'));
     if (unit != static_cast<unsigned char>(ascii[i])) return false;
   }
-  return i == text.size();
+  return true;
 }
 
 bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "common/units/unitconversion.h"
@@ -52,7 +53,7 @@ std::size_t LengthWithoutFractionZeros(std::span<const Unit> number, Unit point)
 
 // The unit texts a typed number may end with, in the order they are tried.
 struct TypedUnitText {
-  char const* text;
+  std::string_view text;
   ELengthUnit unit;
 };
 inline constexpr TypedUnitText kTypedUnitTexts[] = {
@@ -64,48 +65,65 @@ inline constexpr TypedUnitText kTypedUnitTexts[] = {
 // and kMaxFixedPrecision decimals.
 inline constexpr int kFixedChars = 1 + 309 + 1 + quorin::utils::quorin_ustring::kMaxFixedPrecision;
 
+// The most units WriteSteps writes: a sign, 23 digits (a fraction of 22
+// and its leading zero) and the point.
+inline constexpr int kStepsChars = 1 + 23 + 1;
+
+// The fast path of WriteFixed: true, with the integer `steps`, when the
+// text of `value` at `precision` decimals (0 to 22) is the digits of
+// `steps` with the point put in.
+//
+// With P = |value| * 10^precision exact (10^precision is an exact double up
+// to 10^22), printf's "%.*f" writes P rounded to an integer, with the point
+// put in. The product y = fl(P) is within y * 2^-53 of P; when y is more
+// than twice that away from the nearest half-integer, P lies on the same
+// side of it, so P rounds as y does and no tie arises. Values already
+// rounded to the step, the usual input, sit near an integer and always
+// qualify. Below 2^50 the integer and the margin are exact.
+inline bool FixedSteps(double value, int precision, std::uint64_t& steps) noexcept {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr double kTwoTo50 = 1125899906842624.0;
+  if (precision < 0 || precision > 22) return false;
+  const double y = std::fabs(value) * kPowers[precision];
+  if (!(y < kTwoTo50)) return false;  // NaN and infinities too
+  const auto whole = static_cast<std::uint64_t>(y);  // y >= 0, so this is its floor
+  const double half = static_cast<double>(whole) + 0.5;
+  if (!(std::fabs(y - half) > y * 0x1p-52)) return false;
+  steps = whole + (y > half ? 1u : 0u);
+  return true;
+}
+
+// Writes `steps` as a number with `precision` decimals (0 to 22), a '-' in
+// front when `negative`, `point` between whole part and fraction:
+//   WriteSteps(out, false, 5, 2, '.') -> "0.05". Returns the end.
+template <typename Unit>
+Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, Unit point) noexcept {
+  // At least one whole digit; every digit beyond those of `steps` is a zero.
+  int digits = 1;
+  for (std::uint64_t power = 10; digits < 20 && steps >= power; power *= 10) ++digits;
+  if (digits <= precision) digits = precision + 1;
+  if (negative) *out++ = '-';
+  Unit* const end = out + digits + (precision > 0 ? 1 : 0);
+  Unit* p = end;
+  for (int i = 0; i < digits; ++i) {
+    if (i == precision && i > 0) *--p = point;
+    *--p = static_cast<Unit>('0' + steps % 10);
+    steps /= 10;
+  }
+  return end;
+}
+
 // Writes `value` with `precision` decimals (0 to kMaxFixedPrecision) exactly
 // as printf's "%.*f" does in the classic locale, into `out` (room for
 // kFixedChars), and returns the end. NaN and infinities write "nan", "-nan",
-// "inf", "-inf".
-//
-// Most values take the integer path. With P = |value| * 10^precision exact
-// (10^precision is an exact double up to 10^22), the text is the digits of P
-// rounded to an integer, with the point put in. The product y = fl(P) is
-// within y * 2^-53 of P; when y is more than twice that away from the
-// nearest half-integer, P lies on the same side of it, so P rounds as y does
-// and no tie arises. Values that are already rounded to the step, the usual
-// input, sit near an integer and always qualify. Below 2^50 the integer and
-// that margin are exact. Everything else goes to std::to_chars, which is
-// exact.
+// "inf", "-inf". FixedSteps covers most values; std::to_chars, exact, the
+// rest.
 inline char* WriteFixed(char* out, double value, int precision) noexcept {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr double kTwoTo50 = 1125899906842624.0;
-  if (precision >= 0 && precision <= 22) {
-    const double y = std::fabs(value) * kPowers[precision];
-    if (y < kTwoTo50) {  // false for NaN and infinities too
-      const double whole = std::floor(y);
-      const double half = whole + 0.5;
-      if (std::fabs(y - half) > y * 0x1p-52) {
-        const auto steps = static_cast<std::uint64_t>(whole) + (y > half ? 1u : 0u);
-        if (std::signbit(value)) *out++ = '-';
-        char digits[20];
-        char* const digits_end = std::to_chars(digits, digits + sizeof digits, steps).ptr;
-        const int count = static_cast<int>(digits_end - digits);
-        if (precision == 0) return std::copy(digits, digits_end, out);
-        if (count > precision) {
-          out = std::copy(digits, digits_end - precision, out);
-          *out++ = '.';
-          return std::copy(digits_end - precision, digits_end, out);
-        }
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, precision - count, '0');
-        return std::copy(digits, digits_end, out);
-      }
-    }
+  std::uint64_t steps = 0;
+  if (FixedSteps(value, precision, steps)) {
+    return WriteSteps(out, std::signbit(value), steps, precision, '.');
   }
   return std::to_chars(out, out + kFixedChars, value, std::chars_format::fixed, precision).ptr;
 }
@@ -137,12 +155,17 @@ class TextWriter {
   }
   // WriteFixed of `value`, its point written as `point`.
   void PutFixed(double value, int precision, unsigned short point) {
-    char chars[kFixedChars];
-    PutNumber(chars, WriteFixed(chars, value, precision), point);
+    std::uint64_t steps = 0;
+    if (FixedSteps(value, precision, steps)) {
+      PutSteps(std::signbit(value), steps, precision, point);
+    } else {
+      char chars[kFixedChars];
+      PutNumber(chars, WriteFixed(chars, value, precision), point);
+    }
   }
-  void PutInt(long long value) {
-    char chars[24];
-    PutNumber(chars, std::to_chars(chars, chars + sizeof chars, value).ptr, '.');
+  void PutInt(int value) {
+    const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
+    PutSteps(value < 0, magnitude, 0, '.');
   }
 
   quorin::utils::quorin_ustring Take() {
@@ -153,6 +176,11 @@ class TextWriter {
 
  private:
   static constexpr int kBlock = 64;
+
+  void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
+    if (used_ > kBlock - kStepsChars) Spill();
+    used_ = static_cast<int>(WriteSteps(block_ + used_, negative, steps, precision, point) - block_);
+  }
 
   void Spill() {
     if (!spill_) spill_.emplace();
