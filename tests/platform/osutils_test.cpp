@@ -60,6 +60,13 @@ TEST_F(TextToDoubleTest, ReadsTheNumberAtTheStart) {
       {"nan", false, 0.0},        {"0x10", false, 0.0},       {"--5", false, 0.0},
       {"- 5", false, 0.0},        {"0.1", true, 0.1},         {"000123.4500", true, 123.45},
       {"2.675", true, 2.675},
+      // More digits than the integer path holds, each way of having them.
+      {"1.0000000000000000000000000", true, 1.0},
+      {"0.0000000000000000000000000", true, 0.0},
+      {"-0.00000000000000000000000001", true, -1e-26},
+      {"000000000000000000000000012.5", true, 12.5},
+      {"123456789012345.6", true, 123456789012345.6},
+      {"12345678901234567890123", true, 1.2345678901234568e22},
   };
   for (const TextCase& c : cases) Check(c);
 }

@@ -142,6 +142,24 @@ TEST(QuorinUstring, TakesTheCpp20Literals) {
   EXPECT_EQ(quorin_ustring("ab").length(), 2);
 }
 
+// ASCII is copied ahead, up to the inline capacity; what follows it, ASCII
+// or not, must come out the same wherever the split falls.
+TEST(QuorinUstring, ReadsUtf8AcrossTheInlineBoundary) {
+  for (int ascii : {0, 1, 30, 31, 32, 40}) {
+    SCOPED_TRACE(ascii);
+    const std::string prefix(static_cast<std::size_t>(ascii), 'a');
+    const quorin_ustring squared((prefix + "\xC2\xB2z").c_str());
+    ASSERT_EQ(squared.length(), ascii + 2);
+    EXPECT_EQ(squared[ascii], 0x00B2);
+    EXPECT_EQ(squared[ascii + 1], 'z');
+    EXPECT_EQ(squared.c_str()[ascii + 2], 0);
+    const quorin_ustring broken((prefix + "\x80").c_str());
+    ASSERT_EQ(broken.length(), ascii + 1);
+    EXPECT_EQ(broken[ascii], 0xFFFD);
+    EXPECT_EQ(quorin_ustring(prefix.c_str()).length(), ascii);
+  }
+}
+
 struct Utf8Case {
   const char* bytes;
   std::u16string units;
