@@ -1,6 +1,7 @@
 #include "common/units/lengthformatter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -16,7 +17,6 @@ using quorin::geometry::EqualTol;
 using quorin::units::conversion::fromInchesTo;
 using quorin::units::conversion::toInchesFrom;
 using quorin::utils::quorin_ustring;
-using riravu::text::PowerOfTen;
 using riravu::text::TextWriter;
 using riravu::text::Units;
 using riravu::text::UnitsOf;
@@ -44,11 +44,31 @@ ELengthFormat KnownFormat(ELengthFormat format) noexcept {
              : kLengthFormatFeetInches;
 }
 
-// Precisions pass through shifts and powers of ten only after this clamp.
+// Precisions pass through shifts, powers of ten and the step tables only
+// after this clamp.
 int ClampPrecision(ELengthFormat format, int precision) noexcept {
   return std::clamp(precision, 0,
                     IsFractionFormat(format) ? kMaxFractionPrecision : kMaxDecimalPrecision);
 }
+
+// The steps of each precision as tables: a division on every call costs
+// more than the rest of the rounding. Fraction steps are the powers of two
+// 2^-p, so dividing by one is multiplying by 2^p, exactly. The decimal ones
+// are divided out by the compiler with the same IEEE arithmetic a run-time
+// division does.
+constexpr double kFractionSteps[] = {1.0, 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625};
+constexpr double kFractionScales[] = {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0};
+static_assert(std::size(kFractionSteps) == kMaxFractionPrecision + 1);
+
+constexpr std::array<double, kMaxDecimalPrecision + 1> DecimalSteps(double unit) {
+  std::array<double, kMaxDecimalPrecision + 1> steps{};
+  for (int p = 0; p <= kMaxDecimalPrecision; ++p) {
+    steps[static_cast<std::size_t>(p)] = unit / riravu::text::PowerOfTen(p);
+  }
+  return steps;
+}
+constexpr auto kDecimalSteps = DecimalSteps(1.0);
+constexpr auto kDecimalFeetSteps = DecimalSteps(12.0);
 
 // The whole part, toward zero, as a double (no 32-bit limit); a negative zero
 // becomes +0 so that it prints as "0". Below 2^52 an integer conversion
@@ -322,7 +342,8 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
   }
   const bool fraction_format = IsFractionFormat(format);
   precision = ClampPrecision(format, precision);
-  const double step = fraction_format ? 1.0 / (1 << precision) : 1.0 / PowerOfTen(precision);
+  const auto p = static_cast<std::size_t>(precision);
+  const double step = fraction_format ? kFractionSteps[p] : kDecimalSteps[p];
   // The nudge stays below half a step: at a millionth of a foot and finer it
   // would otherwise turn 0.999999999' into 1'.
   const double whole = WholePart(value + std::min(kNudge, step / 2));
@@ -338,7 +359,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         const int numerator = static_cast<int>(x);
         if (x - numerator < 1e-6) {
           if (whole > 0) {
-            out.PutFixed(whole, 0, options.point);
+            out.PutWhole(whole, options.point);
             out.Put(' ');
           }
           out.PutInt(numerator);
@@ -349,7 +370,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         }
       }
     } else {
-      out.PutFixed(whole, 0, options.point);
+      out.PutWhole(whole, options.point);
       if (feet_inches) out.Put('"');
     }
     if (!feet_inches && !options.suppress_units_display) out.Put('"');
@@ -357,7 +378,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
     if (remainder - step > -step || options.show_fraction) {
       out.PutFixed(value, precision, options.point);
     } else {
-      out.PutFixed(whole, 0, options.point);
+      out.PutWhole(whole, options.point);
     }
     out.Put('\'');
   } else {
@@ -403,7 +424,7 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
     const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
     const double rest = feet * -12.0 + rounded;
     if (feet != 0) {
-      out.PutFixed(feet, 0, options.point);
+      out.PutWhole(feet, options.point);
       out.Put('\'');
       if (rest >= EqualTol) {
         out.Put(' ');
@@ -452,7 +473,11 @@ double CLengthFormatter::Round(double value, ELengthFormat format, int precision
   const double step = GetLengthPrecisionAsLength(format, precision);
   // A format without a step (outside the enumeration) has nothing to round to.
   if (step == 0.0) return value;
-  const double rounded = step * std::floor(value / step + 0.5);
+  const double steps =
+      IsFractionFormat(format)
+          ? value * kFractionScales[static_cast<std::size_t>(ClampPrecision(format, precision))]
+          : value / step;
+  const double rounded = step * std::floor(steps + 0.5);
   // Only a value too large for its step overflows; it has nothing to round.
   return std::isfinite(rounded) ? rounded : value;
 }
@@ -461,8 +486,9 @@ double CLengthFormatter::GetLengthPrecisionAsLength(ELengthFormat format,
                                                     int precision) const noexcept {
   precision = ClampPrecision(format, precision);
   if (KnownFormat(format) != format) return precision == 0 ? 1.0 : 0.0;
-  if (IsFractionFormat(format)) return 1.0 / (1 << precision);
-  return (format == kLengthFormatDecimalFeet ? 12.0 : 1.0) / PowerOfTen(precision);
+  const auto p = static_cast<std::size_t>(precision);
+  if (IsFractionFormat(format)) return kFractionSteps[p];
+  return format == kLengthFormatDecimalFeet ? kDecimalFeetSteps[p] : kDecimalSteps[p];
 }
 
 double CLengthFormatter::GetLengthPrecisionAsLength() const noexcept {

@@ -163,6 +163,17 @@ class TextWriter {
       PutNumber(chars, WriteFixed(chars, value, precision), point);
     }
   }
+  // A whole number, as PutFixed(whole, 0) writes it. `whole` holds no
+  // fraction (a WholePart); below 2^53 its digits come straight from the
+  // integer, without the checks PutFixed makes.
+  void PutWhole(double whole, unsigned short point) {
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    if (!std::signbit(whole) && whole < kTwoTo53) {
+      PutSteps(false, static_cast<std::uint64_t>(whole), 0, point);
+    } else {
+      PutFixed(whole, 0, point);
+    }
+  }
   void PutInt(int value) {
     const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
     PutSteps(value < 0, magnitude, 0, '.');
