@@ -6,7 +6,6 @@
 #include <span>
 
 #include "common/units/lengthformatter.h"
-#include "common/units/numericformatter.h"
 #include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
@@ -92,7 +91,7 @@ quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format
   const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
       std::span<const char>(number, number_end), '.');
   TextWriter out;
-  out.PutNumber(number, number + shown, CNumericFormatter::GetDecimalPointChar());
+  out.PutNumber(number, number + shown, quorin::osutils::GetDecimalSeparator());
   if (with_units) {
     out.Put(' ');
     PutUnits(out, kind, unit);

@@ -70,6 +70,28 @@ constexpr std::array<double, kMaxDecimalPrecision + 1> DecimalSteps(double unit)
 constexpr auto kDecimalSteps = DecimalSteps(1.0);
 constexpr auto kDecimalFeetSteps = DecimalSteps(12.0);
 
+// GetLengthPrecisionAsLength, inline for the formatters.
+double StepOf(ELengthFormat format, int precision) noexcept {
+  const auto p = static_cast<std::size_t>(ClampPrecision(format, precision));
+  if (KnownFormat(format) != format) return p == 0 ? 1.0 : 0.0;
+  if (IsFractionFormat(format)) return kFractionSteps[p];
+  return format == kLengthFormatDecimalFeet ? kDecimalFeetSteps[p] : kDecimalSteps[p];
+}
+
+// Round, inline for the formatters.
+double RoundToStep(double value, ELengthFormat format, int precision) noexcept {
+  const double step = StepOf(format, precision);
+  // A format without a step (outside the enumeration) has nothing to round to.
+  if (step == 0.0) return value;
+  const double steps =
+      IsFractionFormat(format)
+          ? value * kFractionScales[static_cast<std::size_t>(ClampPrecision(format, precision))]
+          : value / step;
+  const double rounded = step * std::floor(steps + 0.5);
+  // Only a value too large for its step overflows; it has nothing to round.
+  return std::isfinite(rounded) ? rounded : value;
+}
+
 // The whole part, toward zero, as a double (no 32-bit limit); a negative zero
 // becomes +0 so that it prints as "0". Below 2^52 an integer conversion
 // gives the same value without a library call.
@@ -186,7 +208,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
   if (i < length) {
     const unsigned short c = text[i];
     int j = pos;
-    if (c == CNumericFormatter::GetDecimalPointChar()) {
+    if (c == quorin::osutils::GetDecimalSeparator()) {
       value = NumberOf(text, 0, length);
       j = SkipDigits(text, i + 1);
     } else if (c == '/') {
@@ -396,7 +418,7 @@ quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format
                                               ELengthUnit unit) const {
   TextWriter out;
   WriteInches(out, value, format, precision, unit,
-              {show_fraction_, suppress_units_display_, CNumericFormatter::GetDecimalPointChar()});
+              {show_fraction_, suppress_units_display_, quorin::osutils::GetDecimalSeparator()});
   return out.Take();
 }
 
@@ -410,9 +432,9 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
   if (!std::isfinite(magnitude)) return quorin_ustring(NonFiniteText(converted));
-  const double rounded = Round(magnitude, format, precision);
+  const double rounded = RoundToStep(magnitude, format, precision);
   const InchOptions options{show_fraction_, suppress_units_display_,
-                            CNumericFormatter::GetDecimalPointChar()};
+                            quorin::osutils::GetDecimalSeparator()};
 
   TextWriter out;
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
@@ -446,7 +468,7 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
   const quorin_ustring s = Format(inches, format, precision, unit);
   const int length = s.length();
   const int begin = riravu::text::MarkerWidth(s);
-  const unsigned short point = CNumericFormatter::GetDecimalPointChar();
+  const unsigned short point = quorin::osutils::GetDecimalSeparator();
   // The unit text starts after the last digit or decimal separator.
   int end = length;
   while (end > begin && !isudigit(s[end - 1]) && s[end - 1] != point) --end;
@@ -470,25 +492,12 @@ quorin_ustring CLengthFormatter::FormatCoordinates(double x, double y, double z)
 }
 
 double CLengthFormatter::Round(double value, ELengthFormat format, int precision) const noexcept {
-  const double step = GetLengthPrecisionAsLength(format, precision);
-  // A format without a step (outside the enumeration) has nothing to round to.
-  if (step == 0.0) return value;
-  const double steps =
-      IsFractionFormat(format)
-          ? value * kFractionScales[static_cast<std::size_t>(ClampPrecision(format, precision))]
-          : value / step;
-  const double rounded = step * std::floor(steps + 0.5);
-  // Only a value too large for its step overflows; it has nothing to round.
-  return std::isfinite(rounded) ? rounded : value;
+  return RoundToStep(value, format, precision);
 }
 
 double CLengthFormatter::GetLengthPrecisionAsLength(ELengthFormat format,
                                                     int precision) const noexcept {
-  precision = ClampPrecision(format, precision);
-  if (KnownFormat(format) != format) return precision == 0 ? 1.0 : 0.0;
-  const auto p = static_cast<std::size_t>(precision);
-  if (IsFractionFormat(format)) return kFractionSteps[p];
-  return format == kLengthFormatDecimalFeet ? kDecimalFeetSteps[p] : kDecimalSteps[p];
+  return StepOf(format, precision);
 }
 
 double CLengthFormatter::GetLengthPrecisionAsLength() const noexcept {
@@ -502,7 +511,7 @@ quorin_ustring CLengthFormatter::FormatPrecisionString(int precision) const {
   if (IsFractionFormat(length_format_)) {
     text.Format("1/%d", 1 << precision);
   } else {
-    text += CNumericFormatter::GetDecimalPointChar();
+    text += quorin::osutils::GetDecimalSeparator();
     for (int i = 0; i < precision; ++i) text += '0';
   }
   return text;
