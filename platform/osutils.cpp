@@ -111,7 +111,7 @@ namespace {
 // The reader of both TextToDouble forms. Bounded, it treats `end` as a NUL.
 template <bool kBounded>
 bool ReadDecimal(unsigned short const* p, unsigned short const* end, double& value) noexcept {
-  const auto at = [end](unsigned short const* q) noexcept -> unsigned short {
+  const auto at = [=](unsigned short const* q) noexcept -> unsigned short {
     if constexpr (kBounded) {
       if (q >= end) return 0;
     }
