@@ -440,26 +440,27 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
   if (inches < 0 && shown != 0) out.Put('-');
-  if (format != kLengthFormatFeetInches) {
-    WriteInches(out, shown, format, precision, unit, options);
-  } else {
+  // Every format but feet and inches is the inch text alone; feet and
+  // inches writes whole feet first, and the inches only where some remain.
+  double inches_shown = shown;
+  if (format == kLengthFormatFeetInches) {
     const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
-    const double rest = feet * -12.0 + rounded;
+    inches_shown = feet * -12.0 + rounded;
+    const bool some_inches = inches_shown >= EqualTol;
     if (feet != 0) {
       out.PutWhole(feet, options.point);
       out.Put('\'');
-      if (rest >= EqualTol) {
+      if (some_inches) {
         out.Put(' ');
-        WriteInches(out, rest, format, precision, unit, options);
       } else if (force_inch_display_) {
         out.Put(" 0\"");
       }
-    } else if (rest >= EqualTol) {
-      WriteInches(out, rest, format, precision, unit, options);
-    } else {
+    } else if (!some_inches) {
       out.Put("0\"");
     }
+    if (!some_inches) return out.Take();
   }
+  WriteInches(out, inches_shown, format, precision, unit, options);
   return out.Take();
 }
 
