@@ -12,6 +12,7 @@
 // operator[] outside [0, length()) gives 0.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -149,6 +150,18 @@ class ZAVIVORODED_API quorin_ustring {
     }
   }
   quorin_ustring& FormatArgs(char const* format, FormatArg const* args, int count);
+
+  // The first `count` units of `block` (count clamped to 0..kInlineCapacity),
+  // built without a call, for writers that collect a short text in a block
+  // of their own: `block` holds at least kInlineCapacity + 1 units, the
+  // ones past `count` need not be initialised. Copying the whole inline
+  // buffer at once is a few moves, where a copy of `count` units is a call.
+  static quorin_ustring FromInlineBlock(unsigned short const* block, int count) noexcept {
+    quorin_ustring text;
+    std::memcpy(text.inline_, block, sizeof text.inline_);
+    text.SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
+    return text;
+  }
 
   // The value quorin::osutils::TextToDouble stores for this text.
   double to_double() const noexcept;

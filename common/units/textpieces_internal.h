@@ -180,6 +180,9 @@ class TextWriter {
   }
 
   quorin::utils::quorin_ustring Take() {
+    if (!spill_ && used_ <= quorin::utils::quorin_ustring::kInlineCapacity) {
+      return quorin::utils::quorin_ustring::FromInlineBlock(block_, used_);
+    }
     if (!spill_) return quorin::utils::quorin_ustring(block_, used_);
     Spill();
     return std::move(*spill_);

@@ -160,6 +160,23 @@ TEST(QuorinUstring, ReadsUtf8AcrossTheInlineBoundary) {
   }
 }
 
+TEST(QuorinUstring, BuildsFromAnInlineBlock) {
+  unsigned short block[quorin_ustring::kInlineCapacity + 1];
+  for (int i = 0; i <= quorin_ustring::kInlineCapacity; ++i) {
+    block[i] = static_cast<unsigned short>('a' + i % 26);
+  }
+  const quorin_ustring five = quorin_ustring::FromInlineBlock(block, 5);
+  EXPECT_EQ(five, "abcde");
+  EXPECT_EQ(five.c_str()[5], 0);
+  EXPECT_TRUE(quorin_ustring::FromInlineBlock(block, -3).empty());
+  const quorin_ustring full = quorin_ustring::FromInlineBlock(block, 99);  // clamped
+  ASSERT_EQ(full.length(), quorin_ustring::kInlineCapacity);
+  EXPECT_EQ(full, quorin_ustring(block, quorin_ustring::kInlineCapacity));
+  quorin_ustring moved = full;  // a copy of it is independent of the block
+  block[0] = 'z';
+  EXPECT_EQ(moved[0], 'a');
+}
+
 struct Utf8Case {
   const char* bytes;
   std::u16string units;
