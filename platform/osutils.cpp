@@ -152,8 +152,10 @@ bool ReadDecimal(unsigned short const* p, unsigned short const* end, double& val
   const std::size_t frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
   if (significant <= 15 && frac_digits <= 22) {
     // The integer below 2^53 and the power of ten are both exact doubles, so
-    // their one division is the correctly rounded value.
-    magnitude = static_cast<double>(digits) / kPowersOfTen[frac_digits];
+    // their one division is the correctly rounded value; a whole number needs
+    // none.
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
+    magnitude = frac_digits == 0 ? whole : whole / kPowersOfTen[frac_digits];
   } else {
     // Leading zeros of the whole part and trailing zeros of the fraction
     // change nothing; without them the long path allocates nothing for up
