@@ -152,7 +152,7 @@ bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chose
     if (unit < 0) return false;
   }
   double read = 0.0;
-  if (!quorin::osutils::TextToDouble(text.c_str(), blank >= 0 ? blank : end, read)) return false;
+  if (!riravu::text::ReadNumber(units, 0, blank >= 0 ? blank : end, read)) return false;
   value = read * kind.factor(unit);
   return true;
 }

@@ -130,31 +130,10 @@ int SkipDigits(Units text, int i) noexcept {
   return i;
 }
 
-// TextToDouble of the units [begin, end), read in place. A '-' and up to
-// 15 digits, the usual typed piece, is its integer value, exact as
-// TextToDouble gives it; anything else goes to TextToDouble.
-bool ReadNumber(Units text, int begin, int end, double& value) noexcept {
-  const bool negative = begin < end && text[begin] == '-';
-  const int first_digit = negative ? begin + 1 : begin;
-  if (end - first_digit <= 15) {
-    std::int64_t digits = 0;
-    int i = first_digit;
-    for (; i < end && isudigit(text[i]); ++i) digits = digits * 10 + (text[i] - '0');
-    if (i == end) {
-      value = 0.0;
-      if (i == first_digit) return false;  // "" and "-" hold no number
-      const auto magnitude = static_cast<double>(digits);
-      value = negative ? -magnitude : magnitude;
-      return true;
-    }
-  }
-  return quorin::osutils::TextToDouble(text.data() + begin, end - begin, value);
-}
-
 // TTOF of the units [begin, end).
 double NumberOf(Units text, int begin, int end) noexcept {
   double value = 0.0;
-  (void)ReadNumber(text, begin, end, value);
+  (void)riravu::text::ReadNumber(text, begin, end, value);
   return value;
 }
 
@@ -254,7 +233,7 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   double feet = 0.0;
   const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
   if (mark != s.end() && mark != s.begin()) {
-    if (!ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
+    if (!riravu::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
     s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
     // "5'-6\"": a dash right after the mark joins feet and inches.
     const int dash = SkipBlanks(s, 0);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "common/units/unitconversion.h"
+#include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
 namespace riravu::text {
@@ -49,6 +50,27 @@ std::size_t LengthWithoutFractionZeros(std::span<const Unit> number, Unit point)
   while (number[end - 1] == '0') --end;  // the point stops it
   if (number[end - 1] == point) --end;
   return end;
+}
+
+// TextToDouble of the units [begin, end), read in place. A '-' and up to
+// 15 digits, the usual typed piece, is its integer value, exact as
+// TextToDouble gives it; anything else goes to TextToDouble.
+inline bool ReadNumber(Units text, int begin, int end, double& value) noexcept {
+  const bool negative = begin < end && text[begin] == '-';
+  const int first_digit = negative ? begin + 1 : begin;
+  if (end - first_digit <= 15) {
+    std::int64_t digits = 0;
+    int i = first_digit;
+    for (; i < end && isudigit(text[i]); ++i) digits = digits * 10 + (text[i] - '0');
+    if (i == end) {
+      value = 0.0;
+      if (i == first_digit) return false;  // "" and "-" hold no number
+      const auto magnitude = static_cast<double>(digits);
+      value = negative ? -magnitude : magnitude;
+      return true;
+    }
+  }
+  return quorin::osutils::TextToDouble(text.data() + begin, end - begin, value);
 }
 
 // The unit texts a typed number may end with, in the order they are tried.
