@@ -169,6 +169,23 @@ ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
   return kLengthUnitInches;
 }
 
+// A run of ASCII digits from `begin`: where it ends, and its TTOF, read on
+// the way (an exact integer for up to 15 digits, TextToDouble beyond).
+struct DigitRun {
+  int end;
+  double value;
+};
+
+DigitRun ScanDigits(Units text, int begin) noexcept {
+  const int length = static_cast<int>(text.size());
+  std::int64_t digits = 0;
+  int i = begin;
+  for (; i < length && isudigit(text[i]) && i - begin < 15; ++i) digits = digits * 10 + (text[i] - '0');
+  if (i == length || !isudigit(text[i])) return {i, static_cast<double>(digits)};
+  i = SkipDigits(text, i);
+  return {i, NumberOf(text, begin, i)};
+}
+
 // The number part of a typed length.
 bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
   value = 0.0;
@@ -176,42 +193,42 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
   if (length == 0) return false;
 
   int i = SkipBlanks(text, 0);
-  const int whole_begin = i;
   const bool negative = i < length && text[i] == '-';
   if (negative) ++i;
-  i = SkipDigits(text, i);
-  const int pos = i;
-  value = NumberOf(text, whole_begin, i);
+  const DigitRun whole = ScanDigits(text, i);
+  // "" and "-" hold no number; "-0" is -0.
+  value = whole.end == i ? 0.0 : negative ? -whole.value : whole.value;
+  i = whole.end;
 
   ELengthUnit found = ImpliedUnit(format, unit);
   if (i < length) {
     const unsigned short c = text[i];
-    int j = pos;
+    int j = i;
     if (c == quorin::osutils::GetDecimalSeparator()) {
       value = NumberOf(text, 0, length);
       j = SkipDigits(text, i + 1);
     } else if (c == '/') {
       const double numerator = value;
       value = 0.0;
-      j = SkipDigits(text, i + 1);
+      const DigitRun denominator = ScanDigits(text, i + 1);
+      j = denominator.end;
       if (j > i + 1) {
-        const double denominator = NumberOf(text, i + 1, j);
-        if (!(denominator > 1e-6)) return false;
-        value = numerator / denominator;
+        if (!(denominator.value > 1e-6)) return false;
+        value = numerator / denominator.value;
       }
     } else if (IsBlank(c)) {
       const int k = SkipBlanks(text, i);
       if (k < length && isudigit(text[k])) {
-        j = SkipDigits(text, k);
+        const DigitRun numerator = ScanDigits(text, k);
+        j = numerator.end;
         if (j >= length || text[j] != '/') return false;
-        const int denominator_begin = j + 1;
-        j = SkipDigits(text, denominator_begin);
-        if (j > denominator_begin) {
-          const double denominator = NumberOf(text, denominator_begin, j);
-          if (!(denominator > 1e-6)) return false;
-          const double fraction = NumberOf(text, k, denominator_begin - 1) / denominator;
+        const DigitRun denominator = ScanDigits(text, j + 1);
+        if (denominator.end > j + 1) {
+          if (!(denominator.value > 1e-6)) return false;
+          const double fraction = numerator.value / denominator.value;
           value = negative ? value - fraction : value + fraction;
         }
+        j = denominator.end;
       }
     }
     if (!UnitsFrom(text, j, found)) return false;
