@@ -12,7 +12,6 @@
 // operator[] outside [0, length()) gives 0.
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -151,16 +150,21 @@ class ZAVIVORODED_API quorin_ustring {
   }
   quorin_ustring& FormatArgs(char const* format, FormatArg const* args, int count);
 
-  // The first `count` units of `block` (count clamped to 0..kInlineCapacity),
-  // built without a call, for writers that collect a short text in a block
-  // of their own: `block` holds at least kInlineCapacity + 1 units, the
-  // ones past `count` need not be initialised. Copying the whole inline
-  // buffer at once is a few moves, where a copy of `count` units is a call.
-  static quorin_ustring FromInlineBlock(unsigned short const* block, int count) noexcept {
-    quorin_ustring text;
-    std::memcpy(text.inline_, block, sizeof text.inline_);
-    text.SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
-    return text;
+  // Writing a short text in place, for code that builds a string once
+  // without a copy: InlineUnits() empties the string and returns its inline
+  // buffer, room for kInlineCapacity units; SetInlineLength(n) then makes the
+  // string the first n of them, n clamped to 0..kInlineCapacity,
+  // NUL-terminated. Between the two its length is 0 and its units are the
+  // writer's, not to be read.
+  unsigned short* InlineUnits() noexcept {
+    delete[] heap_;
+    heap_ = nullptr;
+    capacity_ = kInlineCapacity;
+    SetSize(0);
+    return inline_;
+  }
+  void SetInlineLength(int count) noexcept {
+    if (heap_ == nullptr) SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
   }
 
   // The value quorin::osutils::TextToDouble stores for this text.

@@ -76,9 +76,11 @@ void PutUnits(TextWriter& out, AreaVolumeKind const& kind, int unit) {
 }
 
 quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
-  TextWriter out;
+  quorin_ustring text;
+  TextWriter out(text);
   PutUnits(out, kind, unit);
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
@@ -90,22 +92,26 @@ quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format
                                std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision));
   const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
       std::span<const char>(number, number_end), '.');
-  TextWriter out;
+  quorin_ustring text;
+  TextWriter out(text);
   out.PutNumber(number, number + shown, quorin::osutils::GetDecimalSeparator());
   if (with_units) {
     out.Put(' ');
     PutUnits(out, kind, unit);
   }
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision, AreaVolumeKind const& kind,
                                          int unit) {
-  TextWriter out;
+  quorin_ustring text;
+  TextWriter out(text);
   out.Put(precision);
   out.Put(' ');
   PutUnits(out, kind, unit);
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 unsigned short FoldAscii(unsigned short unit) noexcept {

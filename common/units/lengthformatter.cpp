@@ -412,10 +412,12 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
 
 quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
                                               ELengthUnit unit) const {
-  TextWriter out;
+  quorin_ustring text;
+  TextWriter out(text);
   WriteInches(out, value, format, precision, unit,
               {show_fraction_, suppress_units_display_, quorin::osutils::GetDecimalSeparator()});
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 quorin_ustring CLengthFormatter::Format(double inches) const {
@@ -427,12 +429,17 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   format = KnownFormat(format);
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
-  if (!std::isfinite(magnitude)) return quorin_ustring(NonFiniteText(converted));
+  quorin_ustring text;
+  TextWriter out(text);
+  if (!std::isfinite(magnitude)) {
+    out.Put(NonFiniteText(converted));
+    out.Finish();
+    return text;
+  }
   const double rounded = RoundToStep(magnitude, format, precision);
   const InchOptions options{show_fraction_, suppress_units_display_,
                             quorin::osutils::GetDecimalSeparator()};
 
-  TextWriter out;
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
   if (inches < 0 && shown != 0) out.Put('-');
@@ -454,10 +461,12 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
     } else if (!some_inches) {
       out.Put("0\"");
     }
-    if (!some_inches) return out.Take();
+    if (some_inches) WriteInches(out, inches_shown, format, precision, unit, options);
+  } else {
+    WriteInches(out, inches_shown, format, precision, unit, options);
   }
-  WriteInches(out, inches_shown, format, precision, unit, options);
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat format, int precision,

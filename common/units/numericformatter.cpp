@@ -39,12 +39,14 @@ double CNumericFormatter::Round(double value, int precision) noexcept {
 quorin_ustring CNumericFormatter::Format(double value, int precision) {
   precision = ClampPrecision(precision);
   const double r = Round(value, precision);
-  riravu::text::TextWriter out;
+  quorin_ustring text;
+  riravu::text::TextWriter out(text);
   if (std::fabs(value - r) > 1e-7) out.Put("~ ");
   // Whole numbers print as "%d" does where it can hold them, so -0 shows as
   // "0"; beyond that "%.0f" writes the same digits, and there is no -0.
   out.PutFixed(precision == 0 && r == 0.0 ? 0.0 : r, precision, GetDecimalPointChar());
-  return out.Take();
+  out.Finish();
+  return text;
 }
 
 bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {

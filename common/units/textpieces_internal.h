@@ -117,6 +117,14 @@ inline bool FixedSteps(double value, int precision, std::uint64_t& steps) noexce
   return true;
 }
 
+// The units WriteSteps writes for these arguments.
+inline int StepsLength(bool negative, std::uint64_t steps, int precision) noexcept {
+  int digits = 1;
+  for (std::uint64_t power = 10; digits < 20 && steps >= power; power *= 10) ++digits;
+  if (digits <= precision) digits = precision + 1;
+  return (negative ? 1 : 0) + digits + (precision > 0 ? 1 : 0);
+}
+
 // Writes `steps` as a number with `precision` decimals (0 to 22), a '-' in
 // front when `negative`, `point` between whole part and fraction:
 //   WriteSteps(out, false, 5, 2, '.') -> "0.05". Returns the end.
@@ -150,18 +158,20 @@ inline char* WriteFixed(char* out, double value, int precision) noexcept {
   return std::to_chars(out, out + kFixedChars, value, std::chars_format::fixed, precision).ptr;
 }
 
-// A text being written: UTF-16 units collect on the stack and become one
-// string at the end. Texts longer than the block (long labels, huge numbers)
-// continue in a string on the heap.
+// A text being written straight into a string's inline buffer. Texts
+// longer than that (long labels, huge numbers) continue in a string on the
+// heap, which becomes the text at Finish().
 class TextWriter {
  public:
-  TextWriter() noexcept {}
+  // Empties `text` and writes into its inline buffer; Finish() completes it.
+  explicit TextWriter(quorin::utils::quorin_ustring& text) noexcept
+      : text_(text), units_(text.InlineUnits()) {}
   TextWriter(TextWriter const&) = delete;
   TextWriter& operator=(TextWriter const&) = delete;
 
   void Put(unsigned short unit) {
-    if (used_ == kBlock) Spill();
-    block_[used_++] = unit;
+    if (used_ == kCapacity) Spill();
+    units_[used_++] = unit;
   }
   // ASCII text, up to its NUL.
   void Put(char const* ascii) {
@@ -201,31 +211,37 @@ class TextWriter {
     PutSteps(value < 0, magnitude, 0, '.');
   }
 
-  quorin::utils::quorin_ustring Take() {
-    if (!spill_ && used_ <= quorin::utils::quorin_ustring::kInlineCapacity) {
-      return quorin::utils::quorin_ustring::FromInlineBlock(block_, used_);
+  // Makes the string what was written.
+  void Finish() {
+    if (!spill_) {
+      text_.SetInlineLength(used_);
+    } else {
+      Spill();
+      text_ = std::move(*spill_);
     }
-    if (!spill_) return quorin::utils::quorin_ustring(block_, used_);
-    Spill();
-    return std::move(*spill_);
   }
 
  private:
-  static constexpr int kBlock = 64;
+  static constexpr int kCapacity = quorin::utils::quorin_ustring::kInlineCapacity;
+  static_assert(kCapacity >= kStepsChars);
 
   void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
-    if (used_ > kBlock - kStepsChars) Spill();
-    used_ = static_cast<int>(WriteSteps(block_ + used_, negative, steps, precision, point) - block_);
+    if (used_ > kCapacity - kStepsChars && used_ > kCapacity - StepsLength(negative, steps, precision)) {
+      Spill();
+    }
+    used_ = static_cast<int>(WriteSteps(units_ + used_, negative, steps, precision, point) - units_);
   }
 
+  // Moves what the inline buffer holds to the heap string and starts over.
   void Spill() {
     if (!spill_) spill_.emplace();
-    *spill_ += quorin::utils::quorin_ustring(block_, used_);
+    *spill_ += quorin::utils::quorin_ustring(units_, used_);
     used_ = 0;
   }
 
+  quorin::utils::quorin_ustring& text_;
+  unsigned short* const units_;  // the inline buffer of text_; the first used_ are written
   int used_ = 0;
-  unsigned short block_[kBlock];  // only the first used_ units are written or read
   std::optional<quorin::utils::quorin_ustring> spill_;
 };
 

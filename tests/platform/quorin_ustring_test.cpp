@@ -160,21 +160,25 @@ TEST(QuorinUstring, ReadsUtf8AcrossTheInlineBoundary) {
   }
 }
 
-TEST(QuorinUstring, BuildsFromAnInlineBlock) {
-  unsigned short block[quorin_ustring::kInlineCapacity + 1];
-  for (int i = 0; i <= quorin_ustring::kInlineCapacity; ++i) {
-    block[i] = static_cast<unsigned short>('a' + i % 26);
+TEST(QuorinUstring, IsWrittenInPlace) {
+  quorin_ustring text("a text that is longer than the inline buffer of the string");
+  unsigned short* units = text.InlineUnits();  // drops the heap buffer
+  EXPECT_TRUE(text.empty());
+  for (int i = 0; i < quorin_ustring::kInlineCapacity; ++i) {
+    units[i] = static_cast<unsigned short>('a' + i % 26);
   }
-  const quorin_ustring five = quorin_ustring::FromInlineBlock(block, 5);
-  EXPECT_EQ(five, "abcde");
-  EXPECT_EQ(five.c_str()[5], 0);
-  EXPECT_TRUE(quorin_ustring::FromInlineBlock(block, -3).empty());
-  const quorin_ustring full = quorin_ustring::FromInlineBlock(block, 99);  // clamped
-  ASSERT_EQ(full.length(), quorin_ustring::kInlineCapacity);
-  EXPECT_EQ(full, quorin_ustring(block, quorin_ustring::kInlineCapacity));
-  quorin_ustring moved = full;  // a copy of it is independent of the block
-  block[0] = 'z';
-  EXPECT_EQ(moved[0], 'a');
+  text.SetInlineLength(5);
+  EXPECT_EQ(text, "abcde");
+  EXPECT_EQ(text.c_str()[5], 0);
+  text.SetInlineLength(-3);
+  EXPECT_TRUE(text.empty());
+  text.InlineUnits()[0] = 'q';
+  text.SetInlineLength(99);  // clamped to the inline capacity
+  ASSERT_EQ(text.length(), quorin_ustring::kInlineCapacity);
+  EXPECT_EQ(text[0], 'q');
+  EXPECT_EQ(text.c_str()[quorin_ustring::kInlineCapacity], 0);
+  const quorin_ustring copy = text;
+  EXPECT_EQ(copy, text);
 }
 
 struct Utf8Case {
