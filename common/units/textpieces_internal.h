@@ -117,12 +117,17 @@ inline bool FixedSteps(double value, int precision, std::uint64_t& steps) noexce
   return true;
 }
 
-// The units WriteSteps writes for these arguments.
-inline int StepsLength(bool negative, std::uint64_t steps, int precision) noexcept {
+// The digits WriteSteps writes: those of `steps`, and at least one whole
+// digit (every digit beyond those of `steps` is a zero).
+inline int StepsDigits(std::uint64_t steps, int precision) noexcept {
   int digits = 1;
   for (std::uint64_t power = 10; digits < 20 && steps >= power; power *= 10) ++digits;
-  if (digits <= precision) digits = precision + 1;
-  return (negative ? 1 : 0) + digits + (precision > 0 ? 1 : 0);
+  return digits <= precision ? precision + 1 : digits;
+}
+
+// The units WriteSteps writes for these arguments.
+inline int StepsLength(bool negative, std::uint64_t steps, int precision) noexcept {
+  return (negative ? 1 : 0) + StepsDigits(steps, precision) + (precision > 0 ? 1 : 0);
 }
 
 // Writes `steps` as a number with `precision` decimals (0 to 22), a '-' in
@@ -130,10 +135,7 @@ inline int StepsLength(bool negative, std::uint64_t steps, int precision) noexce
 //   WriteSteps(out, false, 5, 2, '.') -> "0.05". Returns the end.
 template <typename Unit>
 Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, Unit point) noexcept {
-  // At least one whole digit; every digit beyond those of `steps` is a zero.
-  int digits = 1;
-  for (std::uint64_t power = 10; digits < 20 && steps >= power; power *= 10) ++digits;
-  if (digits <= precision) digits = precision + 1;
+  const int digits = StepsDigits(steps, precision);
   if (negative) *out++ = '-';
   Unit* const end = out + digits + (precision > 0 ? 1 : 0);
   Unit* p = end;
