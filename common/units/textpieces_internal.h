@@ -213,6 +213,14 @@ class TextWriter {
     PutSteps(value < 0, magnitude, 0, '.');
   }
 
+  // WriteSteps of these arguments.
+  void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
+    if (used_ > kCapacity - kStepsChars && used_ > kCapacity - StepsLength(negative, steps, precision)) {
+      Spill();
+    }
+    used_ = static_cast<int>(WriteSteps(units_ + used_, negative, steps, precision, point) - units_);
+  }
+
   // Makes the string what was written.
   void Finish() {
     if (!spill_) {
@@ -226,13 +234,6 @@ class TextWriter {
  private:
   static constexpr int kCapacity = quorin::utils::quorin_ustring::kInlineCapacity;
   static_assert(kCapacity >= kStepsChars);
-
-  void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
-    if (used_ > kCapacity - kStepsChars && used_ > kCapacity - StepsLength(negative, steps, precision)) {
-      Spill();
-    }
-    used_ = static_cast<int>(WriteSteps(units_ + used_, negative, steps, precision, point) - units_);
-  }
 
   // Moves what the inline buffer holds to the heap string and starts over.
   void Spill() {
