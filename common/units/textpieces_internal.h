@@ -193,8 +193,7 @@ class TextWriter {
     if (FixedSteps(value, precision, steps)) {
       PutSteps(std::signbit(value), steps, precision, point);
     } else {
-      char chars[kFixedChars];
-      PutNumber(chars, WriteFixed(chars, value, precision), point);
+      PutFixedChars(value, precision, point);
     }
   }
   // A whole number, as PutFixed(whole, 0) writes it. `whole` holds no
@@ -205,7 +204,7 @@ class TextWriter {
     if (!std::signbit(whole) && whole < kTwoTo53) {
       PutSteps(false, static_cast<std::uint64_t>(whole), 0, point);
     } else {
-      PutFixed(whole, 0, point);
+      PutFixedChars(whole, 0, point);
     }
   }
   void PutInt(int value) {
@@ -235,8 +234,15 @@ class TextWriter {
   static constexpr int kCapacity = quorin::utils::quorin_ustring::kInlineCapacity;
   static_assert(kCapacity >= kStepsChars);
 
+  // The rare numbers WriteFixed writes through std::to_chars; out of line,
+  // so that the common paths stay small enough to inline.
+  [[gnu::noinline]] void PutFixedChars(double value, int precision, unsigned short point) {
+    char chars[kFixedChars];
+    PutNumber(chars, WriteFixed(chars, value, precision), point);
+  }
+
   // Moves what the inline buffer holds to the heap string and starts over.
-  void Spill() {
+  [[gnu::noinline]] void Spill() {
     if (!spill_) spill_.emplace();
     *spill_ += quorin::utils::quorin_ustring(units_, used_);
     used_ = 0;
