@@ -39,19 +39,9 @@ unsigned short HostSeparator() noexcept {
 
 bool IsDigit(unsigned short u) noexcept { return u >= '0' && u <= '9'; }
 
-// Up to 15 digits: the digits as an integer below 2^53 and the power of ten
-// of the fraction are both exact doubles, so their one division is the
-// correctly rounded value.
-double SmallDecimal(unsigned short const* int_begin, unsigned short const* int_end,
-                    unsigned short const* frac_begin, unsigned short const* frac_end) noexcept {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::uint64_t digits = 0;
-  for (auto const* d = int_begin; d < int_end; ++d) digits = digits * 10 + (*d - '0');
-  for (auto const* d = frac_begin; d < frac_end; ++d) digits = digits * 10 + (*d - '0');
-  return static_cast<double>(digits) / kPowers[frac_end - frac_begin];
-}
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Any count of digits, through from_chars; beyond the double range the
 // value is infinite when there are whole digits, else zero.
@@ -80,10 +70,11 @@ double LongDecimal(unsigned short const* int_begin, unsigned short const* int_en
 
 }  // namespace
 
-unsigned short GetDecimalSeparator() noexcept {
-  // Relaxed is enough: the word itself is the only data, and all threads see
-  // its changes in one order.
-  unsigned state = g_separator.load(std::memory_order_relaxed);
+namespace {
+
+// Fixes the separator on the first read. Relaxed is enough: the word itself
+// is the only data, and all threads see its changes in one order.
+[[gnu::noinline]] unsigned Latch(unsigned state) noexcept {
   while ((state & kLatched) == 0) {
     const unsigned chosen = state & kUnitMask;
     const unsigned latched = kLatched | (chosen != 0 ? chosen : HostSeparator());
@@ -92,8 +83,18 @@ unsigned short GetDecimalSeparator() noexcept {
       state = latched;
     }
   }
+  return state;
+}
+
+inline unsigned short LatchedSeparator() noexcept {
+  unsigned state = g_separator.load(std::memory_order_relaxed);
+  if ((state & kLatched) == 0) state = Latch(state);
   return static_cast<unsigned short>(state & kUnitMask);
 }
+
+}  // namespace
+
+unsigned short GetDecimalSeparator() noexcept { return LatchedSeparator(); }
 
 bool SetDecimalSeparator(unsigned short separator) noexcept {
   unsigned state = g_separator.load(std::memory_order_relaxed);
@@ -105,46 +106,87 @@ bool SetDecimalSeparator(unsigned short separator) noexcept {
   return false;
 }
 
-bool TextToDouble(unsigned short const* text, double& value) noexcept {
+namespace {
+
+// The reader of both TextToDouble forms. Bounded, it treats `end` as a NUL.
+template <bool kBounded>
+bool ReadDecimal(unsigned short const* p, unsigned short const* end, double& value) noexcept {
+  const auto at = [=](unsigned short const* q) noexcept -> unsigned short {
+    if constexpr (kBounded) {
+      if (q >= end) return 0;
+    }
+    return *q;
+  };
   value = 0.0;
-  if (text == nullptr) return false;
-  const unsigned short separator = GetDecimalSeparator();
-  unsigned short const* p = text;
-  while (*p == ' ') ++p;
+  const unsigned short separator = LatchedSeparator();
+  while (at(p) == ' ') ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
+  if (at(p) == '+' || at(p) == '-') {
     negative = *p == '-';
     ++p;
   }
-  // The digits of the whole part and of the fraction; their leading and
-  // trailing zeros, which change nothing, are dropped below.
+  // The digits of the whole part and of the fraction, collected as one
+  // integer on the way; it is exact while it has at most 15 digits after
+  // its leading zeros (a longer one may wrap, and is not used).
+  std::uint64_t digits = 0;
+  int significant = 0;
   unsigned short const* int_begin = p;
-  while (IsDigit(*p)) ++p;
+  for (; IsDigit(at(p)); ++p) {
+    digits = digits * 10 + (*p - '0');
+    significant += digits != 0 ? 1 : 0;
+  }
   unsigned short const* int_end = p;
   unsigned short const* frac_begin = p;
   unsigned short const* frac_end = p;
-  if (*p == separator && separator != 0) {
+  if (at(p) == separator && separator != 0) {
     frac_begin = ++p;
-    while (IsDigit(*p)) ++p;
+    for (; IsDigit(at(p)); ++p) {
+      digits = digits * 10 + (*p - '0');
+      significant += digits != 0 ? 1 : 0;
+    }
     frac_end = p;
   }
   if (int_begin == int_end && frac_begin == frac_end) return false;  // no digit: no number
 
-  while (int_begin < int_end && *int_begin == '0') ++int_begin;
-  while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
-  const std::size_t int_digits = static_cast<std::size_t>(int_end - int_begin);
+  double magnitude;
   const std::size_t frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
-
-  double magnitude = 0.0;
-  if (int_digits + frac_digits > 0) {
-    magnitude = int_digits + frac_digits <= 15 && frac_digits <= 22
-                    ? SmallDecimal(int_begin, int_end, frac_begin, frac_end)
-                    : LongDecimal(int_begin, int_end, frac_begin, frac_end);
+  if (significant <= 15 && frac_digits <= 22) {
+    // The integer below 2^53 and the power of ten are both exact doubles, so
+    // their one division is the correctly rounded value; a whole number needs
+    // none.
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
+    magnitude = frac_digits == 0 ? whole : whole / kPowersOfTen[frac_digits];
+  } else {
+    // Leading zeros of the whole part and trailing zeros of the fraction
+    // change nothing; without them the long path allocates nothing for up
+    // to 120 digits.
+    while (int_begin < int_end && *int_begin == '0') ++int_begin;
+    while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
+    const bool zero = int_begin == int_end && frac_begin == frac_end;
+    magnitude = zero ? 0.0 : LongDecimal(int_begin, int_end, frac_begin, frac_end);
   }
   value = negative ? -magnitude : magnitude;
 
-  while (*p == ' ') ++p;
-  return *p == 0;
+  while (at(p) == ' ') ++p;
+  return at(p) == 0;
+}
+
+}  // namespace
+
+bool TextToDouble(unsigned short const* text, double& value) noexcept {
+  if (text == nullptr) {
+    value = 0.0;
+    return false;
+  }
+  return ReadDecimal<false>(text, nullptr, value);
+}
+
+bool TextToDouble(unsigned short const* text, int count, double& value) noexcept {
+  if (text == nullptr || count <= 0) {
+    value = 0.0;
+    return false;
+  }
+  return ReadDecimal<true>(text, text + count, value);
 }
 
 }  // namespace quorin::osutils

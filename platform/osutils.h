@@ -25,6 +25,12 @@ namespace quorin::osutils {
 // GetDecimalSeparator().
 ZAVIVORODED_API bool TextToDouble(unsigned short const* text, double& value) noexcept;
 
+// TextToDouble of the first `count` units of `text`, read in place as if a
+// NUL followed them (a NUL among them ends the text there too). A count of 0
+// or less, or nullptr, is the empty text: false, 0.0.
+//   TextToDouble(u"12.5 mm", 4) -> true, 12.5     TextToDouble(u"5'", 1) -> true, 5
+ZAVIVORODED_API bool TextToDouble(unsigned short const* text, int count, double& value) noexcept;
+
 // The system decimal separator as one UTF-16 unit. The first call (from any
 // thread, directly or through TextToDouble or a formatter) latches it for the
 // life of the process: the separator given to SetDecimalSeparator before

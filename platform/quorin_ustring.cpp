@@ -115,7 +115,17 @@ char* WriteFixed(char* buf, double value, int precision) noexcept {
 }  // namespace
 
 quorin_ustring::quorin_ustring(char const* utf8) : quorin_ustring() {
-  if (utf8 != nullptr) AppendUtf8(utf8, std::strlen(utf8));
+  if (utf8 == nullptr) return;
+  // A short ASCII text, the usual literal or label, goes straight into the
+  // inline buffer; the rest, if any, starts at a character boundary.
+  int n = 0;
+  for (; n < kInlineCapacity; ++n) {
+    const auto byte = static_cast<unsigned char>(utf8[n]);
+    if (byte == 0 || byte >= 0x80) break;
+    inline_[n] = byte;
+  }
+  SetSize(n);
+  if (utf8[n] != 0) AppendUtf8(utf8 + n, std::strlen(utf8 + n));
 }
 
 quorin_ustring::quorin_ustring(std::string const& utf8) : quorin_ustring() {

@@ -150,6 +150,23 @@ class ZAVIVORODED_API quorin_ustring {
   }
   quorin_ustring& FormatArgs(char const* format, FormatArg const* args, int count);
 
+  // Writing a short text in place, for code that builds a string once
+  // without a copy: InlineUnits() empties the string and returns its inline
+  // buffer, room for kInlineCapacity units; SetInlineLength(n) then makes the
+  // string the first n of them, n clamped to 0..kInlineCapacity,
+  // NUL-terminated. Between the two its length is 0 and its units are the
+  // writer's, not to be read.
+  unsigned short* InlineUnits() noexcept {
+    delete[] heap_;
+    heap_ = nullptr;
+    capacity_ = kInlineCapacity;
+    SetSize(0);
+    return inline_;
+  }
+  void SetInlineLength(int count) noexcept {
+    if (heap_ == nullptr) SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
+  }
+
   // The value quorin::osutils::TextToDouble stores for this text.
   double to_double() const noexcept;
 

@@ -2,14 +2,16 @@
 // a localized label and an exponent, and reading such text back.
 
 #include <algorithm>
-#include <utility>
+#include <cstddef>
+#include <span>
 
 #include "common/units/lengthformatter.h"
-#include "common/units/numericformatter.h"
 #include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
+using riravu::text::TextWriter;
+using riravu::text::Units;
 
 namespace {
 
@@ -67,36 +69,65 @@ int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int 
 }
 
 // Label and exponent; a unit outside the enumeration has an empty label.
-quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
+void PutUnits(TextWriter& out, AreaVolumeKind const& kind, int unit) {
   const bool labelled = unit >= 0 && unit < kind.label_count;
-  quorin_ustring text = labelled ? kLabelGetters[unit]() : quorin_ustring();
-  if (!(labelled && unit >= kind.first_plain_unit)) text += kind.superscript;
-  return text;
+  if (labelled) out.Put(kLabelGetters[unit]());
+  if (!(labelled && unit >= kind.first_plain_unit)) out.Put(kind.superscript);
 }
 
-quorin_ustring AreaVolumeWithUnits(quorin_ustring text, quorin_ustring const& units) {
-  text += static_cast<unsigned short>(' ');
-  text += units;
+quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
+  quorin_ustring text;
+  TextWriter out(text);
+  PutUnits(out, kind, unit);
+  out.Finish();
   return text;
 }
 
 quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
                                 int precision, double value, bool with_units) {
   const int unit = AreaVolumeDisplayUnit(kind, format, chosen, value);
+  char number[riravu::text::kFixedChars];
+  char const* const number_end =
+      riravu::text::WriteFixed(number, value / kind.factor(unit),
+                               std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision));
+  const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
+      std::span<const char>(number, number_end), '.');
   quorin_ustring text;
-  text.Format("%.*f", std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision),
-              value / kind.factor(unit));
-  text = text.Left(static_cast<int>(
-      riravu::text::LengthWithoutFractionZeros(riravu::text::UnitsOf(text), '.')));
-  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
-  return with_units ? AreaVolumeWithUnits(std::move(text), AreaVolumeUnitsString(kind, unit))
-                    : text;
+  TextWriter out(text);
+  out.PutNumber(number, number + shown, quorin::osutils::GetDecimalSeparator());
+  if (with_units) {
+    out.Put(' ');
+    PutUnits(out, kind, unit);
+  }
+  out.Finish();
+  return text;
+}
+
+quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision, AreaVolumeKind const& kind,
+                                         int unit) {
+  quorin_ustring text;
+  TextWriter out(text);
+  out.Put(precision);
+  out.Put(' ');
+  PutUnits(out, kind, unit);
+  out.Finish();
+  return text;
+}
+
+unsigned short FoldAscii(unsigned short unit) noexcept {
+  return unit >= 'A' && unit <= 'Z' ? static_cast<unsigned short>(unit + ('a' - 'A')) : unit;
 }
 
 // The first unit whose label equals `typed` ignoring ASCII case, or -1.
-int LabelMatch(AreaVolumeKind const& kind, quorin_ustring const& typed) {
+int LabelMatch(AreaVolumeKind const& kind, Units typed) {
   for (int unit = 0; unit < kind.label_count; ++unit) {
-    if (typed.compare_nocase(kLabelGetters[unit]()) == 0) return unit;
+    const quorin_ustring label = kLabelGetters[unit]();
+    if (static_cast<std::size_t>(label.length()) != typed.size()) continue;
+    const Units units = riravu::text::UnitsOf(label);
+    if (std::equal(typed.begin(), typed.end(), units.begin(),
+                   [](unsigned short a, unsigned short b) { return FoldAscii(a) == FoldAscii(b); })) {
+      return unit;
+    }
   }
   return kAreaVolumeNoUnit;
 }
@@ -104,6 +135,7 @@ int LabelMatch(AreaVolumeKind const& kind, quorin_ustring const& typed) {
 bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
                      quorin_ustring const& text, double& value) {
   value = 0.0;
+  const Units units = riravu::text::UnitsOf(text);
   const int length = text.length();
   // The written exponent always goes; it is never a blank, so the last blank
   // is the same with or without it.
@@ -112,17 +144,21 @@ bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chose
   // Without a label the number is read in the unit a zero is shown in.
   int unit = AreaVolumeDisplayUnit(kind, format, chosen, 0.0);
   if (blank >= 0) {
+    // The label runs from after the blank for `count` units.
+    const auto label = [&](int count) {
+      return units.subspan(static_cast<std::size_t>(blank) + 1,
+                           static_cast<std::size_t>(std::max(count, 0)));
+    };
     unit = kAreaVolumeNoUnit;
     // A typed exponent digit counts only when a label stands before it.
     if (end == length && text[end - 1] == kind.digit) {
-      unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 2));
+      unit = LabelMatch(kind, label(end - blank - 2));
     }
-    if (unit < 0) unit = LabelMatch(kind, text.Mid(blank + 1, end - blank - 1));
+    if (unit < 0) unit = LabelMatch(kind, label(end - blank - 1));
     if (unit < 0) return false;
   }
-  const quorin_ustring number = text.Left(blank >= 0 ? blank : end);
   double read = 0.0;
-  if (!quorin::osutils::TextToDouble(number.c_str(), read)) return false;
+  if (!riravu::text::ReadNumber(units, 0, blank >= 0 ? blank : end, read)) return false;
   value = read * kind.factor(unit);
   return true;
 }
@@ -150,11 +186,14 @@ quorin_ustring CLengthFormatter::GetVolumeUnitsString(double cubic_inches) const
 }
 
 quorin_ustring CLengthFormatter::FormatAreaPrecisionString(int precision) const {
-  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetAreaUnitsString(0.0));
+  return AreaVolumePrecisionString(FormatPrecisionString(precision), kAreaKind,
+                                   AreaVolumeDisplayUnit(kAreaKind, length_format_, area_unit_, 0.0));
 }
 
 quorin_ustring CLengthFormatter::FormatVolumePrecisionString(int precision) const {
-  return AreaVolumeWithUnits(FormatPrecisionString(precision), GetVolumeUnitsString(0.0));
+  return AreaVolumePrecisionString(
+      FormatPrecisionString(precision), kVolumeKind,
+      AreaVolumeDisplayUnit(kVolumeKind, length_format_, volume_unit_, 0.0));
 }
 
 bool CLengthFormatter::ParseArea(quorin_ustring const& text, double& square_inches) const {

@@ -1,7 +1,10 @@
 #include "common/units/lengthformatter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "common/units/numericformatter.h"
@@ -14,7 +17,7 @@ using quorin::geometry::EqualTol;
 using quorin::units::conversion::fromInchesTo;
 using quorin::units::conversion::toInchesFrom;
 using quorin::utils::quorin_ustring;
-using riravu::text::PowerOfTen;
+using riravu::text::TextWriter;
 using riravu::text::Units;
 using riravu::text::UnitsOf;
 
@@ -41,19 +44,78 @@ ELengthFormat KnownFormat(ELengthFormat format) noexcept {
              : kLengthFormatFeetInches;
 }
 
-// Precisions pass through shifts and powers of ten only after this clamp.
+// Precisions pass through shifts, powers of ten and the step tables only
+// after this clamp.
 int ClampPrecision(ELengthFormat format, int precision) noexcept {
   return std::clamp(precision, 0,
                     IsFractionFormat(format) ? kMaxFractionPrecision : kMaxDecimalPrecision);
 }
 
-// The whole part, toward zero, as a double (no 32-bit limit); a negative zero
-// becomes +0 so that it prints as "0".
-double WholePart(double value) noexcept { return std::trunc(value) + 0.0; }
+// The steps of each precision as tables: a division on every call costs
+// more than the rest of the rounding. Fraction steps are the powers of two
+// 2^-p, so dividing by one is multiplying by 2^p, exactly. The decimal ones
+// are divided out by the compiler with the same IEEE arithmetic a run-time
+// division does.
+constexpr double kFractionSteps[] = {1.0, 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625};
+constexpr double kFractionScales[] = {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0};
+static_assert(std::size(kFractionSteps) == kMaxFractionPrecision + 1);
 
-quorin_ustring NonFiniteText(double value) {
-  if (std::isnan(value)) return quorin_ustring("nan");
-  return quorin_ustring(value < 0 ? "-inf" : "inf");
+constexpr std::array<double, kMaxDecimalPrecision + 1> DecimalSteps(double unit) {
+  std::array<double, kMaxDecimalPrecision + 1> steps{};
+  for (int p = 0; p <= kMaxDecimalPrecision; ++p) {
+    steps[static_cast<std::size_t>(p)] = unit / riravu::text::PowerOfTen(p);
+  }
+  return steps;
+}
+constexpr auto kDecimalSteps = DecimalSteps(1.0);
+constexpr auto kDecimalFeetSteps = DecimalSteps(12.0);
+
+// GetLengthPrecisionAsLength, inline for the formatters.
+double StepOf(ELengthFormat format, int precision) noexcept {
+  const auto p = static_cast<std::size_t>(ClampPrecision(format, precision));
+  if (KnownFormat(format) != format) return p == 0 ? 1.0 : 0.0;
+  if (IsFractionFormat(format)) return kFractionSteps[p];
+  return format == kLengthFormatDecimalFeet ? kDecimalFeetSteps[p] : kDecimalSteps[p];
+}
+
+// Round, inline for the formatters.
+double RoundToStep(double value, ELengthFormat format, int precision) noexcept {
+  const double step = StepOf(format, precision);
+  // A format without a step (outside the enumeration) has nothing to round to.
+  if (step == 0.0) return value;
+  const double steps =
+      IsFractionFormat(format)
+          ? value * kFractionScales[static_cast<std::size_t>(ClampPrecision(format, precision))]
+          : value / step;
+  const double rounded = step * std::floor(steps + 0.5);
+  // Only a value too large for its step overflows; it has nothing to round.
+  return std::isfinite(rounded) ? rounded : value;
+}
+
+// The whole part, toward zero, as a double (no 32-bit limit); a negative zero
+// becomes +0 so that it prints as "0". Below 2^52 an integer conversion
+// gives the same value without a library call.
+double WholePart(double value) noexcept {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  if (std::fabs(value) < kTwoTo52) return static_cast<double>(static_cast<std::int64_t>(value));
+  return std::trunc(value) + 0.0;
+}
+
+char const* NonFiniteText(double value) noexcept {
+  if (std::isnan(value)) return "nan";
+  return value < 0 ? "-inf" : "inf";
+}
+
+// The mark of a unit, as GetUnitsString gives it.
+char const* UnitMark(ELengthUnit unit) noexcept {
+  switch (unit) {
+    case kLengthUnitFeet: return "'";
+    case kLengthUnitMillimeters: return "mm";
+    case kLengthUnitCentimeters: return "cm";
+    case kLengthUnitMeters: return "m";
+    case kLengthUnitYards: return "yd";
+    default: return "\"";
+  }
 }
 
 bool IsBlank(unsigned short unit) noexcept { return unit == ' '; }
@@ -68,22 +130,21 @@ int SkipDigits(Units text, int i) noexcept {
   return i;
 }
 
-// TTOF of the units [begin, end): copied so the number ends where the run
-// ends (an inline copy for any ordinary number).
-double NumberOf(Units text, int begin, int end) {
-  if (begin >= end) return 0.0;
-  return CNumericFormatter::TTOF(quorin_ustring(text.data() + begin, end - begin));
+// TTOF of the units [begin, end).
+double NumberOf(Units text, int begin, int end) noexcept {
+  double value = 0.0;
+  (void)riravu::text::ReadNumber(text, begin, end, value);
+  return value;
 }
 
-bool EqualsNoCase(Units text, char const* ascii) noexcept {
-  std::size_t i = 0;
-  for (; ascii[i] != 0; ++i) {
-    if (i >= text.size()) return false;
+bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
+  if (text.size() != ascii.size()) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
     unsigned short unit = text[i];
     if (unit >= 'A' && unit <= 'Z') unit = static_cast<unsigned short>(unit + ('a' - 'A'));
     if (unit != static_cast<unsigned char>(ascii[i])) return false;
   }
-  return i == text.size();
+  return true;
 }
 
 bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
@@ -108,51 +169,66 @@ ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
   return kLengthUnitInches;
 }
 
-// The number part of a typed length. `text` is followed in memory by a unit
-// that cannot continue a number (its NUL or a list separator), so the whole
-// text can go to TextToDouble where the leading number is wanted.
+// A run of ASCII digits from `begin`: where it ends, and its TTOF, read on
+// the way (an exact integer for up to 15 digits, TextToDouble beyond).
+struct DigitRun {
+  int end;
+  double value;
+};
+
+DigitRun ScanDigits(Units text, int begin) noexcept {
+  const int length = static_cast<int>(text.size());
+  std::int64_t digits = 0;
+  int i = begin;
+  for (; i < length && isudigit(text[i]) && i - begin < 15; ++i) digits = digits * 10 + (text[i] - '0');
+  if (i == length || !isudigit(text[i])) return {i, static_cast<double>(digits)};
+  i = SkipDigits(text, i);
+  return {i, NumberOf(text, begin, i)};
+}
+
+// The number part of a typed length.
 bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
   value = 0.0;
   const int length = static_cast<int>(text.size());
   if (length == 0) return false;
 
   int i = SkipBlanks(text, 0);
-  const int whole_begin = i;
   const bool negative = i < length && text[i] == '-';
   if (negative) ++i;
-  i = SkipDigits(text, i);
-  const int pos = i;
-  value = NumberOf(text, whole_begin, i);
+  const DigitRun whole = ScanDigits(text, i);
+  // "" and "-" hold no number; "-0" is -0.
+  value = whole.end == i ? 0.0 : negative ? -whole.value : whole.value;
+  i = whole.end;
 
   ELengthUnit found = ImpliedUnit(format, unit);
   if (i < length) {
     const unsigned short c = text[i];
-    int j = pos;
-    if (c == CNumericFormatter::GetDecimalPointChar()) {
-      quorin::osutils::TextToDouble(text.data(), value);
+    int j = i;
+    if (c == quorin::osutils::GetDecimalSeparator()) {
+      value = NumberOf(text, 0, length);
       j = SkipDigits(text, i + 1);
     } else if (c == '/') {
       const double numerator = value;
       value = 0.0;
-      j = SkipDigits(text, i + 1);
+      const DigitRun denominator = ScanDigits(text, i + 1);
+      j = denominator.end;
       if (j > i + 1) {
-        const double denominator = NumberOf(text, i + 1, j);
-        if (!(denominator > 1e-6)) return false;
-        value = numerator / denominator;
+        if (!(denominator.value > 1e-6)) return false;
+        value = numerator / denominator.value;
       }
     } else if (IsBlank(c)) {
       const int k = SkipBlanks(text, i);
       if (k < length && isudigit(text[k])) {
-        j = SkipDigits(text, k);
+        const DigitRun numerator = ScanDigits(text, k);
+        j = numerator.end;
         if (j >= length || text[j] != '/') return false;
-        const int denominator_begin = j + 1;
-        j = SkipDigits(text, denominator_begin);
-        if (j > denominator_begin) {
-          const double denominator = NumberOf(text, denominator_begin, j);
-          if (!(denominator > 1e-6)) return false;
-          const double fraction = NumberOf(text, k, denominator_begin - 1) / denominator;
+        const DigitRun denominator = ScanDigits(text, j + 1);
+        if (denominator.end > j + 1) {
+          if (!(denominator.value > 1e-6)) return false;
+          const double fraction = numerator.value / denominator.value;
           value = negative ? value - fraction : value + fraction;
         }
+        j = denominator.end;
       }
     }
     if (!UnitsFrom(text, j, found)) return false;
@@ -174,8 +250,7 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   double feet = 0.0;
   const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
   if (mark != s.end() && mark != s.begin()) {
-    const quorin_ustring feet_text(s.data(), static_cast<int>(mark - s.begin()));
-    if (!quorin::osutils::TextToDouble(feet_text.c_str(), feet)) return false;
+    if (!riravu::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
     s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
     // "5'-6\"": a dash right after the mark joins feet and inches.
     const int dash = SkipBlanks(s, 0);
@@ -236,14 +311,7 @@ ELengthUnit CLengthFormatter::GetCorrectedLengthUnit() const noexcept {
 }
 
 quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
-  switch (unit) {
-    case kLengthUnitFeet: return quorin_ustring("'");
-    case kLengthUnitMillimeters: return quorin_ustring("mm");
-    case kLengthUnitCentimeters: return quorin_ustring("cm");
-    case kLengthUnitMeters: return quorin_ustring("m");
-    case kLengthUnitYards: return quorin_ustring("yd");
-    default: return quorin_ustring("\"");
-  }
+  return quorin_ustring(UnitMark(unit));
 }
 
 quorin_ustring CLengthFormatter::GetInchesString() {
@@ -273,27 +341,35 @@ quorin_ustring CLengthFormatter::GetGallonsString() {
 
 // ---- Length text --------------------------------------------------------------
 
-quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
-                                              ELengthUnit unit) const {
-  if (!std::isfinite(value)) return NonFiniteText(value);
+namespace {
+
+// The settings the inch text depends on besides its arguments.
+struct InchOptions {
+  bool show_fraction;
+  bool suppress_units_display;
+  unsigned short point;  // the system decimal separator
+};
+
+// FormatInches, written to `out`.
+void WriteInches(TextWriter& out, double value, ELengthFormat format, int precision,
+                 ELengthUnit unit, InchOptions const& options) {
+  if (!std::isfinite(value)) return out.Put(NonFiniteText(value));
   if (value < 0) {
-    quorin_ustring text("-");
-    text += FormatInches(-value, format, precision, unit);
-    return text;
+    out.Put('-');
+    value = -value;
   }
   const bool fraction_format = IsFractionFormat(format);
   precision = ClampPrecision(format, precision);
-  const double step =
-      GetLengthPrecisionAsLength(fraction_format ? format : kLengthFormatDecimal, precision);
+  const auto p = static_cast<std::size_t>(precision);
+  const double step = fraction_format ? kFractionSteps[p] : kDecimalSteps[p];
   // The nudge stays below half a step: at a millionth of a foot and finer it
   // would otherwise turn 0.999999999' into 1'.
   const double whole = WholePart(value + std::min(kNudge, step / 2));
   const double remainder = precision != 0 ? value - whole : 0.0;
 
-  quorin_ustring text;
   if (fraction_format) {
     const bool feet_inches = format == kLengthFormatFeetInches;
-    if (remainder - step > -EqualTol || (feet_inches && show_fraction_)) {
+    if (remainder - step > -EqualTol || (feet_inches && options.show_fraction)) {
       // The first power-of-two denominator that holds the remainder gives the
       // fraction in lowest terms. |x| < 65, so the int conversion is safe.
       for (int denominator = 2; denominator <= 64; denominator *= 2) {
@@ -301,31 +377,46 @@ quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format
         const int numerator = static_cast<int>(x);
         if (x - numerator < 1e-6) {
           if (whole > 0) {
-            text.Format(feet_inches ? "%.0f %d/%d\"" : "%.0f %d/%d", whole, numerator, denominator);
-          } else {
-            text.Format(feet_inches ? "%d/%d\"" : "%d/%d", numerator, denominator);
+            out.PutWhole(whole, options.point);
+            out.Put(' ');
           }
+          out.PutInt(numerator);
+          out.Put('/');
+          out.PutInt(denominator);
+          if (feet_inches) out.Put('"');
           break;
         }
       }
     } else {
-      text.Format(feet_inches ? "%.0f\"" : "%.0f", whole);
+      out.PutWhole(whole, options.point);
+      if (feet_inches) out.Put('"');
     }
-    if (!feet_inches && !suppress_units_display_) text += '"';
+    if (!feet_inches && !options.suppress_units_display) out.Put('"');
   } else if (format == kLengthFormatDecimalFeet) {
-    if (remainder - step > -step || show_fraction_) {
-      text.Format("%.*f'", precision, value);
+    if (remainder - step > -step || options.show_fraction) {
+      out.PutFixed(value, precision, options.point);
     } else {
-      text.Format("%.0f'", whole);
+      out.PutWhole(whole, options.point);
     }
+    out.Put('\'');
   } else {
-    text.Format("%.*lf", precision, value);
-    if (!suppress_units_display_) {
-      if (unit >= kLengthUnitMillimeters && unit <= kLengthUnitYards) text += ' ';
-      text += GetUnitsString(unit);
+    out.PutFixed(value, precision, options.point);
+    if (!options.suppress_units_display) {
+      if (unit >= kLengthUnitMillimeters && unit <= kLengthUnitYards) out.Put(' ');
+      out.Put(UnitMark(unit));
     }
   }
-  text.replace_all('.', CNumericFormatter::GetDecimalPointChar());
+}
+
+}  // namespace
+
+quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
+                                              ELengthUnit unit) const {
+  quorin_ustring text;
+  TextWriter out(text);
+  WriteInches(out, value, format, precision, unit,
+              {show_fraction_, suppress_units_display_, quorin::osutils::GetDecimalSeparator()});
+  out.Finish();
   return text;
 }
 
@@ -338,35 +429,43 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   format = KnownFormat(format);
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
-  if (!std::isfinite(magnitude)) return NonFiniteText(converted);
-  const double rounded = Round(magnitude, format, precision);
-
-  quorin_ustring number;
-  double sign_reference = rounded;
-  if (format == kLengthFormatDecimal || format == kLengthFormatFractional) {
-    number = FormatInches(rounded, format, precision, unit);
-  } else if (format == kLengthFormatDecimalFeet) {
-    sign_reference = rounded * kFeetPerInch;
-    number = FormatInches(sign_reference, format, precision, unit);
-  } else {
-    const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
-    const double rest = feet * -12.0 + rounded;
-    if (feet != 0 && rest >= EqualTol) {
-      number.Format("%.0f' ", feet);
-      number += FormatInches(rest, format, precision, unit);
-    } else if (feet != 0) {
-      number.Format(force_inch_display_ ? "%.0f' 0\"" : "%.0f'", feet);
-    } else if (rest >= EqualTol) {
-      number = FormatInches(rest, format, precision, unit);
-    } else {
-      number = quorin_ustring("0\"");
-    }
-  }
-
   quorin_ustring text;
-  if (std::fabs(magnitude - rounded) >= EqualTol) text += quorin_ustring("~ ");
-  if (inches < 0 && sign_reference != 0) text += '-';
-  text += number;
+  TextWriter out(text);
+  if (!std::isfinite(magnitude)) {
+    out.Put(NonFiniteText(converted));
+    out.Finish();
+    return text;
+  }
+  const double rounded = RoundToStep(magnitude, format, precision);
+  const InchOptions options{show_fraction_, suppress_units_display_,
+                            quorin::osutils::GetDecimalSeparator()};
+
+  if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
+  const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
+  if (inches < 0 && shown != 0) out.Put('-');
+  // Every format but feet and inches is the inch text alone; feet and
+  // inches writes whole feet first, and the inches only where some remain.
+  double inches_shown = shown;
+  if (format == kLengthFormatFeetInches) {
+    const double feet = WholePart((rounded + kNudge) * kFeetPerInch);
+    inches_shown = feet * -12.0 + rounded;
+    const bool some_inches = inches_shown >= EqualTol;
+    if (feet != 0) {
+      out.PutWhole(feet, options.point);
+      out.Put('\'');
+      if (some_inches) {
+        out.Put(' ');
+      } else if (force_inch_display_) {
+        out.Put(" 0\"");
+      }
+    } else if (!some_inches) {
+      out.Put("0\"");
+    }
+    if (some_inches) WriteInches(out, inches_shown, format, precision, unit, options);
+  } else {
+    WriteInches(out, inches_shown, format, precision, unit, options);
+  }
+  out.Finish();
   return text;
 }
 
@@ -375,7 +474,7 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
   const quorin_ustring s = Format(inches, format, precision, unit);
   const int length = s.length();
   const int begin = riravu::text::MarkerWidth(s);
-  const unsigned short point = CNumericFormatter::GetDecimalPointChar();
+  const unsigned short point = quorin::osutils::GetDecimalSeparator();
   // The unit text starts after the last digit or decimal separator.
   int end = length;
   while (end > begin && !isudigit(s[end - 1]) && s[end - 1] != point) --end;
@@ -399,20 +498,12 @@ quorin_ustring CLengthFormatter::FormatCoordinates(double x, double y, double z)
 }
 
 double CLengthFormatter::Round(double value, ELengthFormat format, int precision) const noexcept {
-  const double step = GetLengthPrecisionAsLength(format, precision);
-  // A format without a step (outside the enumeration) has nothing to round to.
-  if (step == 0.0) return value;
-  const double rounded = step * std::floor(value / step + 0.5);
-  // Only a value too large for its step overflows; it has nothing to round.
-  return std::isfinite(rounded) ? rounded : value;
+  return RoundToStep(value, format, precision);
 }
 
 double CLengthFormatter::GetLengthPrecisionAsLength(ELengthFormat format,
                                                     int precision) const noexcept {
-  precision = ClampPrecision(format, precision);
-  if (KnownFormat(format) != format) return precision == 0 ? 1.0 : 0.0;
-  if (IsFractionFormat(format)) return 1.0 / (1 << precision);
-  return (format == kLengthFormatDecimalFeet ? 12.0 : 1.0) / PowerOfTen(precision);
+  return StepOf(format, precision);
 }
 
 double CLengthFormatter::GetLengthPrecisionAsLength() const noexcept {
@@ -426,7 +517,7 @@ quorin_ustring CLengthFormatter::FormatPrecisionString(int precision) const {
   if (IsFractionFormat(length_format_)) {
     text.Format("1/%d", 1 << precision);
   } else {
-    text += CNumericFormatter::GetDecimalPointChar();
+    text += quorin::osutils::GetDecimalSeparator();
     for (int i = 0; i < precision; ++i) text += '0';
   }
   return text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
@@ -11,10 +12,42 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
-constexpr double kTwoTo31 = 2147483648.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
 
 int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
+
+// 10^p and its inverse for every precision, computed by the compiler with
+// the same IEEE arithmetic as at run time: a division fewer per call.
+struct Scales {
+  double scale[kMaxPrecision + 1];
+  double inverse[kMaxPrecision + 1];
+};
+constexpr Scales kScales = [] {
+  Scales scales{};
+  for (int p = 0; p <= kMaxPrecision; ++p) {
+    scales.scale[p] = riravu::text::PowerOfTen(p);
+    scales.inverse[p] = 1.0 / scales.scale[p];
+  }
+  return scales;
+}();
+
+// Round() for a clamped precision. `steps` receives the whole count of steps
+// the magnitude rounded to, or -1 where the value is returned unchanged.
+double RoundedSteps(double value, int precision, double& steps) noexcept {
+  const double a = std::fabs(value);
+  double r;
+  if (precision == 0) {
+    r = std::trunc(a + 0.5);
+    steps = r;
+  } else {
+    const double scale = kScales.scale[precision];
+    const double scaled = (kScales.inverse[precision] * 0.5 + a) * scale;
+    // At 2^53 and beyond the scaled value has no fraction left to drop.
+    steps = scaled < kTwoTo53 ? std::trunc(scaled) : -1.0;
+    r = steps >= 0.0 ? steps / scale : a;
+  }
+  return value < 0 ? -r : r;
+}
 
 }  // namespace
 
@@ -23,37 +56,31 @@ quorin_ustring CNumericFormatter::Format(double value) const { return Format(val
 double CNumericFormatter::Round(double value) const noexcept { return Round(value, precision_); }
 
 double CNumericFormatter::Round(double value, int precision) noexcept {
-  precision = ClampPrecision(precision);
-  const double a = std::fabs(value);
-  double r;
-  if (precision == 0) {
-    r = std::trunc(a + 0.5);
-  } else {
-    const double scale = riravu::text::PowerOfTen(precision);
-    const double scaled = (1.0 / scale * 0.5 + a) * scale;
-    // At 2^53 and beyond the scaled value has no fraction left to drop.
-    r = scaled < kTwoTo53 ? std::trunc(scaled) / scale : a;
-  }
-  return value < 0 ? -r : r;
+  double steps = 0.0;
+  return RoundedSteps(value, ClampPrecision(precision), steps);
 }
 
 quorin_ustring CNumericFormatter::Format(double value, int precision) {
   precision = ClampPrecision(precision);
-  const double r = Round(value, precision);
+  double steps = 0.0;
+  const double r = RoundedSteps(value, precision, steps);
   quorin_ustring text;
-  if (precision != 0) {
-    text.Format("%.*lf", precision, r);
-  } else if (std::fabs(r) < kTwoTo31) {
-    text.Format("%d", static_cast<int>(r));
+  riravu::text::TextWriter out(text);
+  if (std::fabs(value - r) > 1e-7) out.Put("~ ");
+  // r is the correctly rounded steps / 10^precision. Where steps is below
+  // 2^50 and 10^precision exact, r lies within r * 2^-53 of that quotient,
+  // far less than half a step, so "%.*f" of r writes the digits of steps.
+  // Whole numbers print as "%d" does where it can hold them, so -0 shows as
+  // "0"; beyond that "%.0f" writes the same digits, and there is no -0.
+  constexpr double kTwoTo50 = 1125899906842624.0;
+  const unsigned short point = GetDecimalPointChar();
+  if (steps >= 0.0 && steps < kTwoTo50 && precision <= 22) {
+    const bool negative = value < 0 && !(precision == 0 && steps == 0.0);
+    out.PutSteps(negative, static_cast<std::uint64_t>(steps), precision, point);
   } else {
-    text.Format("%.0f", r);  // the same digits where "%d" cannot hold them
+    out.PutFixed(precision == 0 && r == 0.0 ? 0.0 : r, precision, point);
   }
-  if (std::fabs(value - r) > 1e-7) {
-    quorin_ustring marked("~ ");
-    marked += text;
-    text = std::move(marked);
-  }
-  text.replace_all('.', GetDecimalPointChar());
+  out.Finish();
   return text;
 }
 

@@ -34,6 +34,18 @@ class TextToDoubleTest : public testing::Test {
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(std::signbit(value), std::signbit(c.value));
     EXPECT_EQ(quorin_ustring(c.text).to_double(), c.value);
+
+    // The counted form reads the same text in place, whatever follows it.
+    const std::string text(c.text);
+    for (char const* after : {"", "7", ".5", " x", "\t"}) {
+      SCOPED_TRACE(after);
+      const quorin_ustring longer((text + after).c_str());
+      double counted = -999.0;
+      EXPECT_EQ(quorin::osutils::TextToDouble(longer.c_str(), static_cast<int>(text.size()), counted),
+                c.ok);
+      EXPECT_EQ(counted, c.value);
+      EXPECT_EQ(std::signbit(counted), std::signbit(c.value));
+    }
   }
 };
 
@@ -48,6 +60,13 @@ TEST_F(TextToDoubleTest, ReadsTheNumberAtTheStart) {
       {"nan", false, 0.0},        {"0x10", false, 0.0},       {"--5", false, 0.0},
       {"- 5", false, 0.0},        {"0.1", true, 0.1},         {"000123.4500", true, 123.45},
       {"2.675", true, 2.675},
+      // More digits than the integer path holds, each way of having them.
+      {"1.0000000000000000000000000", true, 1.0},
+      {"0.0000000000000000000000000", true, 0.0},
+      {"-0.00000000000000000000000001", true, -1e-26},
+      {"000000000000000000000000012.5", true, 12.5},
+      {"123456789012345.6", true, 123456789012345.6},
+      {"12345678901234567890123", true, 1.2345678901234568e22},
   };
   for (const TextCase& c : cases) Check(c);
 }
@@ -90,10 +109,23 @@ TEST_F(TextToDoubleTest, ReadsBackPrintedDoubles) {
   }
 }
 
-TEST_F(TextToDoubleTest, ReadsNothingFromNull) {
+TEST_F(TextToDoubleTest, ReadsNothingFromNullOrNoUnits) {
   double value = -999.0;
   EXPECT_FALSE(quorin::osutils::TextToDouble(nullptr, value));
   EXPECT_EQ(value, 0.0);
+  const quorin_ustring five("5");
+  for (int count : {0, -1}) {
+    value = -999.0;
+    EXPECT_FALSE(quorin::osutils::TextToDouble(five.c_str(), count, value));
+    EXPECT_EQ(value, 0.0);
+  }
+  value = -999.0;
+  EXPECT_FALSE(quorin::osutils::TextToDouble(nullptr, 3, value));
+  EXPECT_EQ(value, 0.0);
+  // A NUL among the counted units ends the text, as it does for the other form.
+  const unsigned short nul[] = {'1', '2', 0, '3'};
+  EXPECT_TRUE(quorin::osutils::TextToDouble(nul, 4, value));
+  EXPECT_EQ(value, 12.0);
 }
 
 }  // namespace

@@ -142,6 +142,45 @@ TEST(QuorinUstring, TakesTheCpp20Literals) {
   EXPECT_EQ(quorin_ustring("ab").length(), 2);
 }
 
+// ASCII is copied ahead, up to the inline capacity; what follows it, ASCII
+// or not, must come out the same wherever the split falls.
+TEST(QuorinUstring, ReadsUtf8AcrossTheInlineBoundary) {
+  for (int ascii : {0, 1, 30, 31, 32, 40}) {
+    SCOPED_TRACE(ascii);
+    const std::string prefix(static_cast<std::size_t>(ascii), 'a');
+    const quorin_ustring squared((prefix + "\xC2\xB2z").c_str());
+    ASSERT_EQ(squared.length(), ascii + 2);
+    EXPECT_EQ(squared[ascii], 0x00B2);
+    EXPECT_EQ(squared[ascii + 1], 'z');
+    EXPECT_EQ(squared.c_str()[ascii + 2], 0);
+    const quorin_ustring broken((prefix + "\x80").c_str());
+    ASSERT_EQ(broken.length(), ascii + 1);
+    EXPECT_EQ(broken[ascii], 0xFFFD);
+    EXPECT_EQ(quorin_ustring(prefix.c_str()).length(), ascii);
+  }
+}
+
+TEST(QuorinUstring, IsWrittenInPlace) {
+  quorin_ustring text("a text that is longer than the inline buffer of the string");
+  unsigned short* units = text.InlineUnits();  // drops the heap buffer
+  EXPECT_TRUE(text.empty());
+  for (int i = 0; i < quorin_ustring::kInlineCapacity; ++i) {
+    units[i] = static_cast<unsigned short>('a' + i % 26);
+  }
+  text.SetInlineLength(5);
+  EXPECT_EQ(text, "abcde");
+  EXPECT_EQ(text.c_str()[5], 0);
+  text.SetInlineLength(-3);
+  EXPECT_TRUE(text.empty());
+  text.InlineUnits()[0] = 'q';
+  text.SetInlineLength(99);  // clamped to the inline capacity
+  ASSERT_EQ(text.length(), quorin_ustring::kInlineCapacity);
+  EXPECT_EQ(text[0], 'q');
+  EXPECT_EQ(text.c_str()[quorin_ustring::kInlineCapacity], 0);
+  const quorin_ustring copy = text;
+  EXPECT_EQ(copy, text);
+}
+
 struct Utf8Case {
   const char* bytes;
   std::u16string units;

@@ -62,6 +62,10 @@ void CheckAllAgree(Checks& checks, unsigned short separator) {
   CHECK_THAT(checks, CNumericFormatter::GetDecimalPointChar() == separator);
   CHECK_THAT(checks, CNumericFormatter::GetSeparatorChar() == (separator == ',' ? ';' : ','));
   if (separator == ',') {
+    bool ok = false;
+    CHECK_THAT(checks, Read("12,5", &ok) == 12.5 && ok);
+    CHECK_THAT(checks, Read("12.5", &ok) == 12.0 && !ok);  // '.' is just another character
+    CHECK_THAT(checks, Read(",5", &ok) == 0.5 && ok);
     CHECK_THAT(checks, Read("1,5") == 1.5);
     CHECK_THAT(checks, CNumericFormatter::Format(1234.5, 1) == "1234,5");
     CHECK_THAT(checks, ParseLength("1,5\"") == 1.5);
