@@ -31,7 +31,8 @@ class Converter {
   // input cannot be read (nothing is appended then). The error tells why when
   // the reader says, and where, as the 1-based column in code points of
   // `input`: cannot read "5 fx" as a length: unknown unit "fx" at 3.
-  // Allocates nothing once its buffers have grown to the longest value seen.
+  // A value that is read allocates nothing once the buffers have grown to the
+  // longest value seen.
   bool Convert(std::string_view input, std::string& out, std::string& error);
 
  private:
