@@ -224,26 +224,85 @@ TEST(Riravu, RunsEveryCommand) {
   });
 }
 
+// parse and convert read the notations people type; --strict reads only the
+// library's own forms, as before, and its message has no reason.
+TEST(Riravu, ReadsTypedForms) {
+  Check({
+      {{"length", "parse", "5 ft 6 in", "5' 6½\"", "1′ 1″", "6-1/2\"", "1' 2\" + 1/4\""}, "",
+       "66\n66.5\n13\n6.5\n14.25\n", "", 0},
+      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1 m 20 cm", "1200"}, "",
+       "47.24409448818898\n47.24409448818898\n", "", 0},
+      {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "--to-precision", "1",
+        "5 feet 6 inches"}, "", "1676.4 mm\n", "", 0},
+      {{"area", "parse", "2 sq ft", "2 ft^2"}, "", "288\n288\n", "", 0},
+      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 square feet"}, "",
+       "0.19 m²\n", "", 0},
+      {{"volume", "parse", "3 cu ft", "1.5 L"}, "", "5184\n91.53561614209843\n", "", 0},
+      {{"angle", "parse", "30°15'30\"", "45 deg", "8%"}, "",
+       "0.5281075428326176\n0.7853981633974485\n0.07982998571223732\n", "", 0},
+      {{"scale", "parse", "1/4\" = 1'-0\"", "1\" = 20'", "50%"}, "",
+       "0.020833333333333332\n0.004166666666666667\n0.5\n", "", 0},
+      // Texts the library's own parsers read keep their reading.
+      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n", "", 0},
+      {{"length", "parse", "--strict", "5 ft 6 in"}, "", "\n",
+       "riravu: cannot read \"5 ft 6 in\" as a length\n", 1},
+      {{"length", "parse", "--strict", "5' 6 1/2\""}, "", "66.5\n", "", 0},
+      {{"area", "parse", "--strict", "2 sq ft"}, "", "\n", "riravu: cannot read \"2 sq ft\" as an area\n",
+       1},
+      {{"angle", "parse", "--strict", "45 deg"}, "", "\n", "\"45 deg\" as an angle\n", 1},
+      {{"scale", "parse", "--strict", "1/4\" = 1'-0\"", "0"}, "", "\n\n",
+       "riravu: cannot read \"0\" as a scale\n", 1},
+      {{"scale", "parse", "0"}, "", "0\n", "", 0},  // the text of no scale
+      {{"length", "convert", "--strict", "5 ft"}, "", "\n", "\"5 ft\" as a length\n", 1},
+  });
+}
+
+// A refused text is reported with the reason and the column, from 1, of the
+// part that could not be read, counted in characters of the text as given.
+TEST(Riravu, ShowsWhereATextWentWrong) {
+  Check({
+      // Leading blanks count; a typographic mark is one character, not three bytes.
+      {{"length", "parse", " 5 ft 6 inx", "5′ 6 fx"}, "", "\n\n",
+       "riravu: cannot read \" 5 ft 6 inx\" as a length: unknown unit \"inx\" at 9\n"
+       "riravu: cannot read \"5′ 6 fx\" as a length: unknown unit \"fx\" at 6\n", 1},
+      // Something missing at the end is shown after the last character.
+      {{"length", "parse", "5 ft -"}, "", "\n",
+       "riravu: cannot read \"5 ft -\" as a length: number expected at 7\n", 1},
+      {{"length", "parse", "6 1/0\""}, "", "\n", ": zero denominator \"0\" at 5\n", 1},
+      {{"area", "parse", "2 L"}, "", "\n", "as an area: not an area unit \"L\" at 3\n", 1},
+      {{"angle", "parse", "15' 30°"}, "", "\n", "as an angle: out of order \"°\" at 7\n", 1},
+      {{"scale", "parse", "1/4\" = 1"}, "", "\n",
+       "as a scale: unit on one side only \"1\" at 8\n", 1},
+      // In column mode the column is that of the field's text, unquoted.
+      {{"length", "parse", "--csv", "--header", "--column", "2"}, "a,b\n\"x, y\",\"5 fx\"\n",
+       "a,b\n\"x, y\",\n",
+       "riravu: line 2: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
+  });
+}
+
 // Bad input is reported with what it was, its output line stays empty, every
 // other input is still converted, and the exit status is 1.
 TEST(Riravu, ReportsBadInputAndGoesOn) {
   Check({
-      {{"length", "parse", "12 ft"}, "", "\n", "riravu: cannot read \"12 ft\" as a length\n", 1},
+      {{"length", "parse", "5 fx"}, "", "\n",
+       "riravu: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
       {{"length", "format", "nan", "66.5", "1e999", "12abc", "inf"}, "", "\n5' 6 1/2\"\n\n\n\n",
        "riravu: cannot read \"12abc\" as a number\n", 1},
       {{"length", "format", "1e999"}, "", "\n", "\"1e999\" as a number: not a finite value", 1},
       {{"length", "format", "nan"}, "", "\n", "\"nan\" as a number: not a finite value", 1},
       // Lengths and areas beyond the double range read as infinities: refused.
       {{"area", "parse", std::string(400, '9')}, "", "\n", "not a finite value", 1},
-      {{"area", "parse", "3 sq ft"}, "", "\n", "cannot read \"3 sq ft\" as an area", 1},
+      {{"area", "parse", "3 sq fx"}, "", "\n", "cannot read \"3 sq fx\" as an area: unknown unit", 1},
       {{"volume", "parse", "2 pints"}, "", "\n", "as a volume", 1},
       {{"angle", "parse", "1:x"}, "", "\n", "cannot read \"1:x\" as an angle", 1},
       {{"scale", "parse", "1:0", "1:8"}, "", "\n0.125\n", "cannot read \"1:0\" as a scale", 1},
       // Control characters are shown escaped, so that a message keeps to its line.
-      {{"length", "parse", "5\x01\t"}, "", "\n", "cannot read \"5\\x01\\t\" as a length\n", 1},
-      // A long text is cut short in the message.
-      {{"length", "parse", std::string(100, '5') + " ft"}, "", "\n",
-       "cannot read \"" + std::string(80, '5') + "\"... as a length\n", 1},
+      {{"length", "parse", "5\x01\t"}, "", "\n",
+       "cannot read \"5\\x01\\t\" as a length: unexpected character \"\\x01\" at 2\n", 1},
+      // A long text is cut short in the message; the column still counts the whole text.
+      {{"length", "parse", std::string(100, '5') + " fx"}, "", "\n",
+       "cannot read \"" + std::string(80, '5') + "\"... as a length: unknown unit \"fx\" at 102\n",
+       1},
       // A NUL does not end the text early.
       {{"length", "parse"}, std::string("5'\0x\n", 5), "\n", "line 1: cannot read", 1},
   });
@@ -255,8 +314,8 @@ TEST(Riravu, StreamsStandardInput) {
       // one output line for each input line.
       {{"length", "format"}, "66.5\n12abc\n30\n", "5' 6 1/2\"\n\n2' 6\"\n",
        "riravu: line 2: cannot read \"12abc\" as a number\n", 1},
-      {{"length", "parse"}, "5' 6 1/2\"\n\n   \n12 ft\n1'\n", "66.5\n\n   \n\n12\n",
-       "riravu: line 4: cannot read \"12 ft\" as a length\n", 1},
+      {{"length", "parse"}, "5' 6 1/2\"\n\n   \n5 fx\n5 ft 6 in\n", "66.5\n\n   \n\n66\n",
+       "riravu: line 4: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
       // Each output line ends as its input line did; a last line without an end gets LF.
       {{"length", "format"}, "66.5\r\n30\n12\r\n6", "5' 6 1/2\"\r\n2' 6\"\n1'\r\n6\"\n", "", 0},
       {{"length", "format"}, "", "", "", 0},
@@ -277,11 +336,12 @@ TEST(Riravu, ConvertsAColumn) {
       "part,length,qty\n"
       "shelf,\"5' 6 1/2\"\"\",4\n"
       "\"side, left\",\"2' 11\"\"\",2\n"
-      "top,12 ft,1\n"
+      "top,12 fx,1\n"
       ",,\n"
       "\n"
       "rail,\"3'\r\n6\"\"\",1\r\n"
-      "plinth,6\"\n";
+      "plinth,6\"\n"
+      "apron,\"6-1/2\"\"\",2\n";
   Check({
       {convert({"--csv", "--header", "--column", "2"}), csv,
        "part,length,qty\n"
@@ -291,20 +351,22 @@ TEST(Riravu, ConvertsAColumn) {
        ",,\n"
        "\n"
        "rail,,1\r\n"
-       "plinth,152.4 mm\n",
-       "riravu: line 4: cannot read \"12 ft\" as a length\n"
-       "riravu: line 7: cannot read \"3'\\r\\n6\"\" as a length\n",
+       "plinth,152.4 mm\n"
+       "apron,165.1 mm,2\n",
+       "riravu: line 4: cannot read \"12 fx\" as a length: unknown unit \"fx\" at 4\n"
+       "riravu: line 7: cannot read \"3'\\r\\n6\"\" as a length: number expected \"\\r\" at 3\n",
        1},
       {convert({"--csv", "--header", "--keep-bad", "--column", "2"}), csv,
        "part,length,qty\n"
        "shelf,1689.1 mm,4\n"
        "\"side, left\",889.0 mm,2\n"
-       "top,12 ft,1\n"
+       "top,12 fx,1\n"
        ",,\n"
        "\n"
        "rail,\"3'\r\n6\"\"\",1\r\n"
-       "plinth,152.4 mm\n",
-       "line 4: cannot read \"12 ft\"", 1},
+       "plinth,152.4 mm\n"
+       "apron,165.1 mm,2\n",
+       "line 4: cannot read \"12 fx\"", 1},
       // Without --header the header is one more bad field.
       {convert({"--csv", "--column", "1"}), "length\n66.5\"\n", "\n1689.1 mm\n",
        "line 1: cannot read \"length\" as a length", 1},
@@ -355,7 +417,13 @@ TEST(Riravu, ReadsTranslationsFromAPoFile) {
       {{"area", "format", "--translations", po, "288"}, "", "2 Fuß²\n", "", 0},
       // Labels are compared ignoring the case of ASCII letters.
       {{"area", "parse", "--translations", po, "2 FUß²"}, "", "288\n", "", 0},
-      {{"area", "parse", "--translations", po, "2 ft²"}, "", "\n", "as an area", 1},
+      // The strict parser reads only the label; the typed reader also reads the English words.
+      {{"area", "parse", "--strict", "--translations", po, "2 ft²"}, "", "\n", "as an area", 1},
+      {{"area", "parse", "--translations", po, "2 ft²", "2 sq Fuß"}, "", "288\n288\n", "", 0},
+      // Typed lengths, and the lengths of a scale, read the length labels too.
+      {{"length", "parse", "--translations", po, "5 Fuß 6 in", "5 FUß"}, "", "66\n60\n", "", 0},
+      {{"length", "convert", "--translations", po, "2 Fuß"}, "", "2'\n", "", 0},
+      {{"scale", "parse", "--translations", po, "1 Fuß = 100 Fuß"}, "", "0.01\n", "", 0},
       {{"area", "parse", "--translations", po, "2 Fuß²"}, "", "288\n", "", 0},
       {{"volume", "format", "--translations", po, "3456"}, "", "2 Fuß³\n", "", 0},
       // The fuzzy entry for inches is not used.
@@ -378,7 +446,12 @@ TEST(Riravu, WritesEitherDecimalSeparator) {
       {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
         "--decimal-separator", ",", "12.5"}, "", "317,5 mm\n", "", 0},
       {{"length", "parse", "--decimal-separator", ",", "2,50'"}, "", "30\n", "", 0},
-      {{"length", "parse", "--decimal-separator", ",", "2.50'"}, "", "\n", "as a length", 1},
+      {{"length", "parse", "--decimal-separator", ",", "--strict", "2.50'"}, "", "\n", "as a length",
+       1},
+      // Typed text may use '.' where ',' is the separator, but not ',' where '.' is.
+      {{"length", "parse", "--decimal-separator", ",", "2.50'"}, "", "30\n", "", 0},
+      {{"length", "parse", "--decimal-separator", ".", "2,50'"}, "", "\n",
+       "as a length: not the decimal separator \",\" at 2", 1},
       {{"area", "format", "--decimal-separator", ",", "216"}, "", "1,5 ft²\n", "", 0},
       {{"angle", "format", "--decimal-separator", ",", "0.7853981633974483"}, "", "45,0\n", "",
        0},
@@ -431,7 +504,12 @@ TEST(Riravu, RefusesBadUsage) {
        "is not one character", 2},
       {{"length", "format", "--decimal-separator", ";", "1"}, "", "", "--decimal-separator", 2},
       {{"length", "format", "--area-unit", "m", "1"}, "", "", "--area-unit", 2},
-      {{"length", "format", "--translations", "x.po", "1"}, "", "", "--translations", 2},
+      // Length text is written without labels, and angles have none.
+      {{"length", "format", "--translations", Data("labels_de.po"), "1"}, "", "", "--translations",
+       2},
+      {{"angle", "parse", "--translations", Data("labels_de.po"), "1"}, "", "", "--translations",
+       2},
+      {{"length", "format", "--strict", "1"}, "", "", "--strict", 2},
       {{"length", "parse", "--precision", "2", "1"}, "", "", "Usage: riravu length parse [OPTIONS] [TEXT...]", 2},
       {{"scale", "format", "--format", "decimal", "1"}, "", "", "--format", 2},
   });

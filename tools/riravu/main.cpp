@@ -196,22 +196,24 @@ struct QuantityInfo {
   unsigned read_settings;   // what its parser reads
   unsigned write_settings;  // what its formatter reads
   bool converts;            // has a convert command
-  bool labels;              // its text has translatable unit labels
   char const* examples[3];  // of format, parse, convert
 };
 
 constexpr QuantityInfo kQuantities[] = {
     {Quantity::kLength, "length", "Lengths, in inches",
      kFormat | kUnit,
-     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true, false,
+     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
       "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
       "Examples:\n"
-      "  riravu length parse \"5' 6 1/2\\\"\"                          ->  66.5\n"
+      "  riravu length parse \"5' 6 1/2\\\"\"                         ->  66.5\n"
+      "  riravu length parse \"5 ft 6 in\"                          ->  66\n"
+      "  riravu length parse \"6-1/2\\\"\"                            ->  6.5\n"
       "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
-      "  riravu length parse \"12 ft\"   (an error: no unit text \"ft\"; exit status 1)\n",
+      "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
+      "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
       "Examples:\n"
       "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
       "                                                           ->  1689.1 mm\n"
@@ -219,42 +221,45 @@ constexpr QuantityInfo kQuantities[] = {
       "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n"}},
     {Quantity::kArea, "area", "Areas, in square inches",
      kFormat | kAreaUnit,
-     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits, true, true,
+     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits, true,
      {"Examples:\n"
       "  riravu area format 288                                   ->  2 ft²\n"
       "  riravu area format --format decimal --area-unit m 10000  ->  6.45 m²\n",
       "Examples:\n"
       "  riravu area parse \"2 ft²\"                                ->  288\n"
-      "  riravu area parse \"1.5 m2\"                               ->  2325.0046500093003\n",
+      "  riravu area parse \"1.5 m2\"                               ->  2325.0046500093003\n"
+      "  riravu area parse \"2 sq ft\"                              ->  288\n",
       "Examples:\n"
       "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n"}},
     {Quantity::kVolume, "volume", "Volumes, in cubic inches",
      kFormat | kVolumeUnit,
-     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits, true, true,
+     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits, true,
      {"Examples:\n"
       "  riravu volume format 3456                                ->  2 ft³\n"
       "  riravu volume format --format decimal --volume-unit l 100  ->  1.64 L\n",
       "Examples:\n"
-      "  riravu volume parse \"2 gal\"                              ->  462\n",
+      "  riravu volume parse \"2 gal\"                              ->  462\n"
+      "  riravu volume parse \"3 cu ft\"                            ->  5184\n",
       "Examples:\n"
       "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
     {Quantity::kAngle, "angle", "Angles, in radians; typed as degrees or as a slope rise:run",
-     0, kAnglePrecision, false, false,
+     0, kAnglePrecision, false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
       "  riravu angle format --precision 0 1                      ->  ~ 57\n",
       "Examples:\n"
       "  riravu angle parse 45                                    ->  0.7853981633974485\n"
-      "  riravu angle parse 1:12                                  ->  0.08314123188844123\n",
+      "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
+      "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
       nullptr}},
     {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0, 0, false,
-     false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
       "  riravu scale format 0.3                                  ->  ~ 1:3.33\n",
       "Examples:\n"
       "  riravu scale parse 1:100                                 ->  0.01\n"
-      "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n",
+      "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n"
+      "  riravu scale parse \"1/4\\\" = 1'-0\\\"\"                      ->  0.020833333333333332\n",
       nullptr}},
 };
 
@@ -262,7 +267,9 @@ constexpr char kInputHelp[] =
     "\nValues come from the arguments or, when there are none, one per line from standard\n"
     "input. Each result is one output line; a blank input line stays blank. A value that\n"
     "cannot be read is reported on standard error, its output left empty, and the exit\n"
-    "status is 1. Put -- before values that start with '-' and are not numbers.\n";
+    "status is 1. The message says why and, where it can tell, at which column of the\n"
+    "value (from 1, counted in characters): cannot read \"5 fx\" as a length: unknown unit\n"
+    "\"fx\" at 3. Put -- before values that start with '-' and are not numbers.\n";
 
 std::string VersionText() {
   // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
@@ -281,12 +288,16 @@ struct Request {
   Settings to;
   Layout layout;
   bool delimiter_given = false;
+  bool strict = false;
   unsigned short decimal_separator = 0;
   std::string translations;
   std::vector<std::string> values;
 };
 
-void AddInputOptions(CLI::App& app, QuantityInfo const& quantity, Request& request) {
+// The options of how values come in and are read, for `operation` on
+// `quantity`.
+void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Request& request) {
+  QuantityText const& quantity_text = TextOf(quantity);
   app.add_option_function<std::string>(
          "--decimal-separator",
          [&request](std::string const& c) {
@@ -295,7 +306,14 @@ void AddInputOptions(CLI::App& app, QuantityInfo const& quantity, Request& reque
          "Decimal separator of the text (default: the locale's)")
       ->check(CLI::IsMember({".", ","}))
       ->option_text(".|,");
-  if (quantity.labels) {
+  const bool reads = operation != Operation::kFormat;
+  const bool writes = operation != Operation::kParse;
+  if (reads) {
+    app.add_flag("--strict", request.strict,
+                 "Read only the forms the library's own parser reads, as stored texts use them "
+                 "(5' 6\" but not 5 ft 6 in); messages then give no reason or column");
+  }
+  if ((reads && quantity_text.read_labels) || (writes && quantity_text.write_labels)) {
     app.add_option("--translations", request.translations,
                    "Unit labels from a gettext .po file (msgids such as \"Abbreviation for "
                    "feet\")")
@@ -377,11 +395,11 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Examples:\n"
-      "  riravu length format 66.5                  ->  5' 6 1/2\"\n"
-      "  riravu length parse \"5' 6 1/2\\\"\"            ->  66.5\n"
-      "  riravu area format 288                     ->  2 ft²\n"
-      "  riravu angle parse 1:12                    ->  0.08314123188844123\n"
-      "  riravu scale parse 1:100                   ->  0.01\n"
+      "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
+      "  riravu length parse \"5' 6 1/2\\\"\"                         ->  66.5\n"
+      "  riravu area format 288                                   ->  2 ft²\n"
+      "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
+      "  riravu scale parse 1:100                                 ->  0.01\n"
       "Try 'riravu length --help', 'riravu length format --help' and so on for more.");
 
   Request request;
@@ -414,7 +432,7 @@ int main(int argc, char** argv) {
           AddSettings(*command, "--to-", quantity.write_settings, request.to);
           break;
       }
-      AddInputOptions(*command, quantity, request);
+      AddInputOptions(*command, quantity.quantity, operation.operation, request);
       command->parse_complete_callback([&request, command, &quantity, &operation] {
         request.chosen = command;
         request.quantity = quantity.quantity;
@@ -461,7 +479,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  Converter converter(request.operation, request.quantity, request.from, request.to);
+  Converter converter(request.operation, request.quantity, request.strict, request.from,
+                      request.to);
   RecordProcessor processor(converter, request.layout);
   return request.values.empty() ? ProcessStream(processor, STDIN_FILENO)
                                 : ProcessArguments(processor, request.values);

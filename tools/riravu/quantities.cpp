@@ -5,19 +5,48 @@
 #include <system_error>
 
 #include "common/units/scaleformatter.h"
+#include "common/units/typedinput.h"
 
 namespace riravu {
 
 namespace {
 
 using quorin::utils::quorin_ustring;
+namespace typedinput = quorin::units::typedinput;
 
 // The library's parsers accept values beyond the double range as infinities;
 // riravu prints only finite values, so those are refused here.
 Reading Finite(bool ok, double value) {
-  if (!ok) return {false, 0.0, {}};
+  if (!ok) return {};
   if (!std::isfinite(value)) return {false, 0.0, "not a finite value"};
   return {true, value, {}};
+}
+
+// A typed reading, with the place where it failed.
+Reading Typed(typedinput::Reading const& typed) {
+  if (typed.ok) return Finite(true, typed.value);
+  return {false, 0.0, typed.reason, typed.position, typed.length};
+}
+
+Reading ReadTypedLength(Settings const& s, quorin_ustring const& text) {
+  return Typed(typedinput::ReadLength(text, s.length));
+}
+
+Reading ReadTypedArea(Settings const& s, quorin_ustring const& text) {
+  return Typed(typedinput::ReadArea(text, s.length));
+}
+
+Reading ReadTypedVolume(Settings const& s, quorin_ustring const& text) {
+  return Typed(typedinput::ReadVolume(text, s.length));
+}
+
+Reading ReadTypedAngle(Settings const&, quorin_ustring const& text) {
+  return Typed(typedinput::ReadAngle(text));
+}
+
+// Unlike ScaleFormatter::Parse, this reads a lone 0, the text of no scale, as 0.
+Reading ReadTypedScale(Settings const&, quorin_ustring const& text) {
+  return Typed(typedinput::ReadScale(text));
 }
 
 Reading ReadLength(Settings const& s, quorin_ustring const& text) {
@@ -62,11 +91,13 @@ quorin_ustring WriteVolume(Settings const& s, double cubic_inches) {
 quorin_ustring WriteAngle(Settings const& s, double radians) { return s.angle.Format(radians); }
 quorin_ustring WriteScale(Settings const&, double scale) { return ScaleFormatter::Format(scale); }
 
-constexpr QuantityText kLength{"a length", ReadLength, WriteLength};
-constexpr QuantityText kArea{"an area", ReadArea, WriteArea};
-constexpr QuantityText kVolume{"a volume", ReadVolume, WriteVolume};
-constexpr QuantityText kAngle{"an angle", ReadAngle, WriteAngle};
-constexpr QuantityText kScale{"a scale", ReadScale, WriteScale};
+// Length text is written with marks only; the typed length reader, and the
+// scale reader through it, also read the localized length labels.
+constexpr QuantityText kLength{"a length", ReadTypedLength, ReadLength, WriteLength, true, false};
+constexpr QuantityText kArea{"an area", ReadTypedArea, ReadArea, WriteArea, true, true};
+constexpr QuantityText kVolume{"a volume", ReadTypedVolume, ReadVolume, WriteVolume, true, true};
+constexpr QuantityText kAngle{"an angle", ReadTypedAngle, ReadAngle, WriteAngle, false, false};
+constexpr QuantityText kScale{"a scale", ReadTypedScale, ReadScale, WriteScale, true, false};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -92,7 +123,7 @@ Reading ReadNumber(std::string_view text) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) return {false, 0.0, "not a finite value"};
-  if (error != std::errc() || stop != end) return {false, 0.0, {}};
+  if (error != std::errc() || stop != end) return {};
   return Finite(true, value);
 }
 

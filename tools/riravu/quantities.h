@@ -20,11 +20,17 @@ struct Settings {
 };
 
 // What a reader made of a text: `value` is meaningful only when `ok`, and is
-// then finite. `reason`, when not empty, says why a text was refused.
+// then finite. `reason`, when not empty, says why a text was refused. A
+// reader that can tell where the text went wrong sets `position` to that
+// place, a UTF-16 index into the text, and [position, position + length) to
+// the part it could not read (empty where something was missing); -1 when
+// it cannot tell.
 struct Reading {
-  bool ok;
-  double value;
+  bool ok = false;
+  double value = 0.0;
   std::string_view reason;
+  int position = -1;
+  int length = 0;
 };
 
 using TextReader = Reading (*)(Settings const& settings, quorin::utils::quorin_ustring const& text);
@@ -32,11 +38,14 @@ using TextWriter = quorin::utils::quorin_ustring (*)(Settings const& settings, d
 
 struct QuantityText {
   std::string_view noun;  // with its article, for messages: "a length"
-  TextReader read;
+  TextReader typed;       // the notations people type: "5 ft 6 in", "6-1/2\"", "2 sq ft"
+  TextReader strict;      // only the library's own parser of the kind (--strict)
   TextWriter write;
+  bool read_labels;   // reading looks up the localized unit labels
+  bool write_labels;  // writing does
 };
 
-// The reader and writer of `quantity`'s text. Every command reads and writes
+// The readers and writer of `quantity`'s text. Every command reads and writes
 // through this one table.
 QuantityText const& TextOf(Quantity quantity);
 

@@ -158,29 +158,60 @@ class LineReader {
   int error_ = 0;
 };
 
+// The 1-based column, in code points, of UTF-16 index `position` of `text`.
+int Column(quorin_ustring const& text, int position) {
+  if (position > text.length()) position = text.length();
+  int column = 1;
+  for (int i = 0; i < position; ++i) {
+    const bool second_half = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF &&
+                             text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (!second_half) ++column;
+  }
+  return column;
+}
+
+// Appends why and where `text` could not be read: ": unknown unit "fx" at 3".
+void AppendReason(std::string& out, Reading const& reading, quorin_ustring const& text) {
+  if (reading.reason.empty()) return;
+  out += ": ";
+  out += reading.reason;
+  if (reading.position < 0) return;
+  if (reading.length > 0) {
+    std::string part;
+    AppendUtf8(part, text.Mid(reading.position, reading.length));
+    out.push_back(' ');
+    AppendQuoted(out, part);
+  }
+  out += " at ";
+  out += std::to_string(Column(text, reading.position));
+}
+
 }  // namespace
 
-Converter::Converter(Operation operation, Quantity quantity, Settings const& from,
+Converter::Converter(Operation operation, Quantity quantity, bool strict, Settings const& from,
                      Settings const& to)
-    : operation_(operation), text_(TextOf(quantity)), from_(from), to_(to) {}
+    : operation_(operation),
+      text_(TextOf(quantity)),
+      read_(strict ? text_.strict : text_.typed),
+      from_(from),
+      to_(to) {}
 
 bool Converter::Convert(std::string_view input, std::string& out, std::string& error) {
-  Reading reading{false, 0.0, {}};
+  Reading reading;
+  quorin_ustring text;
   if (operation_ == Operation::kFormat) {
     reading = ReadNumber(input);
   } else if (input.find('\0') == std::string_view::npos) {  // a NUL would end the text early
     utf8_.assign(input);
-    reading = text_.read(from_, quorin_ustring(utf8_));
+    text = quorin_ustring(utf8_);
+    reading = read_(from_, text);
   }
   if (!reading.ok) {
     error = "cannot read ";
     AppendQuoted(error, input);
     error += " as ";
     error += operation_ == Operation::kFormat ? std::string_view("a number") : text_.noun;
-    if (!reading.reason.empty()) {
-      error += ": ";
-      error += reading.reason;
-    }
+    AppendReason(error, reading, text);
     return false;
   }
   if (operation_ == Operation::kParse) {

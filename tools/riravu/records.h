@@ -22,16 +22,23 @@ enum class Operation {
 // One value through an operation.
 class Converter {
  public:
-  Converter(Operation operation, Quantity quantity, Settings const& from, Settings const& to);
+  // Text is read with the quantity's typed reader, or with its strict one
+  // when `strict`.
+  Converter(Operation operation, Quantity quantity, bool strict, Settings const& from,
+            Settings const& to);
 
   // Appends the result for `input` to `out`; false with `error` set when the
-  // input cannot be read (nothing is appended then). Allocates nothing once
-  // its buffers have grown to the longest value seen.
+  // input cannot be read (nothing is appended then). The error tells why when
+  // the reader says, and where, as the 1-based column in code points of
+  // `input`: cannot read "5 fx" as a length: unknown unit "fx" at 3.
+  // A value that is read allocates nothing once the buffers have grown to the
+  // longest value seen.
   bool Convert(std::string_view input, std::string& out, std::string& error);
 
  private:
   Operation operation_;
   QuantityText const& text_;
+  TextReader read_;
   Settings from_;
   Settings to_;
   std::string utf8_;  // the input, NUL-terminated for the string conversion
