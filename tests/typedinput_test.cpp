@@ -16,6 +16,7 @@
 #include "common/units/lengthformatter.h"
 #include "common/units/scaleformatter.h"
 #include "platform/localization.h"
+#include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
 namespace typed = quorin::units::typedinput;
@@ -86,7 +87,7 @@ void ExpectValues(Read read, ValueCase const* begin, ValueCase const* end) {
     const typed::Reading r = read(text);
     ExpectWellFormed(r, text);
     EXPECT_TRUE(r.ok) << r.reason << " at " << r.position;
-    EXPECT_DOUBLE_EQ(r.value, c->value);
+    EXPECT_TRUE(SameBits(r.value, c->value)) << Show(r.value) << " vs " << Show(c->value);
   }
 }
 
@@ -152,9 +153,9 @@ constexpr ValueCase kTypedLengths[] = {
     {"6\"+3/4\"", 6.75},
     {"1' + 1' 6\"", 30},
     // metric
-    {"1 m 20 cm", 47.244094488188976},
-    {"1m20cm", 47.244094488188976},
-    {"25.4 mm", 1},
+    {"1 m 20 cm", 47.24409448818898},
+    {"1m20cm", 47.24409448818898},
+    {"25.4 mm", 25.4 * kMm},  // 0.9999999999999999, as Parse reads it
     {"2 meters", 78.74015748031496},
     {"1 metre 5 millimetres", 39.37007874015748 + 5 * kMm},
     {"1 centimeter", 0.39370078740157477},
@@ -306,6 +307,15 @@ class TypedLengthLabels : public testing::Test {
   void TearDown() override { Localization::ClearTranslations(); }
 };
 
+// Suites that need ',' as the separator; they skip without it.
+using TypedAngleAgreementComma = test_support::CommaSuite;
+using TypedAreaAgreementComma = test_support::CommaSuite;
+using TypedAreaComma = test_support::CommaSuite;
+using TypedLengthAgreementComma = test_support::CommaSuite;
+using TypedLengthComma = test_support::CommaSuite;
+using TypedScaleAgreementComma = test_support::CommaSuite;
+using TypedScaleComma = test_support::CommaSuite;
+
 TEST_F(TypedLengthLabels, ReadsTheLocalizedLabelsAsWords) {
   Localization::SetTranslation("Abbreviation for feet", quorin_ustring("pi"));
   Localization::SetTranslation("Abbreviation for inch", quorin_ustring("po"));
@@ -375,7 +385,7 @@ void ExpectAgreementOnRandomTexts() {
 }
 
 TEST(TypedLengthAgreement, GrammarAndParseAgreeOnGeneratedTexts) { ExpectAgreementOnRandomTexts(); }
-TEST(TypedLengthAgreementComma, GrammarAndParseAgreeOnGeneratedTexts) {
+TEST_F(TypedLengthAgreementComma, GrammarAndParseAgreeOnGeneratedTexts) {
   ExpectAgreementOnRandomTexts();
 }
 
@@ -419,16 +429,16 @@ void ExpectAgreementOnFormatTexts() {
 }
 
 TEST(TypedLengthAgreement, GrammarReadsEveryTextFormatWrites) { ExpectAgreementOnFormatTexts(); }
-TEST(TypedLengthAgreementComma, GrammarReadsEveryTextFormatWrites) {
+TEST_F(TypedLengthAgreementComma, GrammarReadsEveryTextFormatWrites) {
   ExpectAgreementOnFormatTexts();
 }
 
 // ---- With ',' as the system decimal separator ---------------------------------------
 
-TEST(TypedLengthComma, ReadsTheSystemSeparatorAndThePoint) {
+TEST_F(TypedLengthComma, ReadsTheSystemSeparatorAndThePoint) {
   const ValueCase cases[] = {
-      {"1.20 m", 47.244094488188976},
-      {"1,20 m", 47.244094488188976},
+      {"1.20 m", 47.24409448818898},
+      {"1,20 m", 47.24409448818898},
       {"1,5 ft 6 in", 24},
       {"2.5'", 30},
       {"6,5\" + ,5\"", 7},
@@ -580,11 +590,11 @@ void ExpectAreaVolumeAgreement() {
 }
 
 TEST(TypedAreaAgreement, ReadsWhatFormatAreaWritesAsParseAreaDoes) { ExpectAreaVolumeAgreement(); }
-TEST(TypedAreaAgreementComma, ReadsWhatFormatAreaWritesAsParseAreaDoes) {
+TEST_F(TypedAreaAgreementComma, ReadsWhatFormatAreaWritesAsParseAreaDoes) {
   ExpectAreaVolumeAgreement();
 }
 
-TEST(TypedAreaComma, ReadsBothSeparators) {
+TEST_F(TypedAreaComma, ReadsBothSeparators) {
   const ValueCase cases[] = {{"1.5 m2", 2325.0046500093003}, {"1,5 m²", 2325.0046500093003},
                              {"0,5 sq ft", 72}};
   ExpectValues(DefaultArea(), std::begin(cases), std::end(cases));
@@ -674,7 +684,7 @@ void ExpectAngleAgreement() {
 }
 
 TEST(TypedAngleAgreement, ReadsWhatTheAngleFormatterWritesAsParseDoes) { ExpectAngleAgreement(); }
-TEST(TypedAngleAgreementComma, ReadsWhatTheAngleFormatterWritesAsParseDoes) {
+TEST_F(TypedAngleAgreementComma, ReadsWhatTheAngleFormatterWritesAsParseDoes) {
   ExpectAngleAgreement();
 }
 
@@ -749,7 +759,7 @@ void ExpectScaleAgreement() {
 }
 
 TEST(TypedScaleAgreement, ReadsWhatScaleFormatterReadsAsItDoes) { ExpectScaleAgreement(); }
-TEST(TypedScaleAgreementComma, ReadsWhatScaleFormatterReadsAsItDoes) { ExpectScaleAgreement(); }
+TEST_F(TypedScaleAgreementComma, ReadsWhatScaleFormatterReadsAsItDoes) { ExpectScaleAgreement(); }
 
 TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
   struct Case {
@@ -784,12 +794,12 @@ TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
   }
 }
 
-TEST(TypedScaleComma, ReadsBothSeparators) {
+TEST_F(TypedScaleComma, ReadsBothSeparators) {
   const ValueCase cases[] = {
       {"2,5:1", 2.5},
       {"2.5:1", 2.5},
       {"12,5 %", 0.125},
-      {"0.5 cm = 1 m", 0.005},
+      {"0.5 cm = 1 m", 0.5 * 0.39370078740157477 / 39.37007874015748},
       {"12.5 %", 0.125},
       {"1.5", 1.0},    // ScaleFormatter's reading, which stands
       {"\t1.5", 1.0},  // and blanks around it do not change (a fuzz finding)

@@ -87,7 +87,7 @@ struct Reading {
 //   bare quantity, alone          "12", "6 1/2", "6-1/2", "1.20"    in the format's unit (*)
 //   quantity and unit             "5 ft", "6\"", "1′", "5’", "3 yd" 60, 6, 12, 60, 108
 //   terms one after another       "5 ft 6 in", "5ft 6in", "1′ 1″"   66, 66, 13
-//                                 "5 feet 6 inches", "1 m 20 cm"    66, 47.244094488188976
+//                                 "5 feet 6 inches", "1 m 20 cm"    66, 47.24409448818898
 //   bare quantity after a foot    "5 foot 6", "2'6-1/2\"", "5' 6½"  66, 30.5, 66.5  (**)
 //   vulgar fractions, U+2044      "1′11⅜″", "6 1⁄2\""               23.375, 6.5
 //   architectural dash            "-6'4-1/2\"", "1-1/2 ft"          -76.5, 18
