@@ -37,6 +37,7 @@
 #include "common/units/lengthformatter.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
+#include "common/units/typedinput.h"
 
 using quorin::utils::quorin_ustring;
 
@@ -116,6 +117,28 @@ struct LengthParse {
     return inches;
   }
   static void Check() { Expect("length_parse", Run(0), 66.5); }
+};
+
+// The typed-input reader on the same text: it asks Parse first, so this is
+// Parse's cost and the reader's own.
+struct TypedLengthRead {
+  static double Run(std::size_t) {
+    const quorin::units::typedinput::Reading r =
+        quorin::units::typedinput::ReadLength(*Hide(&LengthParse::Text()), CLengthFormatter());
+    return r.ok ? r.value : -1.0;
+  }
+  static void Check() { Expect("typed_length", Run(0), 66.5); }
+};
+
+// A text only the typed-input grammar reads: Parse turns it down first.
+struct TypedLengthWords {
+  static double Run(std::size_t) {
+    static const quorin_ustring text("5 ft 6 in");
+    const quorin::units::typedinput::Reading r =
+        quorin::units::typedinput::ReadLength(*Hide(&text), CLengthFormatter());
+    return r.ok ? r.value : -1.0;
+  }
+  static void Check() { Expect("typed_length_words", Run(0), 66.0); }
 };
 
 struct ScaleParse {
@@ -299,6 +322,8 @@ constexpr Case kCases[] = {
     Make<AngleFormat>("angle_format", "CAngleFormatter().Format(0.785...) -> 45.0",
                       "fmt_0.785"),
     Make<LengthParse>("length_parse", "Parse(\"5' 6 1/2\\\"\") -> 66.5", "from_chars"),
+    Make<TypedLengthRead>("typed_length", "ReadLength(\"5' 6 1/2\\\"\") -> 66.5", "length_parse"),
+    Make<TypedLengthWords>("typed_length_words", "ReadLength(\"5 ft 6 in\") -> 66", "length_parse"),
     Make<ScaleParse>("scale_parse", "ScaleFormatter::Parse(\"1:100\") -> 0.01", "from_chars"),
     Make<AreaParse>("area_parse", "ParseArea(\"2 ft\u00B2\") -> 288", "from_chars"),
     Make<Fmt<k66_5, kText66_5>>("fmt_66.5", "fmt::format(\"{:.2f}\", 66.5)", nullptr),
