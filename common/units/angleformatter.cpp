@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/units/numericformatter.h"
+#include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
@@ -25,7 +26,7 @@ quorin_ustring CAngleFormatter::FormatDegrees(double degrees) const {
 }
 
 bool CAngleFormatter::Parse(quorin_ustring const& text, double& radians) const {
-  const int skip = text[0] == '~' ? 1 : 0;
+  const int skip = riravu::text::MarkerWidth(text);
   // A colon makes a slope unless it is the first character after the marker.
   if (text.Find(':') > skip) {
     quorin_ustring slope = text.Mid(skip);

@@ -12,6 +12,7 @@
 #include "common/units/lengthformatter.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter_scan.h"
+#include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
@@ -38,8 +39,10 @@ int InspectUnit(unsigned short const* units, int count) noexcept {
   if (start == count) return 2;
   unsigned short const* run = units + start;
   const auto length = static_cast<std::size_t>(count - start);
-  for (std::string_view known : {"cm", "mm", "m", "\"", "'", "yd"}) {
-    if (known.size() == length && std::equal(known.begin(), known.end(), run)) return 0;
+  for (riravu::text::TypedUnitText const& known : riravu::text::kTypedUnitTexts) {
+    if (known.text.size() == length && std::equal(known.text.begin(), known.text.end(), run)) {
+      return 0;
+    }
   }
   return 1;
 }
@@ -110,7 +113,7 @@ double ReadScale(quorin_ustring const& text) {
   unsigned short const* begin = text.c_str();
   unsigned short const* end = begin + text.length();
   if (std::find(begin, end, '-') != end) return 0.0;
-  const int skip = text[0] == '~' ? 1 : 0;
+  const int skip = riravu::text::MarkerWidth(text);
   unsigned short const* units = begin + skip;
   const int count = text.length() - skip;
   if (count == 0) return 0.0;
