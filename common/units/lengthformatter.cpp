@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -408,6 +409,94 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
   }
 }
 
+// Feet and inches, or fractional inches, of a magnitude below 2^31 inches,
+// written from `count`, the whole number of steps of 2^-p inch it rounds to.
+// The integers give the very texts of RoundToStep, the split into feet and
+// WriteInches, because every step of those is exact or provably lands on the
+// same whole number here:
+//  - m * 2^p is exact and below 2^37, so m * 2^p + 0.5 is exact too and its
+//    floor is the conversion to an integer; rounded = count * 2^-p is exact.
+//  - rounded = 12 q + r with 0 <= r <= 12 - 1/64. (rounded + 1e-6) times the
+//    double nearest 1/12 lies in (q, q + 1): the nudge, less at most half an
+//    ulp of the sum (2.4e-7 up to 2^31), outweighs the shortfall of that
+//    double below 1/12 and the rounding of the product (together below 3e-8
+//    for q < 2^28), and r keeps it 1/800 below q + 1. So the feet are
+//    q = count / (12 * 2^p), and feet * -12 + rounded is r, exactly.
+//  - The inches value = w + f 2^-p (f < 2^p) plus the nudge of 1e-6 still
+//    truncates to w, value - w = f 2^-p is exact, and d * (value - w) is
+//    first whole at d = 2^(p - ctz f) (at d = 2 for f = 0): the search's
+//    fraction in lowest terms. Any other product is 1/32 or more from whole.
+// Writes at most 23 units ("~ -178956970' 11 63/64\""), all in the string's
+// inline buffer. Returns false, writing nothing, for a magnitude outside that
+// range (NaN included), which takes the floating-point steps.
+bool FormatCountedLength(quorin_ustring& text, double inches, ELengthFormat format, int precision,
+                         InchOptions const& options, bool force_inch_display) {
+  constexpr double kTwoTo31 = 2147483648.0;
+  const double magnitude = std::fabs(inches);
+  if (!(magnitude < kTwoTo31)) return false;
+  const auto p = static_cast<std::size_t>(ClampPrecision(format, precision));
+  const double step = kFractionSteps[p];
+  const auto count = static_cast<std::uint64_t>(magnitude * kFractionScales[p] + 0.5);
+  const double rounded = static_cast<double>(count) * step;
+
+  unsigned short* const begin = text.InlineUnits();
+  unsigned short* out = begin;
+  const auto put = [&out](char const* ascii) {
+    for (; *ascii != 0; ++ascii) *out++ = static_cast<unsigned char>(*ascii);
+  };
+  if (std::fabs(magnitude - rounded) >= EqualTol) put("~ ");
+  if (inches < 0 && count != 0) *out++ = '-';
+
+  const bool feet_inches = format == kLengthFormatFeetInches;
+  std::uint64_t inch_steps = count;
+  if (feet_inches) {
+    const std::uint64_t steps_per_foot = std::uint64_t{12} << p;
+    const std::uint64_t feet = count / steps_per_foot;
+    inch_steps = count - feet * steps_per_foot;
+    const bool some_inches = static_cast<double>(inch_steps) * step >= EqualTol;
+    if (feet != 0) {
+      out = riravu::text::WriteWhole(out, feet);
+      *out++ = '\'';
+      if (some_inches) {
+        *out++ = ' ';
+      } else if (force_inch_display) {
+        put(" 0\"");
+      }
+    } else if (!some_inches) {
+      put("0\"");
+    }
+    if (!some_inches) {
+      text.SetInlineLength(static_cast<int>(out - begin));
+      return true;
+    }
+  }
+
+  const std::uint64_t whole = inch_steps >> p;
+  const auto fraction = static_cast<unsigned>(inch_steps & ((1u << p) - 1));
+  const double remainder = static_cast<double>(fraction) * step;
+  if (remainder - step > -EqualTol || (feet_inches && options.show_fraction)) {
+    if (whole > 0) {
+      out = riravu::text::WriteWhole(out, whole);
+      *out++ = ' ';
+    }
+    unsigned numerator = 0;
+    unsigned denominator = 2;
+    if (fraction != 0) {
+      const int common = std::countr_zero(fraction);
+      numerator = fraction >> common;
+      denominator = 1u << (p - static_cast<std::size_t>(common));
+    }
+    out = riravu::text::WriteWhole(out, numerator);
+    *out++ = '/';
+    out = riravu::text::WriteWhole(out, denominator);
+  } else {
+    out = riravu::text::WriteWhole(out, whole);
+  }
+  if (feet_inches || !options.suppress_units_display) *out++ = '"';
+  text.SetInlineLength(static_cast<int>(out - begin));
+  return true;
+}
+
 }  // namespace
 
 quorin_ustring CLengthFormatter::FormatInches(double value, ELengthFormat format, int precision,
@@ -430,16 +519,20 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
   quorin_ustring text;
-  TextWriter out(text);
   if (!std::isfinite(magnitude)) {
+    TextWriter out(text);
     out.Put(NonFiniteText(converted));
     out.Finish();
     return text;
   }
-  const double rounded = RoundToStep(magnitude, format, precision);
   const InchOptions options{show_fraction_, suppress_units_display_,
                             quorin::osutils::GetDecimalSeparator()};
-
+  if (IsFractionFormat(format) &&
+      FormatCountedLength(text, inches, format, precision, options, force_inch_display_)) {
+    return text;
+  }
+  const double rounded = RoundToStep(magnitude, format, precision);
+  TextWriter out(text);
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
   if (inches < 0 && shown != 0) out.Put('-');

@@ -147,6 +147,18 @@ Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, U
   return end;
 }
 
+// The digits of `whole`, as WriteSteps(out, false, whole, 0, point) writes
+// them; returns the end. Small enough to inline where the digits are few
+// (feet, inches, a fraction).
+template <typename Unit>
+Unit* WriteWhole(Unit* out, std::uint64_t whole) noexcept {
+  int digits = 1;
+  for (std::uint64_t power = 10; digits < 20 && whole >= power; power *= 10) ++digits;
+  Unit* const end = out + digits;
+  for (Unit* p = end; p != out; whole /= 10) *--p = static_cast<Unit>('0' + whole % 10);
+  return end;
+}
+
 // Writes `value` with `precision` decimals (0 to kMaxFixedPrecision) exactly
 // as printf's "%.*f" does in the classic locale, into `out` (room for
 // kFixedChars), and returns the end. NaN and infinities write "nan", "-nan",
