@@ -2,7 +2,10 @@
 // a localized label and an exponent, and reading such text back.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "common/units/lengthformatter.h"
@@ -22,34 +25,34 @@ constexpr int kAreaVolumeInch = 0;
 constexpr int kAreaVolumeFoot = 1;
 constexpr int kAreaVolumeNoUnit = -1;
 
-// The labels in the order of both enumerations, which is also the order the
-// parsers try them in. Each getter asks the localization service anew.
-using LabelGetter = quorin_ustring (*)();
-constexpr LabelGetter kLabelGetters[] = {
-    &CLengthFormatter::GetInchesString,      &CLengthFormatter::GetFeetString,
-    &CLengthFormatter::GetMillimetersString, &CLengthFormatter::GetCentimetersString,
-    &CLengthFormatter::GetMetersString,      &CLengthFormatter::GetYardsString,
-    &CLengthFormatter::GetLitersString,      &CLengthFormatter::GetGallonsString,
-};
-
 // What tells areas from volumes.
 struct AreaVolumeKind {
   unsigned short superscript;  // the exponent as written: U+00B2 or U+00B3
   unsigned short digit;        // the exponent as it may be typed: '2' or '3'
   int label_count;             // the units of the enumeration, each with a label
   int first_plain_unit;        // from here to label_count a label names the unit alone
+  double foot;                 // factor(kAreaVolumeFoot), the one every format but decimal uses
   double (*factor)(int unit);  // a value in `unit` times this is in internal units
 };
 
 constexpr AreaVolumeKind kAreaKind = {
-    0x00B2, '2', 6, 6, [](int unit) {
+    0x00B2, '2', 6, 6, 144.0, [](int unit) {
       return quorin::units::conversion::toSquareInchesFrom(static_cast<EAreaUnit>(unit));
     }};
 // Litres and gallons are volumes by themselves: "2 L", not "2 L³".
 constexpr AreaVolumeKind kVolumeKind = {
-    0x00B3, '3', 8, kVolumeUnitLiters, [](int unit) {
+    0x00B3, '3', 8, kVolumeUnitLiters, 1728.0, [](int unit) {
       return quorin::units::conversion::toCubicInchesFrom(static_cast<EVolumeUnit>(unit));
     }};
+
+static_assert(kAreaKind.label_count <= std::ssize(riravu::text::kUnitLabels) &&
+              kVolumeKind.label_count <= std::ssize(riravu::text::kUnitLabels));
+
+// kind.factor(unit), without the call for the inch and the foot.
+double FactorOf(AreaVolumeKind const& kind, int unit) {
+  if (unit == kAreaVolumeInch) return 1.0;
+  return unit == kAreaVolumeFoot ? kind.foot : kind.factor(unit);
+}
 
 // The unit a value is shown in. In feet and inches a value of at least one
 // square (cubic) foot, which is the foot's factor, is shown in feet; NaN too.
@@ -59,7 +62,7 @@ int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int 
     case kLengthFormatDecimal:
       return chosen;
     case kLengthFormatFeetInches:
-      return value < kind.factor(kAreaVolumeFoot) ? kAreaVolumeInch : kAreaVolumeFoot;
+      return value < kind.foot ? kAreaVolumeInch : kAreaVolumeFoot;
     case kLengthFormatDecimalFeet:
       return kAreaVolumeFoot;
     case kLengthFormatFractional:
@@ -71,7 +74,7 @@ int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int 
 // Label and exponent; a unit outside the enumeration has an empty label.
 void PutUnits(TextWriter& out, AreaVolumeKind const& kind, int unit) {
   const bool labelled = unit >= 0 && unit < kind.label_count;
-  if (labelled) out.Put(kLabelGetters[unit]());
+  if (labelled) out.Put(riravu::text::LookUpLabel(static_cast<std::size_t>(unit)));
   if (!(labelled && unit >= kind.first_plain_unit)) out.Put(kind.superscript);
 }
 
@@ -83,18 +86,39 @@ quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
   return text;
 }
 
+// The "%.*f" text of `value` without the zeros ending its fraction, for
+// the values FixedSteps does not take; out of line, so that the common path
+// stays small.
+[[gnu::noinline]] void PutFixedWithoutZeros(TextWriter& out, double value, int precision,
+                                            unsigned short point) {
+  char number[riravu::text::kFixedChars];
+  char const* const number_end = riravu::text::WriteFixed(number, value, precision);
+  const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
+      std::span<const char>(number, number_end), '.');
+  out.PutNumber(number, number + shown, point);
+}
+
 quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
                                 int precision, double value, bool with_units) {
   const int unit = AreaVolumeDisplayUnit(kind, format, chosen, value);
-  char number[riravu::text::kFixedChars];
-  char const* const number_end =
-      riravu::text::WriteFixed(number, value / kind.factor(unit),
-                               std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision));
-  const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
-      std::span<const char>(number, number_end), '.');
+  const double shown = value / FactorOf(kind, unit);
+  precision = std::clamp(precision, 0, quorin_ustring::kMaxFixedPrecision);
+  const unsigned short point = quorin::osutils::GetDecimalSeparator();
   quorin_ustring text;
   TextWriter out(text);
-  out.PutNumber(number, number + shown, quorin::osutils::GetDecimalSeparator());
+  std::uint64_t steps = 0;
+  if (riravu::text::FixedSteps(shown, precision, steps)) {
+    // The text of `steps` ends in as many zeros as the count does, up to the
+    // decimals: dropping them from the text ("2.50" -> "2.5", "2.00" -> "2",
+    // a bare point with them) is dividing the count by ten once per zero.
+    while (precision > 0 && steps % 10 == 0) {
+      steps /= 10;
+      --precision;
+    }
+    out.PutSteps(std::signbit(shown), steps, precision, point);
+  } else {
+    PutFixedWithoutZeros(out, shown, precision, point);
+  }
   if (with_units) {
     out.Put(' ');
     PutUnits(out, kind, unit);
@@ -121,7 +145,7 @@ unsigned short FoldAscii(unsigned short unit) noexcept {
 // The first unit whose label equals `typed` ignoring ASCII case, or -1.
 int LabelMatch(AreaVolumeKind const& kind, Units typed) {
   for (int unit = 0; unit < kind.label_count; ++unit) {
-    const quorin_ustring label = kLabelGetters[unit]();
+    const quorin_ustring label = riravu::text::LookUpLabel(static_cast<std::size_t>(unit));
     if (static_cast<std::size_t>(label.length()) != typed.size()) continue;
     const Units units = riravu::text::UnitsOf(label);
     if (std::equal(typed.begin(), typed.end(), units.begin(),
@@ -159,7 +183,7 @@ bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chose
   }
   double read = 0.0;
   if (!riravu::text::ReadNumber(units, 0, blank >= 0 ? blank : end, read)) return false;
-  value = read * kind.factor(unit);
+  value = read * FactorOf(kind, unit);
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include "common/units/numericformatter.h"
 #include "common/units/textpieces_internal.h"
 #include "platform/geometry.h"
-#include "platform/localization.h"
 #include "platform/osutils.h"
 
 using quorin::geometry::EqualTol;
@@ -315,30 +314,14 @@ quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
   return quorin_ustring(UnitMark(unit));
 }
 
-quorin_ustring CLengthFormatter::GetInchesString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for inch", "in");
-}
-quorin_ustring CLengthFormatter::GetFeetString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for feet", "ft");
-}
-quorin_ustring CLengthFormatter::GetMillimetersString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for millimeter", "mm");
-}
-quorin_ustring CLengthFormatter::GetCentimetersString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for centimeter", "cm");
-}
-quorin_ustring CLengthFormatter::GetMetersString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for meter", "m");
-}
-quorin_ustring CLengthFormatter::GetYardsString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for yard", "yd");
-}
-quorin_ustring CLengthFormatter::GetLitersString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for liter", "L");
-}
-quorin_ustring CLengthFormatter::GetGallonsString() {
-  return Localization::LookupStringReturnUstring("Abbreviation for gallon", "gal");
-}
+quorin_ustring CLengthFormatter::GetInchesString() { return riravu::text::LookUpLabel(0); }
+quorin_ustring CLengthFormatter::GetFeetString() { return riravu::text::LookUpLabel(1); }
+quorin_ustring CLengthFormatter::GetMillimetersString() { return riravu::text::LookUpLabel(2); }
+quorin_ustring CLengthFormatter::GetCentimetersString() { return riravu::text::LookUpLabel(3); }
+quorin_ustring CLengthFormatter::GetMetersString() { return riravu::text::LookUpLabel(4); }
+quorin_ustring CLengthFormatter::GetYardsString() { return riravu::text::LookUpLabel(5); }
+quorin_ustring CLengthFormatter::GetLitersString() { return riravu::text::LookUpLabel(6); }
+quorin_ustring CLengthFormatter::GetGallonsString() { return riravu::text::LookUpLabel(7); }
 
 // ---- Length text --------------------------------------------------------------
 
@@ -414,8 +397,9 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
 // The integers give the very texts of RoundToStep, the split into feet and
 // WriteInches, because every step of those is exact or provably lands on the
 // same whole number here:
-//  - m * 2^p is exact and below 2^37, so m * 2^p + 0.5 is exact too and its
-//    floor is the conversion to an integer; rounded = count * 2^-p is exact.
+//  - m * 2^p + 0.5 is the double RoundToStep floors; it is not negative and
+//    below 2^38, so its floor is its conversion to an integer, and
+//    rounded = count * 2^-p is the same exact product.
 //  - rounded = 12 q + r with 0 <= r <= 12 - 1/64. (rounded + 1e-6) times the
 //    double nearest 1/12 lies in (q, q + 1): the nudge, less at most half an
 //    ulp of the sum (2.4e-7 up to 2^31), outweighs the shortfall of that
@@ -426,11 +410,12 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
 //    truncates to w, value - w = f 2^-p is exact, and d * (value - w) is
 //    first whole at d = 2^(p - ctz f) (at d = 2 for f = 0): the search's
 //    fraction in lowest terms. Any other product is 1/32 or more from whole.
-// Writes at most 23 units ("~ -178956970' 11 63/64\""), all in the string's
-// inline buffer. Returns false, writing nothing, for a magnitude outside that
-// range (NaN included), which takes the floating-point steps.
-bool FormatCountedLength(quorin_ustring& text, double inches, ELengthFormat format, int precision,
-                         InchOptions const& options, bool force_inch_display) {
+// Writes at most kCountedLengthChars units ("~ -178956970' 11 63/64\"").
+// Returns false, writing nothing, for a magnitude outside that range (NaN
+// included), which takes the floating-point steps.
+constexpr int kCountedLengthChars = 23;
+bool WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format, int precision,
+                        InchOptions const& options, bool force_inch_display) {
   constexpr double kTwoTo31 = 2147483648.0;
   const double magnitude = std::fabs(inches);
   if (!(magnitude < kTwoTo31)) return false;
@@ -439,8 +424,7 @@ bool FormatCountedLength(quorin_ustring& text, double inches, ELengthFormat form
   const auto count = static_cast<std::uint64_t>(magnitude * kFractionScales[p] + 0.5);
   const double rounded = static_cast<double>(count) * step;
 
-  unsigned short* const begin = text.InlineUnits();
-  unsigned short* out = begin;
+  unsigned short* out = writer.Room(kCountedLengthChars);
   const auto put = [&out](char const* ascii) {
     for (; *ascii != 0; ++ascii) *out++ = static_cast<unsigned char>(*ascii);
   };
@@ -466,7 +450,7 @@ bool FormatCountedLength(quorin_ustring& text, double inches, ELengthFormat form
       put("0\"");
     }
     if (!some_inches) {
-      text.SetInlineLength(static_cast<int>(out - begin));
+      writer.Wrote(out);
       return true;
     }
   }
@@ -493,7 +477,7 @@ bool FormatCountedLength(quorin_ustring& text, double inches, ELengthFormat form
     out = riravu::text::WriteWhole(out, whole);
   }
   if (feet_inches || !options.suppress_units_display) *out++ = '"';
-  text.SetInlineLength(static_cast<int>(out - begin));
+  writer.Wrote(out);
   return true;
 }
 
@@ -519,8 +503,8 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   const double converted = format == kLengthFormatDecimal ? inches * fromInchesTo(unit) : inches;
   const double magnitude = std::fabs(converted);
   quorin_ustring text;
+  TextWriter out(text);
   if (!std::isfinite(magnitude)) {
-    TextWriter out(text);
     out.Put(NonFiniteText(converted));
     out.Finish();
     return text;
@@ -528,11 +512,11 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   const InchOptions options{show_fraction_, suppress_units_display_,
                             quorin::osutils::GetDecimalSeparator()};
   if (IsFractionFormat(format) &&
-      FormatCountedLength(text, inches, format, precision, options, force_inch_display_)) {
+      WriteCountedLength(out, inches, format, precision, options, force_inch_display_)) {
+    out.Finish();
     return text;
   }
   const double rounded = RoundToStep(magnitude, format, precision);
-  TextWriter out(text);
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
   if (inches < 0 && shown != 0) out.Put('-');

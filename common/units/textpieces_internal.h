@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "common/units/unitconversion.h"
+#include "platform/localization.h"
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
@@ -82,6 +83,27 @@ inline constexpr TypedUnitText kTypedUnitTexts[] = {
     {"cm", kLengthUnitCentimeters}, {"mm", kLengthUnitMillimeters}, {"m", kLengthUnitMeters},
     {"\"", kLengthUnitInches},      {"'", kLengthUnitFeet},         {"yd", kLengthUnitYards},
 };
+
+// The localized unit labels, in the order of EAreaUnit and EVolumeUnit
+// (inch, foot, millimetre, centimetre, metre, yard, litre, gallon): the key
+// each is looked up by and the text used while it has no translation.
+struct UnitLabel {
+  char const* key;
+  char const* default_text;
+};
+inline constexpr UnitLabel kUnitLabels[] = {
+    {"Abbreviation for inch", "in"},        {"Abbreviation for feet", "ft"},
+    {"Abbreviation for millimeter", "mm"},  {"Abbreviation for centimeter", "cm"},
+    {"Abbreviation for meter", "m"},        {"Abbreviation for yard", "yd"},
+    {"Abbreviation for liter", "L"},        {"Abbreviation for gallon", "gal"},
+};
+
+// The application's text for label `index` of kUnitLabels, asked anew on
+// every call: a change of translations shows in the next text.
+inline quorin::utils::quorin_ustring LookUpLabel(std::size_t index) {
+  return Localization::LookupStringReturnUstring(kUnitLabels[index].key,
+                                                 kUnitLabels[index].default_text);
+}
 
 // Room for any text WriteFixed writes: a sign, 309 whole digits, the point
 // and kMaxFixedPrecision decimals.
@@ -193,7 +215,13 @@ class TextWriter {
   }
   void Put(quorin::utils::quorin_ustring const& text) {
     unsigned short const* units = text.c_str();
-    for (int i = 0; i < text.length(); ++i) Put(units[i]);
+    const int length = text.length();
+    if (length > kCapacity - used_) {
+      for (int i = 0; i < length; ++i) Put(units[i]);
+      return;
+    }
+    for (int i = 0; i < length; ++i) units_[used_ + i] = units[i];
+    used_ += length;
   }
   // ASCII number text with every '.' written as `point`.
   void PutNumber(char const* begin, char const* end, unsigned short point) {
@@ -223,6 +251,15 @@ class TextWriter {
     const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
     PutSteps(value < 0, magnitude, 0, '.');
   }
+
+  // Room for `count` more units (at most kCapacity), for code that writes a
+  // piece of known bound through the pointer itself; Wrote() then takes what
+  // it wrote, up to the end it passes.
+  unsigned short* Room(int count) {
+    if (count > kCapacity - used_) Spill();
+    return units_ + used_;
+  }
+  void Wrote(unsigned short const* end) noexcept { used_ = static_cast<int>(end - units_); }
 
   // WriteSteps of these arguments.
   void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
