@@ -111,9 +111,10 @@ quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format
     // The text of `steps` ends in as many zeros as the count does, up to the
     // decimals: dropping them from the text ("2.50" -> "2.5", "2.00" -> "2",
     // a bare point with them) is dividing the count by ten once per zero.
-    while (precision > 0 && steps % 10 == 0) {
-      steps /= 10;
-      --precision;
+    for (; precision > 0; --precision) {
+      const std::uint64_t tenth = steps / 10;
+      if (tenth * 10 != steps) break;
+      steps = tenth;
     }
     out.PutSteps(std::signbit(shown), steps, precision, point);
   } else {

@@ -410,15 +410,13 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
 //    truncates to w, value - w = f 2^-p is exact, and d * (value - w) is
 //    first whole at d = 2^(p - ctz f) (at d = 2 for f = 0): the search's
 //    fraction in lowest terms. Any other product is 1/32 or more from whole.
-// Writes at most kCountedLengthChars units ("~ -178956970' 11 63/64\"").
-// Returns false, writing nothing, for a magnitude outside that range (NaN
-// included), which takes the floating-point steps.
+// For magnitudes below kCountedLengthLimit, finite ones; writes at most
+// kCountedLengthChars units ("~ -178956970' 11 63/64\"").
+constexpr double kCountedLengthLimit = 2147483648.0;  // 2^31
 constexpr int kCountedLengthChars = 23;
-bool WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format, int precision,
-                        InchOptions const& options, bool force_inch_display) {
-  constexpr double kTwoTo31 = 2147483648.0;
+void WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format, int precision,
+                        bool show_fraction, bool suppress_units_display, bool force_inch_display) {
   const double magnitude = std::fabs(inches);
-  if (!(magnitude < kTwoTo31)) return false;
   const auto p = static_cast<std::size_t>(ClampPrecision(format, precision));
   const double step = kFractionSteps[p];
   const auto count = static_cast<std::uint64_t>(magnitude * kFractionScales[p] + 0.5);
@@ -451,14 +449,14 @@ bool WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format,
     }
     if (!some_inches) {
       writer.Wrote(out);
-      return true;
+      return;
     }
   }
 
   const std::uint64_t whole = inch_steps >> p;
   const auto fraction = static_cast<unsigned>(inch_steps & ((1u << p) - 1));
   const double remainder = static_cast<double>(fraction) * step;
-  if (remainder - step > -EqualTol || (feet_inches && options.show_fraction)) {
+  if (remainder - step > -EqualTol || (feet_inches && show_fraction)) {
     if (whole > 0) {
       out = riravu::text::WriteWhole(out, whole);
       *out++ = ' ';
@@ -476,9 +474,8 @@ bool WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format,
   } else {
     out = riravu::text::WriteWhole(out, whole);
   }
-  if (feet_inches || !options.suppress_units_display) *out++ = '"';
+  if (feet_inches || !suppress_units_display) *out++ = '"';
   writer.Wrote(out);
-  return true;
 }
 
 }  // namespace
@@ -504,6 +501,14 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   const double magnitude = std::fabs(converted);
   quorin_ustring text;
   TextWriter out(text);
+  if (IsFractionFormat(format) && magnitude < kCountedLengthLimit) {
+    // Read though no separator is written: the first text fixes it.
+    (void)quorin::osutils::GetDecimalSeparator();
+    WriteCountedLength(out, inches, format, precision, show_fraction_, suppress_units_display_,
+                       force_inch_display_);
+    out.Finish();
+    return text;
+  }
   if (!std::isfinite(magnitude)) {
     out.Put(NonFiniteText(converted));
     out.Finish();
@@ -511,11 +516,6 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
   }
   const InchOptions options{show_fraction_, suppress_units_display_,
                             quorin::osutils::GetDecimalSeparator()};
-  if (IsFractionFormat(format) &&
-      WriteCountedLength(out, inches, format, precision, options, force_inch_display_)) {
-    out.Finish();
-    return text;
-  }
   const double rounded = RoundToStep(magnitude, format, precision);
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;

@@ -174,8 +174,12 @@ Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, U
 // (feet, inches, a fraction).
 template <typename Unit>
 Unit* WriteWhole(Unit* out, std::uint64_t whole) noexcept {
-  int digits = 1;
-  for (std::uint64_t power = 10; digits < 20 && whole >= power; power *= 10) ++digits;
+  if (whole < 10) {  // most inches and fractions: no count, no division
+    *out = static_cast<Unit>('0' + whole);
+    return out + 1;
+  }
+  int digits = 2;
+  for (std::uint64_t power = 100; digits < 20 && whole >= power; power *= 10) ++digits;
   Unit* const end = out + digits;
   for (Unit* p = end; p != out; whole /= 10) *--p = static_cast<Unit>('0' + whole % 10);
   return end;
