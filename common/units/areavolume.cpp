@@ -74,7 +74,7 @@ int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int 
 // Label and exponent; a unit outside the enumeration has an empty label.
 void PutUnits(TextWriter& out, AreaVolumeKind const& kind, int unit) {
   const bool labelled = unit >= 0 && unit < kind.label_count;
-  if (labelled) out.Put(riravu::text::LookUpLabel(static_cast<std::size_t>(unit)));
+  if (labelled) out.Put(riravu::text::LookUpLabel(unit));
   if (!(labelled && unit >= kind.first_plain_unit)) out.Put(kind.superscript);
 }
 
@@ -146,7 +146,7 @@ unsigned short FoldAscii(unsigned short unit) noexcept {
 // The first unit whose label equals `typed` ignoring ASCII case, or -1.
 int LabelMatch(AreaVolumeKind const& kind, Units typed) {
   for (int unit = 0; unit < kind.label_count; ++unit) {
-    const quorin_ustring label = riravu::text::LookUpLabel(static_cast<std::size_t>(unit));
+    const quorin_ustring label = riravu::text::LookUpLabel(unit);
     if (static_cast<std::size_t>(label.length()) != typed.size()) continue;
     const Units units = riravu::text::UnitsOf(label);
     if (std::equal(typed.begin(), typed.end(), units.begin(),

@@ -314,14 +314,31 @@ quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
   return quorin_ustring(UnitMark(unit));
 }
 
-quorin_ustring CLengthFormatter::GetInchesString() { return riravu::text::LookUpLabel(0); }
-quorin_ustring CLengthFormatter::GetFeetString() { return riravu::text::LookUpLabel(1); }
-quorin_ustring CLengthFormatter::GetMillimetersString() { return riravu::text::LookUpLabel(2); }
-quorin_ustring CLengthFormatter::GetCentimetersString() { return riravu::text::LookUpLabel(3); }
-quorin_ustring CLengthFormatter::GetMetersString() { return riravu::text::LookUpLabel(4); }
-quorin_ustring CLengthFormatter::GetYardsString() { return riravu::text::LookUpLabel(5); }
-quorin_ustring CLengthFormatter::GetLitersString() { return riravu::text::LookUpLabel(6); }
-quorin_ustring CLengthFormatter::GetGallonsString() { return riravu::text::LookUpLabel(7); }
+// The labels are numbered as EVolumeUnit numbers their units.
+quorin_ustring CLengthFormatter::GetInchesString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicInches);
+}
+quorin_ustring CLengthFormatter::GetFeetString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicFeet);
+}
+quorin_ustring CLengthFormatter::GetMillimetersString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicMillimeters);
+}
+quorin_ustring CLengthFormatter::GetCentimetersString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicCentimeters);
+}
+quorin_ustring CLengthFormatter::GetMetersString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicMeters);
+}
+quorin_ustring CLengthFormatter::GetYardsString() {
+  return riravu::text::LookUpLabel(kVolumeUnitCubicYards);
+}
+quorin_ustring CLengthFormatter::GetLitersString() {
+  return riravu::text::LookUpLabel(kVolumeUnitLiters);
+}
+quorin_ustring CLengthFormatter::GetGallonsString() {
+  return riravu::text::LookUpLabel(kVolumeUnitGallons);
+}
 
 // ---- Length text --------------------------------------------------------------
 
@@ -514,9 +531,10 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
     out.Finish();
     return text;
   }
+  const double rounded = RoundToStep(magnitude, format, precision);
   const InchOptions options{show_fraction_, suppress_units_display_,
                             quorin::osutils::GetDecimalSeparator()};
-  const double rounded = RoundToStep(magnitude, format, precision);
+
   if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
   const double shown = format == kLengthFormatDecimalFeet ? rounded * kFeetPerInch : rounded;
   if (inches < 0 && shown != 0) out.Put('-');

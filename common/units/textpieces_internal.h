@@ -98,11 +98,12 @@ inline constexpr UnitLabel kUnitLabels[] = {
     {"Abbreviation for liter", "L"},        {"Abbreviation for gallon", "gal"},
 };
 
-// The application's text for label `index` of kUnitLabels, asked anew on
-// every call: a change of translations shows in the next text.
-inline quorin::utils::quorin_ustring LookUpLabel(std::size_t index) {
-  return Localization::LookupStringReturnUstring(kUnitLabels[index].key,
-                                                 kUnitLabels[index].default_text);
+// The application's text for the label of `unit`, an EVolumeUnit or
+// EAreaUnit value (0 to 7), asked anew on every call: a change of
+// translations shows in the next text.
+inline quorin::utils::quorin_ustring LookUpLabel(int unit) {
+  UnitLabel const& label = kUnitLabels[static_cast<std::size_t>(unit)];
+  return Localization::LookupStringReturnUstring(label.key, label.default_text);
 }
 
 // Room for any text WriteFixed writes: a sign, 309 whole digits, the point
