@@ -1,11 +1,8 @@
 #include "common/units/typedinput.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iomanip>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +27,11 @@ constexpr ELengthFormat kFR = kLengthFormatFractional;
 constexpr ELengthUnit kIn = kLengthUnitInches;
 constexpr ELengthUnit kMmUnit = kLengthUnitMillimeters;
 
-constexpr double kMm = 0.03937007874015748;  // inches per millimetre, as stored
+constexpr double kMm = test_support::factors::kInchesPerMillimeter;
 constexpr double kPerDegree = 0.0174532925199433;
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-std::string Show(double v) {
-  std::ostringstream out;
-  out << std::setprecision(17) << v;
-  return out.str();
-}
+using test_support::SameBits;
+using test_support::Show;
 
 // Parse and the other parsers never accept a text that starts with a tab, so
 // a tab in front sends any text through the reader's own grammar.
