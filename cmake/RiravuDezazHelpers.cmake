@@ -37,8 +37,7 @@ endfunction()
 function(riravu_add_test name)
   cmake_parse_arguments(ARG "COMMA" "" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE riravu_test_support RiravuDezaz::RiravuDezaz
-                                        ${ARG_LIBRARIES})
+  target_link_libraries(${name} PRIVATE riravu_test_support ${ARG_LIBRARIES})
   riravu_target_defaults(${name})
   # The tests are listed just before CTest runs them, not at build time, so a
   # sanitized program that cannot run during the build breaks nothing. A test
