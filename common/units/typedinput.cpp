@@ -1,14 +1,11 @@
 #include "common/units/typedinput.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstddef>
-#include <string>
-#include <system_error>
 
 #include "common/units/angleformatter.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
+#include "platform/osutils.h"
 
 namespace quorin::units::typedinput {
 
@@ -95,34 +92,6 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
     }
   }
   return false;
-}
-
-// The correctly rounded value of the digits [int_begin, int_end) '.'
-// [frac_begin, frac_end), as TextToDouble reads a number: beyond the double
-// range infinite when there are whole digits, else zero.
-double DecimalValue(unsigned short const* int_begin, unsigned short const* int_end,
-                    unsigned short const* frac_begin, unsigned short const* frac_end) {
-  while (int_begin < int_end && *int_begin == '0') ++int_begin;
-  while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
-  const auto int_digits = static_cast<std::size_t>(int_end - int_begin);
-  const auto frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
-  if (int_digits + frac_digits == 0) return 0.0;
-  char small[128];
-  std::string large;  // only for numbers of more than 120 digits
-  char* buffer = small;
-  if (int_digits + frac_digits + 2 > sizeof small) {
-    large.resize(int_digits + frac_digits + 2);
-    buffer = large.data();
-  }
-  char* out = buffer;
-  *out++ = '0';
-  for (auto const* d = int_begin; d < int_end; ++d) *out++ = static_cast<char>(*d);
-  *out++ = '.';
-  for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
-  double value = 0.0;
-  const auto result = std::from_chars(buffer, out, value, std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range) value = int_digits > 0 ? HUGE_VAL : 0.0;
-  return value;
 }
 
 // A number, a fraction or a whole number and a fraction, and where its text ends.
@@ -230,7 +199,7 @@ class Scanner {
     const unsigned short next = At(i);
     if (IsSeparator(next)) return Fail(i, 1, kUnexpectedCharacter);  // "1.5.5"
     if (next == ',' || next == '.') return Fail(i, 1, kNotDecimalSeparator);
-    value = DecimalValue(int_begin, int_end, frac_begin, frac_end);
+    value = quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end);
     end = i;
     return true;
   }
@@ -240,7 +209,7 @@ class Scanner {
     const int begin = i;
     while (IsDigit(At(i))) ++i;
     end = i;
-    return DecimalValue(units_ + begin, units_ + i, units_ + i, units_ + i);
+    return quorin::osutils::DigitsToDouble(units_ + begin, units_ + i, units_ + i, units_ + i);
   }
 
   // "n/d" at i: kNo unless digits and a slash start there.
