@@ -94,6 +94,27 @@ inline unsigned short LatchedSeparator() noexcept {
 
 }  // namespace
 
+double DigitsToDouble(unsigned short const* int_begin, unsigned short const* int_end,
+                      unsigned short const* frac_begin, unsigned short const* frac_end) noexcept {
+  // Leading zeros of the whole part and trailing zeros of the fraction
+  // change nothing; without them the long path allocates nothing for up to
+  // 120 digits.
+  while (int_begin < int_end && *int_begin == '0') ++int_begin;
+  while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
+  const auto int_digits = static_cast<std::size_t>(int_end - int_begin);
+  const auto frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
+  if (int_digits + frac_digits == 0) return 0.0;
+  if (int_digits + frac_digits > 15 || frac_digits > 22) {
+    return LongDecimal(int_begin, int_end, frac_begin, frac_end);
+  }
+  // The digits as an integer below 2^53 and the power of ten are both exact
+  // doubles, so their one division is the correctly rounded value.
+  std::uint64_t digits = 0;
+  for (auto const* d = int_begin; d < int_end; ++d) digits = digits * 10 + (*d - '0');
+  for (auto const* d = frac_begin; d < frac_end; ++d) digits = digits * 10 + (*d - '0');
+  return static_cast<double>(digits) / kPowersOfTen[frac_digits];
+}
+
 unsigned short GetDecimalSeparator() noexcept { return LatchedSeparator(); }
 
 bool SetDecimalSeparator(unsigned short separator) noexcept {
@@ -157,13 +178,7 @@ bool ReadDecimal(unsigned short const* p, unsigned short const* end, double& val
     const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
     magnitude = frac_digits == 0 ? whole : whole / kPowersOfTen[frac_digits];
   } else {
-    // Leading zeros of the whole part and trailing zeros of the fraction
-    // change nothing; without them the long path allocates nothing for up
-    // to 120 digits.
-    while (int_begin < int_end && *int_begin == '0') ++int_begin;
-    while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
-    const bool zero = int_begin == int_end && frac_begin == frac_end;
-    magnitude = zero ? 0.0 : LongDecimal(int_begin, int_end, frac_begin, frac_end);
+    magnitude = DigitsToDouble(int_begin, int_end, frac_begin, frac_end);
   }
   value = negative ? -magnitude : magnitude;
 

@@ -31,6 +31,19 @@ ZAVIVORODED_API bool TextToDouble(unsigned short const* text, double& value) noe
 //   TextToDouble(u"12.5 mm", 4) -> true, 12.5     TextToDouble(u"5'", 1) -> true, 5
 ZAVIVORODED_API bool TextToDouble(unsigned short const* text, int count, double& value) noexcept;
 
+// The correctly rounded double of the ASCII digits [int_begin, int_end), a
+// decimal point, then the ASCII digits [frac_begin, frac_end), either run
+// possibly empty, as TextToDouble reads that number: +inf beyond the double
+// range when there are whole digits, 0 below it. For readers that find the
+// digits themselves, whatever separates them in their text:
+//   "12" "5" -> 12.5     "" "25" -> 0.25     "" "" -> 0.0
+// Allocates nothing for up to 120 digits, not counting leading zeros of the
+// whole part and trailing zeros of the fraction.
+ZAVIVORODED_API double DigitsToDouble(unsigned short const* int_begin,
+                                      unsigned short const* int_end,
+                                      unsigned short const* frac_begin,
+                                      unsigned short const* frac_end) noexcept;
+
 // The system decimal separator as one UTF-16 unit. The first call (from any
 // thread, directly or through TextToDouble or a formatter) latches it for the
 // life of the process: the separator given to SetDecimalSeparator before

@@ -90,14 +90,9 @@ Side Inspect(unsigned short const* units, scale_scan::Field field) noexcept {
 // that parser converts the whole text with TextToDouble and counts it in
 // inches, factor 1, so the value is the same.
 bool ReadNumberOrLength(Side const& side, double& inches) {
-  constexpr int kPlainCapacity = 64;
-  if (side.count < kPlainCapacity &&
-      scale_scan::IsPlainNumber(side.text, side.count, CNumericFormatter::GetDecimalPointChar())) {
-    // The side ends at a separator, not at a NUL: read it from a copy.
-    unsigned short plain[kPlainCapacity];
-    std::copy(side.text, side.text + side.count, plain);
-    plain[side.count] = 0;
-    (void)quorin::osutils::TextToDouble(plain, inches);
+  if (scale_scan::IsPlainNumber(side.text, side.count, CNumericFormatter::GetDecimalPointChar())) {
+    // Read in place: the side ends at the separator, not at a NUL.
+    (void)quorin::osutils::TextToDouble(side.text, side.count, inches);
     return true;
   }
   return CLengthFormatter().Parse(quorin_ustring(side.text, side.count), inches);

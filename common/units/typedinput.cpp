@@ -1,14 +1,11 @@
 #include "common/units/typedinput.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstddef>
-#include <string>
-#include <system_error>
 
 #include "common/units/angleformatter.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
+#include "platform/osutils.h"
 
 namespace quorin::units::typedinput {
 
@@ -95,34 +92,6 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
     }
   }
   return false;
-}
-
-// The correctly rounded value of the digits [int_begin, int_end) '.'
-// [frac_begin, frac_end), as TextToDouble reads a number: beyond the double
-// range infinite when there are whole digits, else zero.
-double DecimalValue(unsigned short const* int_begin, unsigned short const* int_end,
-                    unsigned short const* frac_begin, unsigned short const* frac_end) {
-  while (int_begin < int_end && *int_begin == '0') ++int_begin;
-  while (frac_end > frac_begin && frac_end[-1] == '0') --frac_end;
-  const auto int_digits = static_cast<std::size_t>(int_end - int_begin);
-  const auto frac_digits = static_cast<std::size_t>(frac_end - frac_begin);
-  if (int_digits + frac_digits == 0) return 0.0;
-  char small[128];
-  std::string large;  // only for numbers of more than 120 digits
-  char* buffer = small;
-  if (int_digits + frac_digits + 2 > sizeof small) {
-    large.resize(int_digits + frac_digits + 2);
-    buffer = large.data();
-  }
-  char* out = buffer;
-  *out++ = '0';
-  for (auto const* d = int_begin; d < int_end; ++d) *out++ = static_cast<char>(*d);
-  *out++ = '.';
-  for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
-  double value = 0.0;
-  const auto result = std::from_chars(buffer, out, value, std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range) value = int_digits > 0 ? HUGE_VAL : 0.0;
-  return value;
 }
 
 // A number, a fraction or a whole number and a fraction, and where its text ends.
@@ -230,7 +199,7 @@ class Scanner {
     const unsigned short next = At(i);
     if (IsSeparator(next)) return Fail(i, 1, kUnexpectedCharacter);  // "1.5.5"
     if (next == ',' || next == '.') return Fail(i, 1, kNotDecimalSeparator);
-    value = DecimalValue(int_begin, int_end, frac_begin, frac_end);
+    value = quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end);
     end = i;
     return true;
   }
@@ -240,7 +209,7 @@ class Scanner {
     const int begin = i;
     while (IsDigit(At(i))) ++i;
     end = i;
-    return DecimalValue(units_ + begin, units_ + i, units_ + i, units_ + i);
+    return quorin::osutils::DigitsToDouble(units_ + begin, units_ + i, units_ + i, units_ + i);
   }
 
   // "n/d" at i: kNo unless digits and a slash start there.
@@ -477,14 +446,13 @@ class Scanner {
   Reading failure_;
 };
 
-// The caller's text without the blanks around it.
-Scanner Trimmed(quorin_ustring const& text) noexcept {
-  int begin = 0;
-  int end = text.length();
+// The units [begin, end) of the caller's text without the blanks around them.
+Scanner Trimmed(quorin_ustring const& text, int begin, int end) noexcept {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return Scanner(text, begin, end);
 }
+Scanner Trimmed(quorin_ustring const& text) noexcept { return Trimmed(text, 0, text.length()); }
 
 // Inches per unit of a bare number, as Parse reads one.
 double ImpliedFactor(ELengthFormat format, ELengthUnit unit) noexcept {
@@ -787,25 +755,15 @@ struct Side {
 
 // One side of a scale, [begin, end) trimmed, read as a length in inches.
 bool ReadSide(quorin_ustring const& text, int begin, int end, Side& side, Reading& failure) {
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  side.begin = begin;
-  side.end = end;
-  Scanner s(text, begin, end);
-  if (begin == end) s.Fail(begin, 0, kNumberExpected);
-  if (begin == end || !s.Length(begin, 1.0, side.inches, side.had_unit)) {
+  Scanner s = Trimmed(text, begin, end);
+  side.begin = s.begin();
+  side.end = s.end();
+  if (side.begin == side.end) s.Fail(side.begin, 0, kNumberExpected);
+  if (side.begin == side.end || !s.Length(side.begin, 1.0, side.inches, side.had_unit)) {
     failure = s.failure();
     return false;
   }
   return true;
-}
-
-Reading Fail(int position, int length, char const* reason) noexcept {
-  Reading reading;
-  reading.position = position;
-  reading.length = length;
-  reading.reason = reason;
-  return reading;
 }
 
 }  // namespace
@@ -847,7 +805,7 @@ Reading ReadAngle(quorin_ustring const& text) {
     if (!s.ReadQuantity(i, q)) return s.failure();
     if (s.SkipBlanks(q.end) != s.end() - 1) {
       const int k = s.SkipBlanks(q.end);
-      return Fail(k, s.TokenLength(k), kUnexpectedCharacter);
+      return s.Reject(k, s.TokenLength(k), kUnexpectedCharacter);
     }
     return Ok(std::atan((negative ? -q.value : q.value) / 100.0));
   }
@@ -867,16 +825,16 @@ Reading ReadScale(quorin_ustring const& text) {
   }
   int i = s.begin();
   if (s.At(i) == '~') i = s.SkipBlanks(i + 1);
-  if (IsDash(s.At(i))) return Fail(i, 1, kNegativeScale);
+  if (IsDash(s.At(i))) return s.Reject(i, 1, kNegativeScale);
   int separator = -1;
   for (int k = i; k < s.end(); ++k) {
     if (s.At(k) != '=' && s.At(k) != ':') continue;
-    if (separator >= 0) return Fail(k, 1, kMoreThanTwoSides);
+    if (separator >= 0) return s.Reject(k, 1, kMoreThanTwoSides);
     separator = k;
   }
   if (separator < 0) {
     const Reading one = OneSidedScale(s, i);
-    if (one.ok && one.value < 0.0) return Fail(i, s.end() - i, kNegativeScale);
+    if (one.ok && one.value < 0.0) return s.Reject(i, s.end() - i, kNegativeScale);
     return one;
   }
   Side left;
@@ -886,13 +844,13 @@ Reading ReadScale(quorin_ustring const& text) {
   if (!ReadSide(text, separator + 1, s.end(), right, failure)) return failure;
   if (left.had_unit != right.had_unit) {
     const Side& bare = left.had_unit ? right : left;
-    return Fail(bare.begin, bare.end - bare.begin, kUnitOnOneSideOnly);
+    return s.Reject(bare.begin, bare.end - bare.begin, kUnitOnOneSideOnly);
   }
-  if (right.inches == 0.0) return Fail(right.begin, right.end - right.begin, kZeroScale);
+  if (right.inches == 0.0) return s.Reject(right.begin, right.end - right.begin, kZeroScale);
   const double scale = left.inches / right.inches;
-  if (scale < 0.0) return Fail(i, s.end() - i, kNegativeScale);
-  if (scale == 0.0) return Fail(left.begin, left.end - left.begin, kZeroScale);
-  if (!std::isfinite(scale)) return Fail(i, s.end() - i, kOutOfRange);
+  if (scale < 0.0) return s.Reject(i, s.end() - i, kNegativeScale);
+  if (scale == 0.0) return s.Reject(left.begin, left.end - left.begin, kZeroScale);
+  if (!std::isfinite(scale)) return s.Reject(i, s.end() - i, kOutOfRange);
   return Ok(scale);
 }
 

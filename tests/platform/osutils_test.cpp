@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,32 @@ TEST_F(TextToDoubleTest, ReadsBackPrintedDoubles) {
     std::snprintf(exact, sizeof exact, "%.40f", back);
     ASSERT_EQ(back, std::strtod(buf, nullptr)) << buf;
   }
+}
+
+// Differential: digit runs of every length around the exact integer path,
+// zeros at their ends included, read as strtod reads "whole.fraction".
+TEST(DigitsToDoubleTest, AgreesWithStrtod) {
+  std::mt19937_64 rng(7);
+  const auto digits = [&rng](std::size_t count) {
+    std::vector<unsigned short> run;
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto pick = rng() % 13;  // a zero more often than any other digit
+      run.push_back(static_cast<unsigned short>('0' + (pick >= 10 ? 0 : pick)));
+    }
+    return run;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::vector<unsigned short> whole = digits(rng() % 26);
+    const std::vector<unsigned short> fraction = digits(rng() % 30);
+    const std::string text = std::string(whole.begin(), whole.end()) + "." +
+                             std::string(fraction.begin(), fraction.end());
+    ASSERT_EQ(quorin::osutils::DigitsToDouble(whole.data(), whole.data() + whole.size(),
+                                              fraction.data(), fraction.data() + fraction.size()),
+              std::strtod(text.c_str(), nullptr))
+        << text;
+  }
+  const unsigned short none[] = {0};
+  EXPECT_EQ(quorin::osutils::DigitsToDouble(none, none, none, none), 0.0);
 }
 
 TEST_F(TextToDoubleTest, ReadsNothingFromNullOrNoUnits) {
