@@ -642,9 +642,8 @@ Reading Slope(Scanner& s, int i, int colon) {
   int from[2] = {i, s.SkipBlanks(colon + 1)};
   int to[2] = {colon, s.end()};
   for (int side = 0; side < 2; ++side) {
-    bool negative = false;
     int k = from[side];
-    negative = IsDash(s.At(k));
+    const bool negative = IsDash(s.At(k));
     if (negative) k = s.SkipBlanks(k + 1);
     if (!s.StartsNumber(k))
       return s.Reject(k, k < to[side] ? s.TokenLength(k) : 0, kNumberExpected);
