@@ -378,7 +378,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         const int numerator = static_cast<int>(x);
         if (x - numerator < 1e-6) {
           if (whole > 0) {
-            out.PutWhole(whole, options.point);
+            out.PutWhole(whole);
             out.Put(' ');
           }
           out.PutInt(numerator);
@@ -389,7 +389,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         }
       }
     } else {
-      out.PutWhole(whole, options.point);
+      out.PutWhole(whole);
       if (feet_inches) out.Put('"');
     }
     if (!feet_inches && !options.suppress_units_display) out.Put('"');
@@ -397,7 +397,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
     if (remainder - step > -step || options.show_fraction) {
       out.PutFixed(value, precision, options.point);
     } else {
-      out.PutWhole(whole, options.point);
+      out.PutWhole(whole);
     }
     out.Put('\'');
   } else {
@@ -546,7 +546,7 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
     inches_shown = feet * -12.0 + rounded;
     const bool some_inches = inches_shown >= EqualTol;
     if (feet != 0) {
-      out.PutWhole(feet, options.point);
+      out.PutWhole(feet);
       out.Put('\'');
       if (some_inches) {
         out.Put(' ');

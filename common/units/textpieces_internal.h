@@ -170,7 +170,7 @@ Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, U
   return end;
 }
 
-// The digits of `whole`, as WriteSteps(out, false, whole, 0, point) writes
+// The digits of `whole`, as WriteSteps(out, false, whole, 0, '.') writes
 // them; returns the end. Small enough to inline where the digits are few
 // (feet, inches, a fraction).
 template <typename Unit>
@@ -243,13 +243,14 @@ class TextWriter {
   }
   // A whole number, as PutFixed(whole, 0) writes it. `whole` holds no
   // fraction (a WholePart); below 2^53 its digits come straight from the
-  // integer, without the checks PutFixed makes.
-  void PutWhole(double whole, unsigned short point) {
+  // integer, without the checks PutFixed makes. It has no decimals, so
+  // no point to write.
+  void PutWhole(double whole) {
     constexpr double kTwoTo53 = 9007199254740992.0;
     if (!std::signbit(whole) && whole < kTwoTo53) {
-      PutSteps(false, static_cast<std::uint64_t>(whole), 0, point);
+      PutSteps(false, static_cast<std::uint64_t>(whole), 0, '.');
     } else {
-      PutFixedChars(whole, 0, point);
+      PutFixedChars(whole, 0, '.');
     }
   }
   void PutInt(int value) {
