@@ -137,12 +137,11 @@ double NumberOf(Units text, int begin, int end) noexcept {
   return value;
 }
 
+// `ascii` is in small letters, as every unit text is.
 bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
   if (text.size() != ascii.size()) return false;
   for (std::size_t i = 0; i < ascii.size(); ++i) {
-    unsigned short unit = text[i];
-    if (unit >= 'A' && unit <= 'Z') unit = static_cast<unsigned short>(unit + ('a' - 'A'));
-    if (unit != static_cast<unsigned char>(ascii[i])) return false;
+    if (riravu::text::FoldAscii(text[i]) != static_cast<unsigned char>(ascii[i])) return false;
   }
   return true;
 }

@@ -39,6 +39,20 @@ inline Units WithoutMarker(Units text) noexcept {
   return text.subspan(static_cast<std::size_t>(MarkerWidth(text)));
 }
 
+// `unit` with the ASCII capitals A-Z made small, as compare_nocase folds.
+inline unsigned short FoldAscii(unsigned short unit) noexcept {
+  return unit >= 'A' && unit <= 'Z' ? static_cast<unsigned short>(unit + ('a' - 'A')) : unit;
+}
+
+// Whether `typed` equals `text` once both are folded by FoldAscii.
+inline bool EqualsNoCase(Units typed, Units text) noexcept {
+  if (typed.size() != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (FoldAscii(typed[i]) != FoldAscii(text[i])) return false;
+  }
+  return true;
+}
+
 // The length of `number` once the zeros ending its fraction, and then a bare
 // point, are dropped: "2.50" -> "2.5", "2.00" -> "2", "100.00" -> "100".
 // Without `point` in it the zeros are digits of a whole number and stay.
