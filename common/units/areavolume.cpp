@@ -139,20 +139,11 @@ quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision, AreaVo
   return text;
 }
 
-unsigned short FoldAscii(unsigned short unit) noexcept {
-  return unit >= 'A' && unit <= 'Z' ? static_cast<unsigned short>(unit + ('a' - 'A')) : unit;
-}
-
 // The first unit whose label equals `typed` ignoring ASCII case, or -1.
 int LabelMatch(AreaVolumeKind const& kind, Units typed) {
   for (int unit = 0; unit < kind.label_count; ++unit) {
     const quorin_ustring label = riravu::text::LookUpLabel(unit);
-    if (static_cast<std::size_t>(label.length()) != typed.size()) continue;
-    const Units units = riravu::text::UnitsOf(label);
-    if (std::equal(typed.begin(), typed.end(), units.begin(),
-                   [](unsigned short a, unsigned short b) { return FoldAscii(a) == FoldAscii(b); })) {
-      return unit;
-    }
+    if (riravu::text::EqualsNoCase(typed, riravu::text::UnitsOf(label))) return unit;
   }
   return kAreaVolumeNoUnit;
 }

@@ -137,12 +137,11 @@ double NumberOf(Units text, int begin, int end) noexcept {
   return value;
 }
 
+// `ascii` is in small letters, as every unit text is.
 bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
   if (text.size() != ascii.size()) return false;
   for (std::size_t i = 0; i < ascii.size(); ++i) {
-    unsigned short unit = text[i];
-    if (unit >= 'A' && unit <= 'Z') unit = static_cast<unsigned short>(unit + ('a' - 'A'));
-    if (unit != static_cast<unsigned char>(ascii[i])) return false;
+    if (riravu::text::FoldAscii(text[i]) != static_cast<unsigned char>(ascii[i])) return false;
   }
   return true;
 }
@@ -378,7 +377,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         const int numerator = static_cast<int>(x);
         if (x - numerator < 1e-6) {
           if (whole > 0) {
-            out.PutWhole(whole, options.point);
+            out.PutWhole(whole);
             out.Put(' ');
           }
           out.PutInt(numerator);
@@ -389,7 +388,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
         }
       }
     } else {
-      out.PutWhole(whole, options.point);
+      out.PutWhole(whole);
       if (feet_inches) out.Put('"');
     }
     if (!feet_inches && !options.suppress_units_display) out.Put('"');
@@ -397,7 +396,7 @@ void WriteInches(TextWriter& out, double value, ELengthFormat format, int precis
     if (remainder - step > -step || options.show_fraction) {
       out.PutFixed(value, precision, options.point);
     } else {
-      out.PutWhole(whole, options.point);
+      out.PutWhole(whole);
     }
     out.Put('\'');
   } else {
@@ -546,7 +545,7 @@ quorin_ustring CLengthFormatter::Format(double inches, ELengthFormat format, int
     inches_shown = feet * -12.0 + rounded;
     const bool some_inches = inches_shown >= EqualTol;
     if (feet != 0) {
-      out.PutWhole(feet, options.point);
+      out.PutWhole(feet);
       out.Put('\'');
       if (some_inches) {
         out.Put(' ');

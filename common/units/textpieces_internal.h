@@ -39,6 +39,20 @@ inline Units WithoutMarker(Units text) noexcept {
   return text.subspan(static_cast<std::size_t>(MarkerWidth(text)));
 }
 
+// `unit` with the ASCII capitals A-Z made small, as compare_nocase folds.
+inline unsigned short FoldAscii(unsigned short unit) noexcept {
+  return unit >= 'A' && unit <= 'Z' ? static_cast<unsigned short>(unit + ('a' - 'A')) : unit;
+}
+
+// Whether `typed` equals `text` once both are folded by FoldAscii.
+inline bool EqualsNoCase(Units typed, Units text) noexcept {
+  if (typed.size() != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (FoldAscii(typed[i]) != FoldAscii(text[i])) return false;
+  }
+  return true;
+}
+
 // The length of `number` once the zeros ending its fraction, and then a bare
 // point, are dropped: "2.50" -> "2.5", "2.00" -> "2", "100.00" -> "100".
 // Without `point` in it the zeros are digits of a whole number and stay.
@@ -170,7 +184,7 @@ Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, U
   return end;
 }
 
-// The digits of `whole`, as WriteSteps(out, false, whole, 0, point) writes
+// The digits of `whole`, as WriteSteps(out, false, whole, 0, '.') writes
 // them; returns the end. Small enough to inline where the digits are few
 // (feet, inches, a fraction).
 template <typename Unit>
@@ -243,13 +257,14 @@ class TextWriter {
   }
   // A whole number, as PutFixed(whole, 0) writes it. `whole` holds no
   // fraction (a WholePart); below 2^53 its digits come straight from the
-  // integer, without the checks PutFixed makes.
-  void PutWhole(double whole, unsigned short point) {
+  // integer, without the checks PutFixed makes. It has no decimals, so
+  // no point to write.
+  void PutWhole(double whole) {
     constexpr double kTwoTo53 = 9007199254740992.0;
     if (!std::signbit(whole) && whole < kTwoTo53) {
-      PutSteps(false, static_cast<std::uint64_t>(whole), 0, point);
+      PutSteps(false, static_cast<std::uint64_t>(whole), 0, '.');
     } else {
-      PutFixedChars(whole, 0, point);
+      PutFixedChars(whole, 0, '.');
     }
   }
   void PutInt(int value) {
