@@ -11,11 +11,8 @@ set -euo pipefail
 
 build=${1:-build/dev}
 cpu=${2:-2}
-bin=$build/bench/riravu_compare_benchmark
-if [ ! -x "$bin" ]; then
-  echo "no $bin: build with the dev preset first (needs libfmt-dev)" >&2
-  exit 1
-fi
+# shellcheck source=bench/compare_binary.sh
+. "$(dirname "$0")/compare_binary.sh"
 # shellcheck disable=SC2086
 exec taskset -c "$cpu" "$bin" --benchmark_repetitions=21 --benchmark_enable_random_interleaving=true \
   --benchmark_min_time=0.05 ${BENCH_FLAGS:-}

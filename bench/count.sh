@@ -14,11 +14,8 @@ set -euo pipefail
 
 build=${1:-build/dev}
 iterations=${2:-2000}
-bin=$build/bench/riravu_compare_benchmark
-if [ ! -x "$bin" ]; then
-  echo "no $bin: build with the dev preset first" >&2
-  exit 1
-fi
+# shellcheck source=bench/compare_binary.sh
+. "$(dirname "$0")/compare_binary.sh"
 command -v valgrind >/dev/null || { echo "needs valgrind" >&2; exit 1; }
 
 out=$(mktemp -d)

@@ -1,53 +1,39 @@
 #include <benchmark/benchmark.h>
 
-#include <iterator>
+#include <cstddef>
 
 #include "bench/allocation_counter.h"
 #include "common/units/lengthformatter.h"
-#include "common/units/scaleformatter.h"
 #include "common/units/typedinput.h"
 
 using quorin::utils::quorin_ustring;
 namespace typed = quorin::units::typedinput;
 
+// The reader on the library's own feet-and-inch text, beside Parse, is the
+// typed_length case of riravu_compare_benchmark; these are the texts only the
+// reader's own grammar reads.
+
 namespace {
 
-// The text of the cost target: the reader may cost at most 1.5 times Parse on it.
-constexpr char kFeetInches[] = "5' 6 1/2\"";
-
-void BM_LengthFormatterParseFeetInches(benchmark::State& state) {
-  const CLengthFormatter formatter;
-  const quorin_ustring text(kFeetInches);
-  double inches = 0.0;
-  if (!formatter.Parse(text, inches) || inches != 66.5) {
-    state.SkipWithError("wrong value");
+// Reads `texts` in turn with `read`, after checking that texts[checked] reads
+// as `want`.
+template <std::size_t N, typename Read>
+void ReadLoop(benchmark::State& state, char const* const (&texts)[N], std::size_t checked,
+              double want, Read read) {
+  quorin_ustring held[N];
+  for (std::size_t k = 0; k < N; ++k) held[k] = quorin_ustring(texts[k]);
+  if (read(held[checked]).value != want) {
+    state.SkipWithError("wrong value");  // a fast wrong answer is no result
     return;
   }
   const AllocationCounter allocations;
+  std::size_t i = 0;
   for (auto _ : state) {
-    bool ok = formatter.Parse(text, inches);
-    benchmark::DoNotOptimize(ok);
-    benchmark::DoNotOptimize(inches);
-  }
-  allocations.Report(state);
-}
-BENCHMARK(BM_LengthFormatterParseFeetInches);
-
-void BM_TypedLengthFeetInches(benchmark::State& state) {
-  const CLengthFormatter formatter;
-  const quorin_ustring text(kFeetInches);
-  if (typed::ReadLength(text, formatter).value != 66.5) {
-    state.SkipWithError("wrong value");
-    return;
-  }
-  const AllocationCounter allocations;
-  for (auto _ : state) {
-    typed::Reading reading = typed::ReadLength(text, formatter);
+    typed::Reading reading = read(held[i++ % N]);
     benchmark::DoNotOptimize(reading);
   }
   allocations.Report(state);
 }
-BENCHMARK(BM_TypedLengthFeetInches);
 
 // Texts Parse rejects, so the reader's own grammar reads them: words, marks
 // and vulgar fractions, the dash, a sum, metric, and an unknown unit.
@@ -56,50 +42,25 @@ const char* const kTyped[] = {"5 ft 6 in",      "1′11⅜″",    "-6'4-1/2\"",
 
 void BM_TypedLengthGrammar(benchmark::State& state) {
   const CLengthFormatter formatter;
-  quorin_ustring texts[std::size(kTyped)];
-  for (std::size_t k = 0; k < std::size(kTyped); ++k) texts[k] = quorin_ustring(kTyped[k]);
-  if (typed::ReadLength(texts[2], formatter).value != -76.5) {
-    state.SkipWithError("wrong value");
-    return;
-  }
-  const AllocationCounter allocations;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    typed::Reading reading = typed::ReadLength(texts[i++ % std::size(texts)], formatter);
-    benchmark::DoNotOptimize(reading);
-  }
-  allocations.Report(state);
+  ReadLoop(state, kTyped, 2, -76.5,
+           [&formatter](quorin_ustring const& text) { return typed::ReadLength(text, formatter); });
 }
 BENCHMARK(BM_TypedLengthGrammar);
 
+const char* const kArchitectural[] = {"1/4\" = 1'-0\""};
+
 void BM_TypedScaleArchitectural(benchmark::State& state) {
-  const quorin_ustring text("1/4\" = 1'-0\"");
-  if (typed::ReadScale(text).value != 0.25 / 12.0) {
-    state.SkipWithError("wrong value");
-    return;
-  }
-  const AllocationCounter allocations;
-  for (auto _ : state) {
-    typed::Reading reading = typed::ReadScale(text);
-    benchmark::DoNotOptimize(reading);
-  }
-  allocations.Report(state);
+  ReadLoop(state, kArchitectural, 0, 0.25 / 12.0,
+           [](quorin_ustring const& text) { return typed::ReadScale(text); });
 }
 BENCHMARK(BM_TypedScaleArchitectural);
 
+const char* const kAreaWords[] = {"2 square feet"};
+
 void BM_TypedAreaWords(benchmark::State& state) {
   const CLengthFormatter formatter;
-  const quorin_ustring text("2 square feet");
-  if (typed::ReadArea(text, formatter).value != 288.0) {
-    state.SkipWithError("wrong value");
-    return;
-  }
-  const AllocationCounter allocations;
-  for (auto _ : state) {
-    typed::Reading reading = typed::ReadArea(text, formatter);
-    benchmark::DoNotOptimize(reading);
-  }
-  allocations.Report(state);
+  ReadLoop(state, kAreaWords, 0, 288.0,
+           [&formatter](quorin_ustring const& text) { return typed::ReadArea(text, formatter); });
 }
 BENCHMARK(BM_TypedAreaWords);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -108,6 +109,14 @@ enum : unsigned {
   kAnglePrecision = 1u << 10,
 };
 
+// An option taking a count of decimals (or of halvings of the inch), 0 to 9.
+void AddPrecision(CLI::App& app, std::string const& name, std::function<void(int)> set,
+                  std::string const& help) {
+  app.add_option_function<int>(name, std::move(set), help)
+      ->check(CLI::Range(0, 9))
+      ->option_text("N");
+}
+
 // Registers the options of `wanted`, each name after `prefix` ("--" or
 // "--to-"), as setters of `settings`.
 void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings) {
@@ -124,12 +133,9 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
                            "Unit of decimal lengths (default in)");
   }
   if (wanted & kPrecision) {
-    app.add_option_function<int>(
-           prefix + "precision", [&f](int p) { f.set_length_precision(p); },
-           "Decimals, or the power of two of the inch fraction in feet-inches and fractional "
-           "(4: sixteenths; default 4)")
-        ->check(CLI::Range(0, 9))
-        ->option_text("N");
+    AddPrecision(app, prefix + "precision", [&f](int p) { f.set_length_precision(p); },
+                 "Decimals, or the power of two of the inch fraction in feet-inches and "
+                 "fractional (4: sixteenths; default 4)");
   }
   if (wanted & kAreaUnit) {
     AddChoice<EAreaUnit>(app, prefix + "area-unit", kAreaUnits,
@@ -137,11 +143,8 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
                          "Square unit of decimal areas (default in)");
   }
   if (wanted & kAreaPrecision) {
-    app.add_option_function<int>(
-           prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
-           "Decimals of areas (default 2)")
-        ->check(CLI::Range(0, 9))
-        ->option_text("N");
+    AddPrecision(app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
+                 "Decimals of areas (default 2)");
   }
   if (wanted & kVolumeUnit) {
     AddChoice<EVolumeUnit>(app, prefix + "volume-unit", kVolumeUnits,
@@ -149,11 +152,8 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
                            "Cubic unit, litres or US gallons for decimal volumes (default in)");
   }
   if (wanted & kVolumePrecision) {
-    app.add_option_function<int>(
-           prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
-           "Decimals of volumes (default 2)")
-        ->check(CLI::Range(0, 9))
-        ->option_text("N");
+    AddPrecision(app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
+                 "Decimals of volumes (default 2)");
   }
   if (wanted & kSuppressUnits) {
     app.add_flag_callback(prefix + "suppress-units", [&f] { f.set_suppress_units_display(true); },
@@ -168,11 +168,8 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
                           "Write a zero fraction (6 0/2\", 2.00')");
   }
   if (wanted & kAnglePrecision) {
-    app.add_option_function<int>(
-           prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
-           "Decimals of degrees (default 1)")
-        ->check(CLI::Range(0, 9))
-        ->option_text("N");
+    AddPrecision(app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
+                 "Decimals of degrees (default 1)");
   }
 }
 

@@ -28,16 +28,10 @@ Reading Typed(typedinput::Reading const& typed) {
   return {false, 0.0, typed.reason, typed.position, typed.length};
 }
 
-Reading ReadTypedLength(Settings const& s, quorin_ustring const& text) {
-  return Typed(typedinput::ReadLength(text, s.length));
-}
-
-Reading ReadTypedArea(Settings const& s, quorin_ustring const& text) {
-  return Typed(typedinput::ReadArea(text, s.length));
-}
-
-Reading ReadTypedVolume(Settings const& s, quorin_ustring const& text) {
-  return Typed(typedinput::ReadVolume(text, s.length));
+// The typed reader of a quantity measured with the length settings.
+template <typedinput::Reading (*kRead)(quorin_ustring const&, CLengthFormatter const&)>
+Reading ReadTypedWithLength(Settings const& s, quorin_ustring const& text) {
+  return Typed(kRead(text, s.length));
 }
 
 Reading ReadTypedAngle(Settings const&, quorin_ustring const& text) {
@@ -49,28 +43,13 @@ Reading ReadTypedScale(Settings const&, quorin_ustring const& text) {
   return Typed(typedinput::ReadScale(text));
 }
 
-Reading ReadLength(Settings const& s, quorin_ustring const& text) {
-  double inches = 0.0;
-  const bool ok = s.length.Parse(text, inches);
-  return Finite(ok, inches);
-}
-
-Reading ReadArea(Settings const& s, quorin_ustring const& text) {
-  double square_inches = 0.0;
-  const bool ok = s.length.ParseArea(text, square_inches);
-  return Finite(ok, square_inches);
-}
-
-Reading ReadVolume(Settings const& s, quorin_ustring const& text) {
-  double cubic_inches = 0.0;
-  const bool ok = s.length.ParseVolume(text, cubic_inches);
-  return Finite(ok, cubic_inches);
-}
-
-Reading ReadAngle(Settings const& s, quorin_ustring const& text) {
-  double radians = 0.0;
-  const bool ok = s.angle.Parse(text, radians);
-  return Finite(ok, radians);
+// The library's own parser `kParse` of the formatter `kFormatter` of the settings.
+template <typename Formatter, Formatter Settings::*kFormatter,
+          bool (Formatter::*kParse)(quorin_ustring const&, double&) const>
+Reading ReadStrict(Settings const& s, quorin_ustring const& text) {
+  double value = 0.0;
+  const bool ok = ((s.*kFormatter).*kParse)(text, value);
+  return Finite(ok, value);
 }
 
 // 0 is the scale parser's answer for every text that is no scale.
@@ -90,6 +69,17 @@ quorin_ustring WriteVolume(Settings const& s, double cubic_inches) {
 }
 quorin_ustring WriteAngle(Settings const& s, double radians) { return s.angle.Format(radians); }
 quorin_ustring WriteScale(Settings const&, double scale) { return ScaleFormatter::Format(scale); }
+
+constexpr auto ReadLength =
+    ReadStrict<CLengthFormatter, &Settings::length, &CLengthFormatter::Parse>;
+constexpr auto ReadArea =
+    ReadStrict<CLengthFormatter, &Settings::length, &CLengthFormatter::ParseArea>;
+constexpr auto ReadVolume =
+    ReadStrict<CLengthFormatter, &Settings::length, &CLengthFormatter::ParseVolume>;
+constexpr auto ReadAngle = ReadStrict<CAngleFormatter, &Settings::angle, &CAngleFormatter::Parse>;
+constexpr auto ReadTypedLength = ReadTypedWithLength<typedinput::ReadLength>;
+constexpr auto ReadTypedArea = ReadTypedWithLength<typedinput::ReadArea>;
+constexpr auto ReadTypedVolume = ReadTypedWithLength<typedinput::ReadVolume>;
 
 // Length text is written with marks only; the typed length reader, and the
 // scale reader through it, also read the localized length labels.
