@@ -1,6 +1,7 @@
 #include "common/units/typedinput.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "common/units/angleformatter.h"
 #include "common/units/numericformatter.h"
@@ -16,23 +17,70 @@ using quorin::units::conversion::toInchesFrom;
 using quorin::units::conversion::toSquareInchesFrom;
 using quorin::utils::quorin_ustring;
 
-constexpr char kNumberExpected[] = "number expected";
-constexpr char kUnknownUnit[] = "unknown unit";
-constexpr char kFractionWithoutNumerator[] = "fraction without a whole or numerator";
-constexpr char kDenominatorExpected[] = "denominator expected";
-constexpr char kZeroDenominator[] = "zero denominator";
-constexpr char kNumberWithoutUnit[] = "number without a unit";
-constexpr char kNotDecimalSeparator[] = "not the decimal separator";
-constexpr char kOnlyPlusJoins[] = "only '+' joins terms";
-constexpr char kUnexpectedCharacter[] = "unexpected character";
-constexpr char kOutOfRange[] = "out of range";
-constexpr char kNotAreaUnit[] = "not an area unit";
-constexpr char kNotVolumeUnit[] = "not a volume unit";
-constexpr char kOutOfOrder[] = "out of order";
-constexpr char kNegativeScale[] = "negative scale";
-constexpr char kMoreThanTwoSides[] = "more than two sides";
-constexpr char kUnitOnOneSideOnly[] = "unit on one side only";
-constexpr char kZeroScale[] = "zero scale";
+constexpr ReadCode kNumberExpected = ReadCode::kNumberExpected;
+constexpr ReadCode kUnknownUnit = ReadCode::kUnknownUnit;
+constexpr ReadCode kFractionWithoutNumerator = ReadCode::kFractionWithoutNumerator;
+constexpr ReadCode kDenominatorExpected = ReadCode::kDenominatorExpected;
+constexpr ReadCode kZeroDenominator = ReadCode::kZeroDenominator;
+constexpr ReadCode kNumberWithoutUnit = ReadCode::kNumberWithoutUnit;
+constexpr ReadCode kNotDecimalSeparator = ReadCode::kNotDecimalSeparator;
+constexpr ReadCode kOnlyPlusJoins = ReadCode::kOnlyPlusJoins;
+constexpr ReadCode kUnexpectedCharacter = ReadCode::kUnexpectedCharacter;
+constexpr ReadCode kOutOfRange = ReadCode::kOutOfRange;
+constexpr ReadCode kNotAreaUnit = ReadCode::kNotAreaUnit;
+constexpr ReadCode kNotVolumeUnit = ReadCode::kNotVolumeUnit;
+constexpr ReadCode kOutOfOrder = ReadCode::kOutOfOrder;
+constexpr ReadCode kNegativeScale = ReadCode::kNegativeScale;
+constexpr ReadCode kMoreThanTwoSides = ReadCode::kMoreThanTwoSides;
+constexpr ReadCode kUnitOnOneSideOnly = ReadCode::kUnitOnOneSideOnly;
+constexpr ReadCode kZeroScale = ReadCode::kZeroScale;
+
+// The reason texts by code, and the caution texts by caution.
+constexpr char const* kReasons[] = {
+    "",
+    "number expected",
+    "unknown unit",
+    "fraction without a whole or numerator",
+    "denominator expected",
+    "zero denominator",
+    "number without a unit",
+    "not the decimal separator",
+    "only '+' joins terms",
+    "unexpected character",
+    "out of range",
+    "not an area unit",
+    "not a volume unit",
+    "out of order",
+    "negative scale",
+    "more than two sides",
+    "unit on one side only",
+    "zero scale",
+    "incomplete",
+};
+constexpr char const* kCautions[] = {
+    "",
+    "12 inches or more after feet",
+    "60 minutes or seconds or more",
+    "two apostrophes read as feet",
+    "no digit in the text",
+};
+
+// The text's column of a failure: position + 1 in code points.
+Reading WithColumn(Reading reading, quorin_ustring const& text) noexcept {
+  if (reading.ok) return reading;
+  const int end = reading.position < text.length() ? reading.position : text.length();
+  int column = 1;
+  for (int i = 0; i < end; ++i) {
+    const unsigned short u = text[i];
+    // The low half of a pair was counted with its high half.
+    if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) {
+      continue;
+    }
+    ++column;
+  }
+  reading.column = column;
+  return reading;
+}
 
 // The factor CAngleFormatter::Parse reads degrees with: this 15-digit value,
 // not the double nearest pi/180, so that both readers agree.
@@ -145,15 +193,16 @@ class Scanner {
     return word > i ? word - i : 1;
   }
 
-  bool Fail(int position, int length, char const* reason) noexcept {
+  bool Fail(int position, int length, ReadCode code) noexcept {
     failure_ = Reading();
     failure_.position = position;
     failure_.length = length;
-    failure_.reason = reason;
+    failure_.code = code;
+    failure_.reason = ReasonText(code);
     return false;
   }
-  Reading Reject(int position, int length, char const* reason) noexcept {
-    Fail(position, length, reason);
+  Reading Reject(int position, int length, ReadCode code) noexcept {
+    Fail(position, length, code);
     return failure_;
   }
 
@@ -476,7 +525,7 @@ struct Kind {
   char const* long_prefix;   // "square" or "cubic"
   char const* other_short;   // the other kind's prefixes
   char const* other_long;
-  char const* wrong_kind;  // the reason for a unit of the other kind
+  ReadCode wrong_kind;  // the reason for a unit of the other kind
 };
 
 constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", kNotAreaUnit};
@@ -765,9 +814,7 @@ bool ReadSide(quorin_ustring const& text, int begin, int end, Side& side, Readin
   return true;
 }
 
-}  // namespace
-
-Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit) {
+Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit) {
   double inches = 0.0;
   if (CLengthFormatter().Parse(text, inches, format, unit)) return Ok(inches);
   Scanner s = Trimmed(text);
@@ -776,19 +823,7 @@ Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit
   return Ok(inches);
 }
 
-Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings) {
-  return ReadLength(text, settings.length_format(), SettingsUnit(settings));
-}
-
-Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings) {
-  return ReadAreaVolume(kArea, text, settings);
-}
-
-Reading ReadVolume(quorin_ustring const& text, CLengthFormatter const& settings) {
-  return ReadAreaVolume(kVolume, text, settings);
-}
-
-Reading ReadAngle(quorin_ustring const& text) {
+Reading AngleReading(quorin_ustring const& text) {
   double radians = 0.0;
   if (CAngleFormatter().Parse(text, radians)) return Ok(radians);
   Scanner s = Trimmed(text);
@@ -811,7 +846,7 @@ Reading ReadAngle(quorin_ustring const& text) {
   return ReadDegrees(s, i, negative);
 }
 
-Reading ReadScale(quorin_ustring const& text) {
+Reading ScaleReading(quorin_ustring const& text) {
   const double parsed = ScaleFormatter::Parse(text);
   if (parsed != 0.0) return Ok(parsed);
   Scanner s = Trimmed(text);
@@ -851,6 +886,45 @@ Reading ReadScale(quorin_ustring const& text) {
   if (scale == 0.0) return s.Reject(left.begin, left.end - left.begin, kZeroScale);
   if (!std::isfinite(scale)) return s.Reject(i, s.end() - i, kOutOfRange);
   return Ok(scale);
+}
+
+}  // namespace
+
+char const* ReasonText(ReadCode code) noexcept {
+  const auto i = static_cast<unsigned>(code);
+  return i < std::size(kReasons) ? kReasons[i] : "";
+}
+
+char const* CautionText(ReadCaution caution) noexcept {
+  const auto i = static_cast<unsigned>(caution);
+  return i < std::size(kCautions) ? kCautions[i] : "";
+}
+
+Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
+                   ReadMode /*mode*/) {
+  return WithColumn(LengthReading(text, format, unit), text);
+}
+
+Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
+  return ReadLength(text, settings.length_format(), SettingsUnit(settings), mode);
+}
+
+Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings,
+                 ReadMode /*mode*/) {
+  return WithColumn(ReadAreaVolume(kArea, text, settings), text);
+}
+
+Reading ReadVolume(quorin_ustring const& text, CLengthFormatter const& settings,
+                   ReadMode /*mode*/) {
+  return WithColumn(ReadAreaVolume(kVolume, text, settings), text);
+}
+
+Reading ReadAngle(quorin_ustring const& text, ReadMode /*mode*/) {
+  return WithColumn(AngleReading(text), text);
+}
+
+Reading ReadScale(quorin_ustring const& text, ReadMode /*mode*/) {
+  return WithColumn(ScaleReading(text), text);
 }
 
 quorin_ustring FormatArchitecturalScale(double scale) {

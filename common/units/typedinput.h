@@ -49,31 +49,79 @@
 
 namespace quorin::units::typedinput {
 
+// Why a reader refused a text. The values are stable: they are never
+// renumbered or reused, and new ones are only added at the end, so a caller
+// may store them or map them to its own translated messages.
+enum class ReadCode : int {
+  kOk = 0,                      // ""
+  kNumberExpected = 1,          // "number expected"
+  kUnknownUnit = 2,             // "unknown unit"
+  kFractionWithoutNumerator = 3,  // "fraction without a whole or numerator"
+  kDenominatorExpected = 4,     // "denominator expected"
+  kZeroDenominator = 5,         // "zero denominator"
+  kNumberWithoutUnit = 6,       // "number without a unit"
+  kNotDecimalSeparator = 7,     // "not the decimal separator"
+  kOnlyPlusJoins = 8,           // "only '+' joins terms"
+  kUnexpectedCharacter = 9,     // "unexpected character"
+  kOutOfRange = 10,             // "out of range"
+  kNotAreaUnit = 11,            // "not an area unit"
+  kNotVolumeUnit = 12,          // "not a volume unit"
+  kOutOfOrder = 13,             // "out of order" (angle terms)
+  kNegativeScale = 14,          // "negative scale"
+  kMoreThanTwoSides = 15,       // "more than two sides"
+  kUnitOnOneSideOnly = 16,      // "unit on one side only"
+  kZeroScale = 17,              // "zero scale"
+  kIncomplete = 18,             // "incomplete" (ReadMode::kField only)
+};
+
+// A doubt about a text that was read all the same, so that a field can warn
+// and still take the value. Stable as ReadCode is.
+enum class ReadCaution : int {
+  kNone = 0,
+  kInchesOverFoot = 1,      // 12 inches or more after feet: "5' 13""
+  kMinutesOverDegree = 2,   // 60 minutes or seconds or more in an angle: "30°75'"
+  kDoubledFootMark = 3,     // two apostrophes read as feet, as Parse reads them: "12''"
+  kNoDigit = 4,             // a text without a digit read as Parse reads it: """, "-"
+};
+
+// How much a reader accepts.
+//  - kCompatible: every text the library's own parser of the kind accepts,
+//    with its value bit for bit, and the wider grammar described below.
+//  - kField: what a dimension field should take from a person typing: a
+//    half-typed or empty text is refused (kIncomplete) rather than read as
+//    0 or as the part before it, and a few notations read as people mean
+//    them rather than as the parsers read them; see each reader.
+enum class ReadMode : int { kCompatible = 0, kField = 1 };
+
 // What a reader made of a text.
-//  - ok: the whole text was read; `value` holds it in internal units.
-//  - On failure `value` is 0.0, and [position, position + length) is the
-//    offending text in UTF-16 units of the caller's text: the first unit
-//    (word, number, character) the reader could not read, or an empty span
-//    at the place where something was missing (position is then at most the
-//    text's length). `reason` is a short fixed English message, one of:
-//      "number expected"                        "unknown unit"
-//      "fraction without a whole or numerator"  "denominator expected"
-//      "zero denominator"                       "number without a unit"
-//      "not the decimal separator"              "only '+' joins terms"
-//      "unexpected character"                   "out of range"
-//      "not an area unit"                       "not a volume unit"
-//      "out of order" (angle terms)             "negative scale"
-//      "more than two sides"                    "unit on one side only"
-//      "zero scale"
-//    Describe() adds the offending text to it.
-//  - On success position and length are 0 and reason is "".
+//  - ok: the whole text was read; `value` holds it in internal units, and
+//    `caution` tells whether it has a doubt about it.
+//  - On failure `value` is 0.0, `code` says why and `reason` is its fixed
+//    English text (the comment of each ReadCode). [position, position +
+//    length) is the offending text in UTF-16 units of the caller's text: the
+//    first unit (word, number, character) the reader could not read, or an
+//    empty span at the place where something was missing (position is then
+//    at most the text's length). `column` is position + 1 counted in code
+//    points (a surrogate pair is one), the column a person sees.
+//    Describe() adds the offending text to the reason.
+//  - On success position, length and column are 0, code is kOk and reason
+//    is "".
 struct Reading {
   bool ok = false;
   double value = 0.0;
   int position = 0;
   int length = 0;
   char const* reason = "";
+  ReadCode code = ReadCode::kOk;
+  int column = 0;
+  ReadCaution caution = ReadCaution::kNone;
 };
+
+// The fixed English text of a code ("unknown unit"), "" for kOk; of a
+// caution ("12 inches or more after feet"), "" for kNone. A value outside
+// the enumeration gives "".
+RIRAVUDEZAZ_API char const* ReasonText(ReadCode code) noexcept;
+RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 
 // ReadLength()
 //
@@ -126,9 +174,10 @@ struct Reading {
 // A length beyond the double range is "out of range" (unless Parse accepts
 // it, which may give an infinity).
 RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text, ELengthFormat format,
-                                   ELengthUnit unit);
+                                   ELengthUnit unit, ReadMode mode = ReadMode::kCompatible);
 RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
-                                   CLengthFormatter const& settings);
+                                   CLengthFormatter const& settings,
+                                   ReadMode mode = ReadMode::kCompatible);
 
 // ReadArea(), ReadVolume()
 //
@@ -155,9 +204,11 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 // ParseVolume: decimal feet square (cubic) feet, decimal area_unit()
 // (volume_unit()), otherwise square (cubic) inches.
 RIRAVUDEZAZ_API Reading ReadArea(quorin::utils::quorin_ustring const& text,
-                                 CLengthFormatter const& settings);
+                                 CLengthFormatter const& settings,
+                                 ReadMode mode = ReadMode::kCompatible);
 RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
-                                   CLengthFormatter const& settings);
+                                   CLengthFormatter const& settings,
+                                   ReadMode mode = ReadMode::kCompatible);
 
 // ReadAngle()
 //
@@ -179,7 +230,8 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 // once ("out of order" otherwise); each carries its mark unless the text is
 // one bare number. A slope's numbers and a grade are plain numbers with an
 // optional sign.
-RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text);
+RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
+                                  ReadMode mode = ReadMode::kCompatible);
 
 // ReadScale()
 //
@@ -202,7 +254,8 @@ RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text);
 // sides carry a unit or neither does ("unit on one side only"). The scale is
 // left / right and must be positive and finite ("negative scale", "zero
 // scale", "out of range"); more than two sides are rejected.
-RIRAVUDEZAZ_API Reading ReadScale(quorin::utils::quorin_ustring const& text);
+RIRAVUDEZAZ_API Reading ReadScale(quorin::utils::quorin_ustring const& text,
+                                  ReadMode mode = ReadMode::kCompatible);
 
 // FormatArchitecturalScale()
 //

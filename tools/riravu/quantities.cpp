@@ -29,9 +29,10 @@ Reading Typed(typedinput::Reading const& typed) {
 }
 
 // The typed reader of a quantity measured with the length settings.
-template <typedinput::Reading (*kRead)(quorin_ustring const&, CLengthFormatter const&)>
+template <typedinput::Reading (*kRead)(quorin_ustring const&, CLengthFormatter const&,
+                                       typedinput::ReadMode)>
 Reading ReadTypedWithLength(Settings const& s, quorin_ustring const& text) {
-  return Typed(kRead(text, s.length));
+  return Typed(kRead(text, s.length, typedinput::ReadMode::kCompatible));
 }
 
 Reading ReadTypedAngle(Settings const&, quorin_ustring const& text) {
