@@ -1,0 +1,1 @@
+from riravu import _riravu

@@ -1,0 +1,605 @@
+// riravu._riravu: the library's formatters and readers for Python.
+//
+// The pure-Python layer (riravu/__init__.py) turns option names into the
+// library's values and array-likes into flat arrays; this module does the
+// work. Every loop over many values runs without the GIL: the inputs are
+// copied into C++ buffers first, under the GIL, then read or written with it
+// released, and the results turned into Python objects under it again.
+
+#include <pybind11/functional.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#if __has_include("common/units/settingsformatters.h")
+#include "common/units/settingsformatters.h"
+#define RIRAVU_HAVE_SETTINGS_FORMATTERS 1
+#endif
+#include "common/units/angleformatter.h"
+#include "common/units/angleinfo.h"
+#include "common/units/lengthformatter.h"
+#include "common/units/lengthinfo.h"
+#include "common/units/scaleformatter.h"
+#include "common/units/typedinput.h"
+#include "common/units/unitconversion.h"
+#include "platform/notificationcenter.h"
+#include "platform/osutils.h"
+#include "platform/quorin_ustring.h"
+#include "python/src/translations.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using quorin::utils::quorin_ustring;
+namespace typedinput = quorin::units::typedinput;
+using quorin::units::AngleInfo;
+using quorin::units::LengthInfo;
+using quorin::units::UnitsInfo;
+
+// What a call formats or reads. kScaleArchitectural writes the architectural
+// form where a scale has one and the ratio elsewhere.
+enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4, kScaleArchitectural = 5 };
+
+// The settings of one call: immutable once built, so any number of threads
+// may use one.
+struct Settings {
+  CLengthFormatter length;
+  CAngleFormatter angle;
+};
+
+quorin_ustring Write(Settings const& s, int kind, double value) {
+  switch (kind) {
+    case kLength: return s.length.Format(value);
+    case kArea: return s.length.FormatArea(value, !s.length.suppress_units_display());
+    case kVolume: return s.length.FormatVolume(value, !s.length.suppress_units_display());
+    case kAngle: return s.angle.Format(value);
+    case kScaleArchitectural: {
+      quorin_ustring text = typedinput::FormatArchitecturalScale(value);
+      if (!text.empty()) return text;
+      return ScaleFormatter::Format(value);
+    }
+    default: return ScaleFormatter::Format(value);
+  }
+}
+
+// One reading; code -1 is a refusal of a strict parser, which says no more.
+struct Outcome {
+  bool ok;
+  double value;
+  int code;
+  int position;
+  int length;
+  int column;
+  int caution;
+};
+
+Outcome FromTyped(typedinput::Reading const& r, int text_length) {
+  if (r.ok && !std::isfinite(r.value)) {
+    // A parser may take a number beyond the double range as an infinity;
+    // no caller here wants one.
+    return {false, 0.0, static_cast<int>(typedinput::ReadCode::kOutOfRange), 0, text_length, 1, 0};
+  }
+  if (r.ok) return {true, r.value, 0, 0, 0, 0, static_cast<int>(r.caution)};
+  return {false, 0.0, static_cast<int>(r.code), r.position, r.length, r.column, 0};
+}
+
+Outcome Read(Settings const& s, int kind, bool strict, typedinput::ReadMode mode,
+             quorin_ustring const& text) {
+  if (strict) {
+    double value = 0.0;
+    bool ok = false;
+    switch (kind) {
+      case kLength: ok = s.length.Parse(text, value); break;
+      case kArea: ok = s.length.ParseArea(text, value); break;
+      case kVolume: ok = s.length.ParseVolume(text, value); break;
+      case kAngle: ok = s.angle.Parse(text, value); break;
+      default:
+        value = ScaleFormatter::Parse(text);
+        ok = value != 0.0;
+        break;
+    }
+    if (ok && std::isfinite(value)) return {true, value, 0, 0, 0, 0, 0};
+    return {false, 0.0, -1, 0, 0, 0, 0};
+  }
+  switch (kind) {
+    case kLength: return FromTyped(typedinput::ReadLength(text, s.length, mode), text.length());
+    case kArea: return FromTyped(typedinput::ReadArea(text, s.length, mode), text.length());
+    case kVolume: return FromTyped(typedinput::ReadVolume(text, s.length, mode), text.length());
+    case kAngle: return FromTyped(typedinput::ReadAngle(text, mode), text.length());
+    default: return FromTyped(typedinput::ReadScale(text, mode), text.length());
+  }
+}
+
+// ---- Text between Python and the library ------------------------------------
+
+// Appends the UTF-16 units of a str. False (with a Python error set) when it
+// is not ready.
+bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
+  if (PyUnicode_READY(str) != 0) return false;
+  const Py_ssize_t n = PyUnicode_GET_LENGTH(str);
+  const int kind = PyUnicode_KIND(str);
+  const void* data = PyUnicode_DATA(str);
+  if (kind == PyUnicode_1BYTE_KIND) {
+    const auto* p = static_cast<const Py_UCS1*>(data);
+    out.insert(out.end(), p, p + n);
+  } else if (kind == PyUnicode_2BYTE_KIND) {
+    const auto* p = static_cast<const Py_UCS2*>(data);
+    out.insert(out.end(), p, p + n);
+  } else {
+    const auto* p = static_cast<const Py_UCS4*>(data);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      const Py_UCS4 c = p[i];
+      if (c >= 0x10000) {
+        out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      } else {
+        out.push_back(static_cast<std::uint16_t>(c));
+      }
+    }
+  }
+  return true;
+}
+
+// Appends fixed-width UCS4 text (a numpy str_ item), up to its first NUL.
+void AppendUcs4(const Py_UCS4* p, Py_ssize_t width, std::vector<std::uint16_t>& out) {
+  for (Py_ssize_t i = 0; i < width && p[i] != 0; ++i) {
+    const Py_UCS4 c = p[i];
+    if (c >= 0x10000) {
+      out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<std::uint16_t>(c));
+    }
+  }
+}
+
+// A new str of UTF-16 units; ASCII, the usual case, is copied straight in.
+PyObject* NewStr(const std::uint16_t* units, Py_ssize_t n) {
+  std::uint16_t all = 0;
+  for (Py_ssize_t i = 0; i < n; ++i) all |= units[i];
+  if (all < 0x80) {
+    PyObject* s = PyUnicode_New(n, 127);
+    if (s == nullptr) return nullptr;
+    auto* out = static_cast<Py_UCS1*>(PyUnicode_DATA(s));
+    for (Py_ssize_t i = 0; i < n; ++i) out[i] = static_cast<Py_UCS1>(units[i]);
+    return s;
+  }
+  int order = -1;  // little-endian, as the units are in memory here
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), n * 2, "surrogatepass", &order);
+}
+
+py::str ToStr(quorin_ustring const& text) {
+  PyObject* s = NewStr(text.c_str(), text.length());
+  if (s == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(s);
+}
+
+quorin_ustring FromStr(py::handle str) {
+  std::vector<std::uint16_t> units;
+  if (!AppendUnits(str.ptr(), units)) throw py::error_already_set();
+  return quorin_ustring(units.data(), static_cast<int>(units.size()));
+}
+
+// Counts UCS4 characters of UTF-16 units (a surrogate pair is one).
+Py_ssize_t CodePoints(const std::uint16_t* units, Py_ssize_t n) {
+  Py_ssize_t count = 0;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+    const bool after_high = i > 0 && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF;
+    if (!(low && after_high)) ++count;
+  }
+  return count;
+}
+
+// ---- Formatting ---------------------------------------------------------------
+
+py::str FormatOne(Settings const& s, int kind, double value) { return ToStr(Write(s, kind, value)); }
+
+// Formats a flat float64 array into an array of the given shape: numpy str_
+// when every value is a number, object (None for NaN) otherwise.
+py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array::c_style> values,
+                      std::vector<py::ssize_t> const& shape) {
+  const py::ssize_t n = values.size();
+  const double* in = values.data();
+  std::vector<std::uint16_t> units;
+  std::vector<std::int64_t> ends(static_cast<std::size_t>(n));
+  bool missing = false;
+  py::ssize_t widest = 1;
+  {
+    py::gil_scoped_release release;
+    units.reserve(static_cast<std::size_t>(n) * 12);
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const double v = in[i];
+      if (std::isnan(v)) {
+        missing = true;
+      } else {
+        const quorin_ustring text = Write(s, kind, v);
+        units.insert(units.end(), text.c_str(), text.c_str() + text.length());
+        const py::ssize_t count = CodePoints(text.c_str(), text.length());
+        if (count > widest) widest = count;
+      }
+      ends[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(units.size());
+    }
+  }
+  if (missing) {
+    py::array out(py::dtype("O"), shape);
+    auto** items = static_cast<PyObject**>(out.mutable_data());
+    std::int64_t begin = 0;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const std::int64_t end = ends[static_cast<std::size_t>(i)];
+      PyObject* item;
+      if (std::isnan(in[i])) {
+        item = Py_None;
+        Py_INCREF(item);
+      } else {
+        item = NewStr(units.data() + begin, end - begin);
+        if (item == nullptr) throw py::error_already_set();
+      }
+      Py_XDECREF(items[i]);
+      items[i] = item;
+      begin = end;
+    }
+    return std::move(out);
+  }
+  py::array out(py::dtype("<U" + std::to_string(widest)), shape);
+  auto* chars = static_cast<Py_UCS4*>(out.mutable_data());
+  {
+    py::gil_scoped_release release;
+    std::memset(chars, 0, static_cast<std::size_t>(n * widest) * sizeof(Py_UCS4));
+    std::int64_t begin = 0;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const std::int64_t end = ends[static_cast<std::size_t>(i)];
+      Py_UCS4* to = chars + i * widest;
+      for (std::int64_t k = begin; k < end; ++k) {
+        Py_UCS4 c = units[static_cast<std::size_t>(k)];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < end) {
+          const Py_UCS4 low = units[static_cast<std::size_t>(k + 1)];
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            ++k;
+          }
+        }
+        *to++ = c;
+      }
+      begin = end;
+    }
+  }
+  return std::move(out);
+}
+
+// ---- Reading ------------------------------------------------------------------
+
+py::tuple ReadOne(Settings const& s, int kind, bool strict, int mode, py::handle text) {
+  const quorin_ustring units = FromStr(text);
+  const Outcome o = Read(s, kind, strict, static_cast<typedinput::ReadMode>(mode), units);
+  return py::make_tuple(o.ok, o.value, o.code, o.position, o.length, o.column, o.caution);
+}
+
+// Reads the texts of a list, a tuple or a flat numpy array of objects or of
+// str_. Returns (values, failures, cautions): a float64 array with NaN where
+// a text was missing (None or NaN) or unreadable, a list of (index, code,
+// position, length, column) and a list of (index, caution). A non-str item
+// raises TypeError naming its index.
+py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handle texts,
+                   std::string const& argument) {
+  std::vector<std::uint16_t> units;
+  std::vector<std::int64_t> ends;
+  std::vector<char> missing;
+  const auto bad_item = [&argument](py::ssize_t i, PyObject* item) {
+    const std::string type = Py_TYPE(item)->tp_name;
+    const std::string what = PyBytes_Check(item) ? " (decode bytes to str first)" : "";
+    throw py::type_error(argument + "[" + std::to_string(i) + "] must be str, None or NaN, not " +
+                         type + what);
+  };
+  const auto take = [&](py::ssize_t i, PyObject* item) {
+    if (PyUnicode_Check(item)) {
+      if (!AppendUnits(item, units)) throw py::error_already_set();
+      missing.push_back(0);
+    } else if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) {
+      missing.push_back(1);
+    } else {
+      bad_item(i, item);
+    }
+    ends.push_back(static_cast<std::int64_t>(units.size()));
+  };
+
+  py::ssize_t n = 0;
+  if (PyList_Check(texts.ptr()) || PyTuple_Check(texts.ptr())) {
+    PyObject* fast = texts.ptr();
+    n = PySequence_Fast_GET_SIZE(fast);
+    PyObject** items = PySequence_Fast_ITEMS(fast);
+    ends.reserve(static_cast<std::size_t>(n));
+    missing.reserve(static_cast<std::size_t>(n));
+    units.reserve(static_cast<std::size_t>(n) * 10);
+    for (py::ssize_t i = 0; i < n; ++i) take(i, items[i]);
+  } else {
+    py::array array = py::reinterpret_borrow<py::array>(texts);
+    n = array.size();
+    ends.reserve(static_cast<std::size_t>(n));
+    missing.reserve(static_cast<std::size_t>(n));
+    const char type = array.dtype().kind();
+    if (type == 'O') {
+      auto* const* items = static_cast<PyObject* const*>(array.data());
+      for (py::ssize_t i = 0; i < n; ++i) take(i, items[i]);
+    } else if (type == 'U') {
+      const py::ssize_t width = array.itemsize() / 4;
+      const auto* chars = static_cast<const Py_UCS4*>(array.data());
+      for (py::ssize_t i = 0; i < n; ++i) {
+        AppendUcs4(chars + i * width, width, units);
+        missing.push_back(0);
+        ends.push_back(static_cast<std::int64_t>(units.size()));
+      }
+    } else {
+      throw py::type_error(argument + " must hold str, not " + std::string(py::str(array.dtype())));
+    }
+  }
+
+  py::array_t<double> values(n);
+  double* out = values.mutable_data();
+  struct Failure {
+    py::ssize_t index;
+    Outcome outcome;
+  };
+  std::vector<Failure> failures;
+  std::vector<std::pair<py::ssize_t, int>> cautions;
+  {
+    py::gil_scoped_release release;
+    const auto read_mode = static_cast<typedinput::ReadMode>(mode);
+    std::int64_t begin = 0;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const std::int64_t end = ends[static_cast<std::size_t>(i)];
+      if (missing[static_cast<std::size_t>(i)] != 0) {
+        out[i] = std::nan("");
+      } else {
+        const quorin_ustring text(units.data() + begin, static_cast<int>(end - begin));
+        const Outcome o = Read(s, kind, strict, read_mode, text);
+        if (o.ok) {
+          out[i] = o.value;
+          if (o.caution != 0) cautions.emplace_back(i, o.caution);
+        } else {
+          out[i] = std::nan("");
+          failures.push_back({i, o});
+        }
+      }
+      begin = end;
+    }
+  }
+  py::list failure_list;
+  for (Failure const& f : failures) {
+    failure_list.append(py::make_tuple(f.index, f.outcome.code, f.outcome.position,
+                                       f.outcome.length, f.outcome.column));
+  }
+  py::list caution_list;
+  for (auto const& [index, caution] : cautions) caution_list.append(py::make_tuple(index, caution));
+  return py::make_tuple(values, failure_list, caution_list);
+}
+
+// ---- The scalar fast path of format_length --------------------------------------
+
+// format_length(66.5): one positional float or int and no keywords is written
+// with a default formatter here; every other call goes to the Python function
+// registered by _set_format_length_fallback.
+CLengthFormatter const& DefaultLengthFormatter() {
+  static const CLengthFormatter formatter;
+  return formatter;
+}
+PyObject* g_format_length_fallback = nullptr;
+
+PyObject* FastFormatLength(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  if (nargs == 1 && kwnames == nullptr) {
+    PyObject* arg = args[0];
+    double value = 0.0;
+    bool have = false;
+    if (PyFloat_CheckExact(arg)) {
+      value = PyFloat_AS_DOUBLE(arg);
+      have = true;
+    } else if (PyLong_CheckExact(arg)) {
+      value = PyLong_AsDouble(arg);
+      if (value == -1.0 && PyErr_Occurred() != nullptr) {
+        PyErr_Clear();  // the fallback says what is wrong
+      } else {
+        have = true;
+      }
+    }
+    if (have && std::isfinite(value)) {
+      const quorin_ustring text = DefaultLengthFormatter().Format(value);
+      return NewStr(text.c_str(), text.length());
+    }
+  }
+  if (g_format_length_fallback == nullptr) {
+    PyErr_SetString(PyExc_RuntimeError, "riravu is not initialised");
+    return nullptr;
+  }
+  return PyObject_Vectorcall(g_format_length_fallback, args, static_cast<size_t>(nargs), kwnames);
+}
+
+PyMethodDef g_fast_format_length = {"format_length",
+                                    reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(
+                                        FastFormatLength)),
+                                    METH_FASTCALL | METH_KEYWORDS, nullptr};
+
+// ---- The settings model -----------------------------------------------------------
+
+// A LengthInfo or AngleInfo with the Python observers it announces to. The
+// library's notification centre calls every observer on every change; each
+// one here passes on only its own object's.
+template <typename Info>
+struct Observed {
+  Info info;
+  std::vector<int> tokens;
+
+  Observed() = default;
+  Observed(Observed const&) = delete;
+  Observed& operator=(Observed const&) = delete;
+  ~Observed() {
+    for (int token : tokens) CNotificationCenter::Default().RemoveObserver(token);
+  }
+
+  int AddObserver(py::function callback) {
+    // The centre may drop its copy of the observer without the GIL; the
+    // callable is kept here and released with it.
+    auto held = std::shared_ptr<py::function>(new py::function(std::move(callback)),
+                                              [](py::function* f) {
+                                                py::gil_scoped_acquire gil;
+                                                delete f;
+                                              });
+    const void* self = &info;
+    const int token = CNotificationCenter::Default().AddObserver(
+        [held, self](char const* name, void* sender) {
+          if (sender != self) return;
+          py::gil_scoped_acquire gil;
+          (*held)(py::str(name));
+        });
+    tokens.push_back(token);
+    return token;
+  }
+
+  bool RemoveObserver(int token) {
+    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+      if (*it == token) {
+        tokens.erase(it);
+        CNotificationCenter::Default().RemoveObserver(token);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+template <typename Info>
+void BindInfo(py::module_& m, char const* name) {
+  using O = Observed<Info>;
+  py::class_<O>(m, name)
+      .def(py::init<>())
+      .def("get_format", [](O const& o) { return static_cast<int>(o.info.GetFormat()); })
+      .def("set_format", [](O& o, int v, bool notify) {
+        o.info.SetFormat(static_cast<UnitsInfo::Format>(v), notify);
+      })
+      .def("get_units", [](O const& o) { return static_cast<int>(o.info.GetUnits()); })
+      .def("set_units", [](O& o, int v, bool notify) {
+        o.info.SetUnits(static_cast<UnitsInfo::Units>(v), notify);
+      })
+      .def("get_precision", [](O const& o) { return o.info.GetPrecision(); })
+      .def("set_precision", [](O& o, int v, bool notify) { o.info.SetPrecision(v, notify); })
+      .def("get_options", [](O const& o) {
+        return py::make_tuple(o.info.GetSuppressUnitsDisplay(), o.info.GetSuppressDashesDisplay(),
+                              o.info.GetForceUnitsDisplay(), o.info.GetShowFraction(),
+                              o.info.GetSuppressApproximateDisplay());
+      })
+      .def("set_option", [](O& o, int which, bool on) {
+        switch (which) {
+          case 0: o.info.SetSuppressUnitsDisplay(on); break;
+          case 1: o.info.SetSuppressDashesDisplay(on); break;
+          case 2: o.info.SetForceUnitsDisplay(on); break;
+          case 3: o.info.SetShowFraction(on); break;
+          default: o.info.SetSuppressApproximateDisplay(on); break;
+        }
+      })
+      .def("max_precision", [](O const& o) { return o.info.GetMaxPrecision(); })
+      .def("closest_precision", [](O const& o, double v) { return o.info.ClosestPrecision(v); })
+      .def("round", [](O const& o, double v) { return o.info.Round(v); })
+      .def("step", [](O const& o) { return o.info.PrecisionAsUnit(); })
+      .def("units_scale", [](O const& o) { return o.info.GetUnitsScale(); })
+      .def("add_observer", &O::AddObserver)
+      .def("remove_observer", &O::RemoveObserver);
+}
+
+Settings MakeSettings(int format, int unit, int precision, int area_unit, int area_precision,
+                      int volume_unit, int volume_precision, bool suppress_units,
+                      bool force_inches, bool show_fraction, int angle_precision) {
+  Settings s;
+  s.length.SetFormatterData({precision, static_cast<ELengthFormat>(format),
+                             static_cast<ELengthUnit>(unit), area_precision,
+                             static_cast<EAreaUnit>(area_unit), volume_precision,
+                             static_cast<EVolumeUnit>(volume_unit), suppress_units, force_inches,
+                             show_fraction});
+  s.angle.set_precision(angle_precision);
+  return s;
+}
+
+py::tuple SettingsFields(Settings const& s) {
+  CLengthFormatter const& f = s.length;
+  return py::make_tuple(static_cast<int>(f.length_format()), static_cast<int>(f.length_unit()),
+                        f.length_precision(), static_cast<int>(f.area_unit()), f.area_precision(),
+                        static_cast<int>(f.volume_unit()), f.volume_precision(),
+                        f.suppress_units_display(), f.force_inch_display(), f.show_fraction(),
+                        s.angle.precision());
+}
+
+std::string VersionText() {
+  // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
+  // follows the last '-'.
+  std::string text(reinterpret_cast<char const*>(RiravuDezazVersionString));
+  text = text.substr(0, text.find('\n'));
+  return text.substr(text.rfind('-') + 1);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_riravu, m) {
+  m.doc() = "The compiled part of riravu; use the riravu package.";
+
+  py::class_<Settings>(m, "Settings")
+      .def(py::init(&MakeSettings))
+      .def("fields", &SettingsFields)
+      .def("step", [](Settings const& s) { return s.length.GetLengthPrecisionAsLength(); });
+
+  m.def("format_one", &FormatOne);
+  m.def("format_many", &FormatMany);
+  m.def("read_one", &ReadOne);
+  m.def("read_many", &ReadMany);
+  m.def("reason_text", [](int code) {
+    return std::string(typedinput::ReasonText(static_cast<typedinput::ReadCode>(code)));
+  });
+  m.def("caution_text", [](int caution) {
+    return std::string(typedinput::CautionText(static_cast<typedinput::ReadCaution>(caution)));
+  });
+  m.def("set_decimal_separator", [](int unit) {
+    return quorin::osutils::SetDecimalSeparator(static_cast<unsigned short>(unit));
+  });
+  m.def("decimal_separator", [] { return static_cast<int>(quorin::osutils::GetDecimalSeparator()); });
+  m.def("load_translations", &riravu_python::LoadTranslations);
+  m.def("clear_translations", &riravu_python::ClearTranslations);
+  // The fast entry point, made once from the Python function it falls back
+  // to, whose docstring it takes.
+  m.def("make_format_length", [m](py::object fallback) -> py::object {
+    static std::string doc;
+    if (g_format_length_fallback != nullptr) throw py::value_error("made already");
+    doc = py::str(fallback.attr("__doc__"));
+    g_fast_format_length.ml_doc = doc.c_str();
+    g_format_length_fallback = fallback.release().ptr();
+    PyObject* fast = PyCFunction_NewEx(&g_fast_format_length, nullptr, m.ptr());
+    if (fast == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(fast);
+  });
+  m.attr("version") = VersionText();
+
+  BindInfo<LengthInfo>(m, "LengthInfo");
+  BindInfo<AngleInfo>(m, "AngleInfo");
+#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
+  m.def("length_info_settings", [](Observed<LengthInfo> const& o, int angle_precision) {
+    Settings s;
+    s.length = quorin::units::MakeLengthFormatter(o.info);
+    s.angle.set_precision(angle_precision);
+    return s;
+  });
+  m.def("angle_info_settings", [](Observed<AngleInfo> const& o) {
+    Settings s;
+    s.angle = quorin::units::MakeAngleFormatter(o.info);
+    return s;
+  });
+  m.attr("has_settings_formatters") = true;
+#else
+  m.attr("has_settings_formatters") = false;
+#endif
+}
