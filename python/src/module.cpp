@@ -206,75 +206,152 @@ Py_ssize_t CodePoints(const std::uint16_t* units, Py_ssize_t n) {
 py::str FormatOne(Settings const& s, int kind, double value) { return ToStr(Write(s, kind, value)); }
 
 // Formats a flat float64 array into an array of the given shape: numpy str_
-// when every value is a number, object (None for NaN) otherwise.
+// when every value is a number, object (None for NaN) otherwise. For the
+// objects the texts go to rows of kStride units first (the rare longer one
+// to a list of its own) without the GIL.
+constexpr int kStride = 28;
+
+struct Texts {
+  std::vector<std::uint16_t> rows;  // kStride units per value
+  std::vector<std::uint8_t> sizes;  // units in the row; kLong: in `longer`; kMissing: NaN
+  std::vector<std::pair<py::ssize_t, quorin_ustring>> longer;
+  static constexpr std::uint8_t kLong = 254;
+  static constexpr std::uint8_t kMissing = 255;
+};
+
+// One text into a row of `width` UCS4 characters, padded with NULs; false
+// when it does not fit.
+bool ToRow(quorin_ustring const& text, Py_UCS4* row, py::ssize_t width) {
+  const std::uint16_t* units = text.c_str();
+  const int count = text.length();
+  Py_UCS4* to = row;
+  Py_UCS4* const end = row + width;
+  for (int k = 0; k < count; ++k) {
+    if (to == end) return false;
+    Py_UCS4 c = units[k];
+    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < count && units[k + 1] >= 0xDC00 &&
+        units[k + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[k + 1] - 0xDC00u);
+      ++k;
+    }
+    *to++ = c;
+  }
+  while (to < end) *to++ = 0;
+  return true;
+}
+
+py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::ssize_t n,
+                             std::vector<py::ssize_t> const& shape);
+
+// The usual case, no NaN: the texts go straight into a str_ array as wide as
+// the widest of the first few thousand; the rare wider text later on is kept
+// aside and the array widened once at the end.
 py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array::c_style> values,
                       std::vector<py::ssize_t> const& shape) {
   const py::ssize_t n = values.size();
   const double* in = values.data();
-  std::vector<std::uint16_t> units;
-  std::vector<std::int64_t> ends(static_cast<std::size_t>(n));
   bool missing = false;
-  py::ssize_t widest = 1;
+  py::ssize_t width = 1;
   {
     py::gil_scoped_release release;
-    units.reserve(static_cast<std::size_t>(n) * 12);
+    for (py::ssize_t i = 0; i < n && !missing; ++i) missing = std::isnan(in[i]);
+    const py::ssize_t sample = n < 2048 ? n : 2048;
+    for (py::ssize_t i = 0; i < sample && !missing; ++i) {
+      const quorin_ustring text = Write(s, kind, in[i]);
+      const py::ssize_t w = CodePoints(text.c_str(), text.length());
+      if (w > width) width = w;
+    }
+  }
+  if (missing) return FormatManyObjects(s, kind, in, n, shape);
+  py::array out(py::dtype("<U" + std::to_string(width)), shape);
+  auto* chars = static_cast<Py_UCS4*>(out.mutable_data());
+  std::vector<std::pair<py::ssize_t, quorin_ustring>> wider;
+  py::ssize_t widest = width;
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      quorin_ustring text = Write(s, kind, in[i]);
+      if (!ToRow(text, chars + i * width, width)) {
+        const py::ssize_t w = CodePoints(text.c_str(), text.length());
+        if (w > widest) widest = w;
+        wider.emplace_back(i, std::move(text));
+      }
+    }
+  }
+  if (wider.empty()) return std::move(out);
+  py::array wide(py::dtype("<U" + std::to_string(widest)), shape);
+  auto* wide_chars = static_cast<Py_UCS4*>(wide.mutable_data());
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      std::memcpy(wide_chars + i * widest, chars + i * width,
+                  static_cast<std::size_t>(width) * sizeof(Py_UCS4));
+      std::memset(wide_chars + i * widest + width, 0,
+                  static_cast<std::size_t>(widest - width) * sizeof(Py_UCS4));
+    }
+    for (auto const& [i, text] : wider) ToRow(text, wide_chars + i * widest, widest);
+  }
+  return std::move(wide);
+}
+
+// With NaN: an object array, None for each NaN.
+py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::ssize_t n,
+                             std::vector<py::ssize_t> const& shape) {
+  Texts t;
+  {
+    py::gil_scoped_release release;
+    t.rows.resize(static_cast<std::size_t>(n) * kStride);
+    t.sizes.resize(static_cast<std::size_t>(n));
     for (py::ssize_t i = 0; i < n; ++i) {
       const double v = in[i];
       if (std::isnan(v)) {
-        missing = true;
-      } else {
-        const quorin_ustring text = Write(s, kind, v);
-        units.insert(units.end(), text.c_str(), text.c_str() + text.length());
-        const py::ssize_t count = CodePoints(text.c_str(), text.length());
-        if (count > widest) widest = count;
+        t.sizes[static_cast<std::size_t>(i)] = Texts::kMissing;
+        continue;
       }
-      ends[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(units.size());
+      quorin_ustring text = Write(s, kind, v);
+      const int count = text.length();
+      if (count <= kStride) {
+        std::memcpy(&t.rows[static_cast<std::size_t>(i) * kStride], text.c_str(),
+                    static_cast<std::size_t>(count) * 2);
+        t.sizes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count);
+      } else {
+        t.sizes[static_cast<std::size_t>(i)] = Texts::kLong;
+        t.longer.emplace_back(i, std::move(text));
+      }
     }
   }
-  if (missing) {
+  std::size_t next_long = 0;
+  const auto units_of = [&t, &next_long](py::ssize_t i, const std::uint16_t*& units, int& count) {
+    const std::uint8_t size = t.sizes[static_cast<std::size_t>(i)];
+    if (size == Texts::kLong) {
+      quorin_ustring const& text = t.longer[next_long++].second;
+      units = text.c_str();
+      count = text.length();
+    } else {
+      units = &t.rows[static_cast<std::size_t>(i) * kStride];
+      count = size;
+    }
+  };
+  {
     py::array out(py::dtype("O"), shape);
     auto** items = static_cast<PyObject**>(out.mutable_data());
-    std::int64_t begin = 0;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const std::int64_t end = ends[static_cast<std::size_t>(i)];
       PyObject* item;
-      if (std::isnan(in[i])) {
+      if (t.sizes[static_cast<std::size_t>(i)] == Texts::kMissing) {
         item = Py_None;
         Py_INCREF(item);
       } else {
-        item = NewStr(units.data() + begin, end - begin);
+        const std::uint16_t* units = nullptr;
+        int count = 0;
+        units_of(i, units, count);
+        item = NewStr(units, count);
         if (item == nullptr) throw py::error_already_set();
       }
       Py_XDECREF(items[i]);
       items[i] = item;
-      begin = end;
     }
     return std::move(out);
   }
-  py::array out(py::dtype("<U" + std::to_string(widest)), shape);
-  auto* chars = static_cast<Py_UCS4*>(out.mutable_data());
-  {
-    py::gil_scoped_release release;
-    std::memset(chars, 0, static_cast<std::size_t>(n * widest) * sizeof(Py_UCS4));
-    std::int64_t begin = 0;
-    for (py::ssize_t i = 0; i < n; ++i) {
-      const std::int64_t end = ends[static_cast<std::size_t>(i)];
-      Py_UCS4* to = chars + i * widest;
-      for (std::int64_t k = begin; k < end; ++k) {
-        Py_UCS4 c = units[static_cast<std::size_t>(k)];
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < end) {
-          const Py_UCS4 low = units[static_cast<std::size_t>(k + 1)];
-          if (low >= 0xDC00 && low <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            ++k;
-          }
-        }
-        *to++ = c;
-      }
-      begin = end;
-    }
-  }
-  return std::move(out);
 }
 
 // ---- Reading ------------------------------------------------------------------
@@ -313,32 +390,24 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
     ends.push_back(static_cast<std::int64_t>(units.size()));
   };
 
+  // The items, however they are held.
+  PyObject* const* objects = nullptr;
+  const Py_UCS4* chars = nullptr;
+  py::ssize_t width = 0;
   py::ssize_t n = 0;
+  py::array array;
   if (PyList_Check(texts.ptr()) || PyTuple_Check(texts.ptr())) {
-    PyObject* fast = texts.ptr();
-    n = PySequence_Fast_GET_SIZE(fast);
-    PyObject** items = PySequence_Fast_ITEMS(fast);
-    ends.reserve(static_cast<std::size_t>(n));
-    missing.reserve(static_cast<std::size_t>(n));
-    units.reserve(static_cast<std::size_t>(n) * 10);
-    for (py::ssize_t i = 0; i < n; ++i) take(i, items[i]);
+    n = PySequence_Fast_GET_SIZE(texts.ptr());
+    objects = PySequence_Fast_ITEMS(texts.ptr());
   } else {
-    py::array array = py::reinterpret_borrow<py::array>(texts);
+    array = py::reinterpret_borrow<py::array>(texts);
     n = array.size();
-    ends.reserve(static_cast<std::size_t>(n));
-    missing.reserve(static_cast<std::size_t>(n));
     const char type = array.dtype().kind();
     if (type == 'O') {
-      auto* const* items = static_cast<PyObject* const*>(array.data());
-      for (py::ssize_t i = 0; i < n; ++i) take(i, items[i]);
+      objects = static_cast<PyObject* const*>(array.data());
     } else if (type == 'U') {
-      const py::ssize_t width = array.itemsize() / 4;
-      const auto* chars = static_cast<const Py_UCS4*>(array.data());
-      for (py::ssize_t i = 0; i < n; ++i) {
-        AppendUcs4(chars + i * width, width, units);
-        missing.push_back(0);
-        ends.push_back(static_cast<std::int64_t>(units.size()));
-      }
+      width = array.itemsize() / 4;
+      chars = static_cast<const Py_UCS4*>(array.data());
     } else {
       throw py::type_error(argument + " must hold str, not " + std::string(py::str(array.dtype())));
     }
@@ -352,13 +421,39 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
   };
   std::vector<Failure> failures;
   std::vector<std::pair<py::ssize_t, int>> cautions;
-  {
+  // In blocks: the texts of one are copied under the GIL, then read without
+  // it, so the buffers stay small and warm.
+  constexpr py::ssize_t kBlock = 16384;
+  ends.reserve(kBlock);
+  missing.reserve(kBlock);
+  units.reserve(kBlock * 16);
+  for (py::ssize_t first = 0; first < n; first += kBlock) {
+    const py::ssize_t last = first + kBlock < n ? first + kBlock : n;
+    units.clear();
+    ends.clear();
+    missing.clear();
+    if (objects != nullptr) {
+      // A list may change while the GIL is not held: its items are read
+      // here only, with it.
+      if ((PyList_Check(texts.ptr()) && PyList_GET_SIZE(texts.ptr()) < last)) {
+        throw py::value_error(argument + " changed size while it was read");
+      }
+      if (PyList_Check(texts.ptr())) objects = PySequence_Fast_ITEMS(texts.ptr());
+      for (py::ssize_t i = first; i < last; ++i) take(i, objects[i]);
+    } else {
+      for (py::ssize_t i = first; i < last; ++i) {
+        AppendUcs4(chars + i * width, width, units);
+        missing.push_back(0);
+        ends.push_back(static_cast<std::int64_t>(units.size()));
+      }
+    }
     py::gil_scoped_release release;
     const auto read_mode = static_cast<typedinput::ReadMode>(mode);
     std::int64_t begin = 0;
-    for (py::ssize_t i = 0; i < n; ++i) {
-      const std::int64_t end = ends[static_cast<std::size_t>(i)];
-      if (missing[static_cast<std::size_t>(i)] != 0) {
+    for (py::ssize_t i = first; i < last; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - first);
+      const std::int64_t end = ends[k];
+      if (missing[k] != 0) {
         out[i] = std::nan("");
       } else {
         const quorin_ustring text(units.data() + begin, static_cast<int>(end - begin));
