@@ -169,7 +169,7 @@ def _choice(argument: str, value: Any, table: Dict[str, int], kind: type) -> int
     """The library's value of an option given by name or enum member."""
     if isinstance(value, kind):
         return table[value.value]
-    if isinstance(value, str):
+    if isinstance(value, str) and not isinstance(value, enum.Enum):
         found = table.get(value.lower())
         if found is not None:
             return found
@@ -378,6 +378,9 @@ def _numbers(argument: str, value: Any) -> np.ndarray:
         array = value
     else:
         if not hasattr(value, "__len__") and not hasattr(value, "__array__"):
+            if not hasattr(value, "__iter__"):
+                raise TypeError(f"{argument} must be a number, None or an array-like of "
+                                f"numbers, not {type(value).__name__}")
             value = list(value)
         array = np.asarray(value, dtype=object if isinstance(value, (list, tuple)) else None)
     kind = array.dtype.kind
@@ -420,7 +423,7 @@ def _format(kind: int, value: Any, settings: Any) -> Any:
         if math.isnan(number):
             return None
         return _riravu.format_one(settings, kind, number)
-    if isinstance(value, (str, bytes, bytearray)):
+    if isinstance(value, (str, bytes, bytearray, numbers.Number)):
         raise TypeError(f"value must be a number, None or an array-like of numbers, "
                         f"not {type(value).__name__}")
     series = value if _is_series(value) else None
@@ -769,7 +772,7 @@ class LengthFormatter:
     >>> f.read("12 in")
     12.0
     >>> f.unit = "cm"; f.format(12.5)
-    '31.8 cm'
+    '~ 31.8 cm'
     """
 
     def __init__(self, *, format: Any = "feet-inches", unit: Any = "in", precision: Any = None,

@@ -1,1 +1,349 @@
+# Type stubs of riravu. A number gives a str and a str a float; None gives
+# None (formatting) or NaN (reading); any array-like gives a numpy array of
+# its shape, or a pandas Series for a Series (typed Any here, so that the
+# stubs need no pandas stubs).
+import enum
+import os
+from typing import Any, Callable, List, Literal, Optional, Sequence, Tuple, Union, overload
 
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+class LengthFormat(str, enum.Enum):
+    FEET_INCHES = "feet-inches"
+    FRACTIONAL = "fractional"
+    DECIMAL_FEET = "decimal-feet"
+    DECIMAL = "decimal"
+
+class LengthUnit(str, enum.Enum):
+    IN = "in"
+    FT = "ft"
+    MM = "mm"
+    CM = "cm"
+    M = "m"
+    YD = "yd"
+
+class AreaUnit(str, enum.Enum):
+    IN = "in"
+    FT = "ft"
+    MM = "mm"
+    CM = "cm"
+    M = "m"
+    YD = "yd"
+
+class VolumeUnit(str, enum.Enum):
+    IN = "in"
+    FT = "ft"
+    MM = "mm"
+    CM = "cm"
+    M = "m"
+    YD = "yd"
+    L = "l"
+    GAL = "gal"
+
+class ReadMode(str, enum.Enum):
+    COMPATIBLE = "compatible"
+    FIELD = "field"
+
+class Units(str, enum.Enum):
+    IN = "in"
+    FT = "ft"
+    MM = "mm"
+    CM = "cm"
+    M = "m"
+    PT = "pt"
+    YD = "yd"
+    RAD = "rad"
+    DEG = "deg"
+    GRAD = "grad"
+
+class ReadCode(enum.IntEnum):
+    OK = 0
+    NUMBER_EXPECTED = 1
+    UNKNOWN_UNIT = 2
+    FRACTION_WITHOUT_NUMERATOR = 3
+    DENOMINATOR_EXPECTED = 4
+    ZERO_DENOMINATOR = 5
+    NUMBER_WITHOUT_UNIT = 6
+    NOT_DECIMAL_SEPARATOR = 7
+    ONLY_PLUS_JOINS = 8
+    UNEXPECTED_CHARACTER = 9
+    OUT_OF_RANGE = 10
+    NOT_AREA_UNIT = 11
+    NOT_VOLUME_UNIT = 12
+    OUT_OF_ORDER = 13
+    NEGATIVE_SCALE = 14
+    MORE_THAN_TWO_SIDES = 15
+    UNIT_ON_ONE_SIDE_ONLY = 16
+    ZERO_SCALE = 17
+    INCOMPLETE = 18
+
+class ReadCaution(enum.IntEnum):
+    NONE = 0
+    INCHES_OVER_FOOT = 1
+    MINUTES_OVER_DEGREE = 2
+    DOUBLED_FOOT_MARK = 3
+    NO_DIGIT = 4
+
+class ReadError(ValueError):
+    text: str
+    noun: str
+    code: ReadCode
+    reason: str
+    position: int
+    length: int
+    column: int
+    index: Any
+    def __init__(self, text: str, noun: str, code: int, position: int, length: int,
+                 index: Any = ...) -> None: ...
+
+class ParseError(ValueError):
+    text: str
+    noun: str
+    index: Any
+    def __init__(self, text: str, noun: str, index: Any = ...) -> None: ...
+
+class ReadWarning(UserWarning):
+    text: str
+    caution: ReadCaution
+    index: Any
+    count: int
+    def __init__(self, text: str, noun: str, caution: int, index: Any = ...,
+                 count: int = ...) -> None: ...
+
+_Format = Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal"], str]
+_LengthUnit = Union[LengthUnit, str]
+_AreaUnit = Union[AreaUnit, str]
+_VolumeUnit = Union[VolumeUnit, str]
+_Mode = Union[ReadMode, Literal["compatible", "field"], str]
+_Errors = Literal["raise", "coerce", "report"]
+_Numbers = Union[Sequence[Optional[float]], npt.NDArray[Any]]
+_Texts = Union[Sequence[Optional[str]], npt.NDArray[Any]]
+_Values = npt.NDArray[np.float64]
+_Report = List[Tuple[Any, ReadError]]
+_ParseReport = List[Tuple[Any, ParseError]]
+
+# ---- format_* ------------------------------------------------------------------
+@overload
+def format_length(value: float, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                  precision: Optional[int] = ..., suppress_units: bool = ...,
+                  force_inches: bool = ..., show_fraction: bool = ...) -> str: ...
+@overload
+def format_length(value: None, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                  precision: Optional[int] = ..., suppress_units: bool = ...,
+                  force_inches: bool = ..., show_fraction: bool = ...) -> None: ...
+@overload
+def format_length(value: _Numbers, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                  precision: Optional[int] = ..., suppress_units: bool = ...,
+                  force_inches: bool = ..., show_fraction: bool = ...) -> npt.NDArray[Any]: ...
+@overload
+def format_length(value: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                  precision: Optional[int] = ..., suppress_units: bool = ...,
+                  force_inches: bool = ..., show_fraction: bool = ...) -> Any: ...
+
+@overload
+def format_area(value: float, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+                area_precision: int = ..., suppress_units: bool = ...) -> str: ...
+@overload
+def format_area(value: None, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+                area_precision: int = ..., suppress_units: bool = ...) -> None: ...
+@overload
+def format_area(value: _Numbers, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+                area_precision: int = ..., suppress_units: bool = ...) -> npt.NDArray[Any]: ...
+@overload
+def format_area(value: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+                area_precision: int = ..., suppress_units: bool = ...) -> Any: ...
+
+@overload
+def format_volume(value: float, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                  volume_precision: int = ..., suppress_units: bool = ...) -> str: ...
+@overload
+def format_volume(value: None, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                  volume_precision: int = ..., suppress_units: bool = ...) -> None: ...
+@overload
+def format_volume(value: _Numbers, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                  volume_precision: int = ...,
+                  suppress_units: bool = ...) -> npt.NDArray[Any]: ...
+@overload
+def format_volume(value: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                  volume_precision: int = ..., suppress_units: bool = ...) -> Any: ...
+
+@overload
+def format_angle(value: float, /, *, precision: int = ...) -> str: ...
+@overload
+def format_angle(value: None, /, *, precision: int = ...) -> None: ...
+@overload
+def format_angle(value: _Numbers, /, *, precision: int = ...) -> npt.NDArray[Any]: ...
+@overload
+def format_angle(value: Any, /, *, precision: int = ...) -> Any: ...
+
+@overload
+def format_scale(value: float, /, *, architectural: bool = ...) -> str: ...
+@overload
+def format_scale(value: None, /, *, architectural: bool = ...) -> None: ...
+@overload
+def format_scale(value: _Numbers, /, *, architectural: bool = ...) -> npt.NDArray[Any]: ...
+@overload
+def format_scale(value: Any, /, *, architectural: bool = ...) -> Any: ...
+
+# ---- read_* and parse_length ------------------------------------------------------
+@overload
+def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 errors: Literal["report"]) -> Tuple[float, _ParseReport]: ...
+@overload
+def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 errors: Literal["report"]) -> Tuple[_Values, _ParseReport]: ...
+@overload
+def parse_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 errors: _Errors = ...) -> Any: ...
+
+@overload
+def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+@overload
+def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+@overload
+def read_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+                mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+@overload
+def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+              mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+              mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+@overload
+def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+              mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+              mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+@overload
+def read_area(text: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+              mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+@overload
+def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+@overload
+def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+@overload
+def read_volume(text: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+                mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+@overload
+def read_angle(text: Optional[str], /, *, mode: _Mode = ...,
+               errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def read_angle(text: Optional[str], /, *, mode: _Mode = ...,
+               errors: Literal["report"]) -> Tuple[float, _Report]: ...
+@overload
+def read_angle(text: _Texts, /, *, mode: _Mode = ...,
+               errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def read_angle(text: _Texts, /, *, mode: _Mode = ...,
+               errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+@overload
+def read_angle(text: Any, /, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+@overload
+def read_scale(text: Optional[str], /, *, mode: _Mode = ...,
+               errors: Literal["raise", "coerce"] = ...) -> float: ...
+@overload
+def read_scale(text: Optional[str], /, *, mode: _Mode = ...,
+               errors: Literal["report"]) -> Tuple[float, _Report]: ...
+@overload
+def read_scale(text: _Texts, /, *, mode: _Mode = ...,
+               errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+@overload
+def read_scale(text: _Texts, /, *, mode: _Mode = ...,
+               errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+@overload
+def read_scale(text: Any, /, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+# ---- Objects ----------------------------------------------------------------------------
+class LengthFormatter:
+    # Read back as the enum member; set by member or name.
+    length_format: _Format
+    unit: _LengthUnit
+    precision: Optional[int]
+    area_unit: _AreaUnit
+    area_precision: int
+    volume_unit: _VolumeUnit
+    volume_precision: int
+    suppress_units: bool
+    force_inches: bool
+    show_fraction: bool
+    def __init__(self, *, format: _Format = ..., unit: _LengthUnit = ...,
+                 precision: Optional[int] = ..., area_unit: _AreaUnit = ...,
+                 area_precision: int = ..., volume_unit: _VolumeUnit = ...,
+                 volume_precision: int = ..., suppress_units: bool = ...,
+                 force_inches: bool = ..., show_fraction: bool = ...) -> None: ...
+    @property
+    def step(self) -> float: ...
+    def format(self, value: Any) -> Any: ...
+    def parse(self, text: Any, *, errors: _Errors = ...) -> Any: ...
+    def read(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def format_area(self, value: Any) -> Any: ...
+    def read_area(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def format_volume(self, value: Any) -> Any: ...
+    def read_volume(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+class AngleFormatter:
+    precision: int
+    def __init__(self, *, precision: int = ...) -> None: ...
+    def format(self, value: Any) -> Any: ...
+    def read(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+
+class _Info:
+    format: _Format
+    units: Union[Units, str, int]
+    precision: int
+    suppress_units_display: bool
+    suppress_dashes_display: bool
+    force_units_display: bool
+    show_fraction: bool
+    suppress_approximate_display: bool
+    @property
+    def max_precision(self) -> int: ...
+    @property
+    def step(self) -> float: ...
+    @property
+    def units_scale(self) -> float: ...
+    def round(self, amount: float) -> float: ...
+    def closest_precision(self, amount: float) -> int: ...
+    def add_observer(self, callback: Callable[[Any, str], None]) -> int: ...
+    def remove_observer(self, token: int) -> bool: ...
+
+class LengthInfo(_Info):
+    def __init__(self) -> None: ...
+    def formatter(self) -> LengthFormatter: ...
+
+class AngleInfo(_Info):
+    def __init__(self) -> None: ...
+    def formatter(self) -> AngleFormatter: ...
+
+def set_decimal_separator(separator: Optional[str]) -> bool: ...
+def load_translations(path: Union[str, "os.PathLike[str]"]) -> List[str]: ...

@@ -278,7 +278,7 @@ py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array
       }
     }
   }
-  if (wider.empty()) return std::move(out);
+  if (wider.empty()) return out;
   py::array wide(py::dtype("<U" + std::to_string(widest)), shape);
   auto* wide_chars = static_cast<Py_UCS4*>(wide.mutable_data());
   {
@@ -291,7 +291,7 @@ py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array
     }
     for (auto const& [i, text] : wider) ToRow(text, wide_chars + i * widest, widest);
   }
-  return std::move(wide);
+  return wide;
 }
 
 // With NaN: an object array, None for each NaN.
@@ -350,7 +350,7 @@ py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::
       Py_XDECREF(items[i]);
       items[i] = item;
     }
-    return std::move(out);
+    return out;
   }
 }
 
