@@ -18,7 +18,7 @@ UNITS = st.sampled_from(["in", "ft", "mm", "cm", "m", "yd"])
 VALUES = st.floats(min_value=-1e7, max_value=1e7, allow_nan=False)
 
 
-@settings(max_examples=400, deadline=None)
+@settings(max_examples=400, deadline=None, database=None)
 @given(value=VALUES, format=FORMATS, unit=UNITS, precision=st.integers(0, 6))
 def test_read_back_within_the_step(value: float, format: str, unit: str, precision: int) -> None:
     f = riravu.LengthFormatter(format=format, unit=unit, precision=precision)
