@@ -11,9 +11,7 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-// Deliberately this 15-digit value and not the double nearest pi/180
-// (0.017453292519943295): "90" reads as 1.570796326794897.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
+using riravu::text::kRadiansPerDegree;
 
 }  // namespace
 

@@ -157,8 +157,9 @@ bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chose
   // is the same with or without it.
   const int end = length > 0 && text[length - 1] == kind.superscript ? length - 1 : length;
   const int blank = text.ReverseFind(' ');
-  // Without a label the number is read in the unit a zero is shown in.
-  int unit = AreaVolumeDisplayUnit(kind, format, chosen, 0.0);
+  // Without a label the number is read in the unit the length readers give
+  // a bare number.
+  int unit = riravu::text::ImpliedUnit(format, chosen);
   if (blank >= 0) {
     // The label runs from after the blank for `count` units.
     const auto label = [&](int count) {

@@ -161,13 +161,6 @@ bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
   return false;
 }
 
-// The unit of a typed number without a unit text.
-ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
-  if (format == kLengthFormatDecimal) return unit;
-  if (format == kLengthFormatDecimalFeet) return kLengthUnitFeet;
-  return kLengthUnitInches;
-}
-
 // A run of ASCII digits from `begin`: where it ends, and its TTOF, read on
 // the way (an exact integer for up to 15 digits, TextToDouble beyond).
 struct DigitRun {
@@ -199,7 +192,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
   value = whole.end == i ? 0.0 : negative ? -whole.value : whole.value;
   i = whole.end;
 
-  ELengthUnit found = ImpliedUnit(format, unit);
+  auto found = static_cast<ELengthUnit>(riravu::text::ImpliedUnit(format, unit));
   if (i < length) {
     const unsigned short c = text[i];
     int j = i;
@@ -266,12 +259,6 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   const double length = feet * 12.0 + inches;
   value = negative ? -length : length;
   return ok;
-}
-
-// The unit the settings hand to the parser: the display unit in the decimal
-// format, inches in every other.
-ELengthUnit TypedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
-  return format == kLengthFormatDecimal ? unit : kLengthUnitInches;
 }
 
 }  // namespace
@@ -625,14 +612,14 @@ bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches, ELength
 }
 
 bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches) const {
-  return Parse(text, inches, length_format_, TypedUnit(length_format_, length_unit_));
+  return Parse(text, inches, length_format_, riravu::text::SettingsUnit(length_format_, length_unit_));
 }
 
 int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* values) const {
   Units s = riravu::text::WithoutMarker(UnitsOf(text));
   const unsigned short separator = CNumericFormatter::GetSeparatorChar();
   const bool trailing = !s.empty() && s.back() == separator;
-  const ELengthUnit unit = TypedUnit(length_format_, length_unit_);
+  const ELengthUnit unit = riravu::text::SettingsUnit(length_format_, length_unit_);
   int i = 0;
   while (i < count && !s.empty()) {
     const auto end = std::find(s.begin(), s.end(), separator);
@@ -660,7 +647,7 @@ bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches, ELengthF
 
 bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches) const {
   return ParseInches(std::move(text), inches, length_format_,
-                     TypedUnit(length_format_, length_unit_));
+                     riravu::text::SettingsUnit(length_format_, length_unit_));
 }
 
 bool CLengthFormatter::GetUnitsFromTextIfAny(quorin_ustring const& text, int& position,

@@ -139,10 +139,6 @@ constexpr char const* kJoinWord = "and";
 // The word between the rise and the run of a slope: "4 in 12".
 constexpr char const* kSlopeWord = "in";
 
-// The factor CAngleFormatter::Parse reads degrees with: this 15-digit value,
-// not the double nearest pi/180, so that both readers agree.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
-
 // ---- Codes and texts ----------------------------------------------------------
 
 constexpr ReadCode kNumberExpected = ReadCode::kNumberExpected;
@@ -233,7 +229,6 @@ bool IsBlank(unsigned short u) noexcept {
   return u == ' ' || u == '\t' || u == 0x00A0 || u == 0x2007 || u == 0x2009 || u == 0x200A ||
          u == 0x202F;
 }
-bool IsDigit(unsigned short u) noexcept { return isudigit(u) != 0; }
 bool IsAsciiLetter(unsigned short u) noexcept {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
@@ -294,7 +289,7 @@ bool IsVulgar(unsigned short u) noexcept {
 // Whether the text holds a digit: an ASCII digit or a vulgar fraction.
 bool HasDigit(quorin_ustring const& text) noexcept {
   for (int i = 0; i < text.length(); ++i) {
-    if (IsDigit(text[i]) || IsVulgar(text[i])) return true;
+    if (isudigit(text[i]) || IsVulgar(text[i])) return true;
   }
   return false;
 }
@@ -371,7 +366,7 @@ class Scanner {
   // `end`, or past the '.' of an abbreviation ("ft.", "sq.") there: a '.'
   // after a letter and before no digit.
   int AbbreviationDot(int end) const noexcept {
-    return At(end) == '.' && IsAsciiLetter(At(end - 1)) && !IsDigit(At(end + 1)) ? end + 1 : end;
+    return At(end) == '.' && IsAsciiLetter(At(end - 1)) && !isudigit(At(end + 1)) ? end + 1 : end;
   }
 
   // The span a failure at i points at: a word, or one unit, or nothing at the end.
@@ -416,21 +411,21 @@ class Scanner {
   }
 
   bool StartsNumber(int i) const noexcept {
-    return IsDigit(At(i)) || (IsSeparator(At(i)) && IsDigit(At(i + 1)));
+    return isudigit(At(i)) || (IsSeparator(At(i)) && isudigit(At(i + 1)));
   }
 
   // A decimal number at i, which StartsNumber. `decimal` tells whether it
   // had a separator.
   bool ReadNumber(int i, double& value, int& end, bool& decimal) {
     unsigned short const* int_begin = units_ + i;
-    while (IsDigit(At(i))) ++i;
+    while (isudigit(At(i))) ++i;
     unsigned short const* int_end = units_ + i;
     unsigned short const* frac_begin = int_end;
     unsigned short const* frac_end = int_end;
     decimal = IsSeparator(At(i));
     if (decimal) {
       frac_begin = units_ + ++i;
-      while (IsDigit(At(i))) ++i;
+      while (isudigit(At(i))) ++i;
       frac_end = units_ + i;
     }
     const unsigned short next = At(i);
@@ -444,7 +439,7 @@ class Scanner {
   // The whole number of the digits [i, end), which start at i.
   double Digits(int i, int& end) const {
     const int begin = i;
-    while (IsDigit(At(i))) ++i;
+    while (isudigit(At(i))) ++i;
     end = i;
     return quorin::osutils::DigitsToDouble(units_ + begin, units_ + i, units_ + i, units_ + i);
   }
@@ -452,7 +447,7 @@ class Scanner {
   // "n/d" at i: kNo unless digits and a slash start there.
   Found Fraction(int i, double& value, int& end) {
     int slash = i;
-    if (!IsDigit(At(i))) return Found::kNo;
+    if (!isudigit(At(i))) return Found::kNo;
     const double numerator = Digits(i, slash);
     if (!IsSlash(At(slash))) return Found::kNo;
     return Denominator(slash + 1, numerator, value, end) ? Found::kYes : Found::kFailed;
@@ -460,7 +455,7 @@ class Scanner {
 
   // The digits after a slash, and numerator / them.
   bool Denominator(int i, double numerator, double& value, int& end) {
-    if (!IsDigit(At(i))) return Fail(i, TokenLength(i), kDenominatorExpected);
+    if (!isudigit(At(i))) return Fail(i, TokenLength(i), kDenominatorExpected);
     const double denominator = Digits(i, end);
     if (denominator == 0.0) return Fail(i, end - i, kZeroDenominator);
     value = numerator / denominator;
@@ -649,7 +644,7 @@ class Scanner {
         // that stays its own.
         i = SkipBlanks(next + 1);
         if (i == end_) return Fail(i, 0, kNumberExpected);
-        if (!IsDigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
+        if (!isudigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
       } else if (found == Found::kYes &&
                  ((u == ',' && separator_ != ',') || (IsAsciiLetter(u) && WordAt(next, kJoinWord)))) {
         // "5 ft, 6 in", "5 feet and 6 inches": after a unit, as a blank.
@@ -691,16 +686,7 @@ Scanner Trimmed(quorin_ustring const& text, ReadMode mode) noexcept {
 
 // Inches per unit of a bare number, as Parse reads one.
 double ImpliedFactor(ELengthFormat format, ELengthUnit unit) noexcept {
-  if (format == kLengthFormatDecimal) return toInchesFrom(unit);
-  if (format == kLengthFormatDecimalFeet) return toInchesFrom(kLengthUnitFeet);
-  return 1.0;
-}
-
-// The unit Parse(text, double&) hands on: the display unit in the decimal
-// format, inches in every other.
-ELengthUnit SettingsUnit(CLengthFormatter const& settings) noexcept {
-  return settings.length_format() == kLengthFormatDecimal ? settings.length_unit()
-                                                          : kLengthUnitInches;
+  return toInchesFrom(static_cast<ELengthUnit>(pieces::ImpliedUnit(format, unit)));
 }
 
 // ---- The two modes ---------------------------------------------------------------
@@ -787,7 +773,7 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   if (mark < 0) return ReadCaution::kNone;
   // Inches: an inch mark ends the text, or a bare number in inches does.
   const int last = TrimmedEnd(text) - 1;
-  const bool bare = IsDigit(text[last]) || text[last] == '/' || text[last] == '.' ||
+  const bool bare = isudigit(text[last]) || text[last] == '/' || text[last] == '.' ||
                     text[last] == ',';
   if (!(text[last] == '"' || (bare && ImpliedFactor(format, unit) == 1.0))) {
     return ReadCaution::kNone;
@@ -801,7 +787,7 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   const auto digits = [&](int& i) -> long long {
     long long value = 0;
     const int begin = i;
-    for (; IsDigit(at(i)); ++i) {
+    for (; isudigit(at(i)); ++i) {
       if (i - begin == 9) return -1;
       value = value * 10 + (at(i) - '0');
     }
@@ -824,7 +810,7 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   } else {
     over = whole >= 12;  // a decimal's fraction or a unit follows
     const int n = skip_blanks(i);
-    if (!over && n > i && IsDigit(at(n))) {
+    if (!over && n > i && isudigit(at(n))) {
       int k = n;
       const long long numerator = digits(k);
       int d = k + 1;
@@ -887,7 +873,7 @@ int Exponent(Scanner const& s, int i, int& end) noexcept {
   }
   const int at = u == '^' ? i + 1 : i;
   const unsigned short d = s.At(at);
-  if ((d == '2' || d == '3') && !IsDigit(s.At(at + 1))) {
+  if ((d == '2' || d == '3') && !isudigit(s.At(at + 1))) {
     end = at + 1;
     return d - '0';
   }
@@ -966,16 +952,11 @@ Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
   if (!s.ReadQuantity(i, q)) return s.failure();
   const int k = s.SkipBlanks(q.end);
   // A bare number counts in the unit the parsers give a number without label.
-  const ELengthFormat format = settings.length_format();
-  double factor = 1.0;
-  if (format == kLengthFormatDecimal) {
-    const int chosen = kind.volume ? static_cast<int>(settings.volume_unit())
-                                   : static_cast<int>(settings.area_unit());
-    factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(chosen))
-                         : toSquareInchesFrom(static_cast<EAreaUnit>(chosen));
-  } else if (format == kLengthFormatDecimalFeet) {
-    factor = KindFactor(kind, kFoot);
-  }
+  const int bare = pieces::ImpliedUnit(
+      settings.length_format(), kind.volume ? static_cast<int>(settings.volume_unit())
+                                            : static_cast<int>(settings.area_unit()));
+  double factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(bare))
+                              : toSquareInchesFrom(static_cast<EAreaUnit>(bare));
   int end = q.end;
   if (k < s.end() && !AreaVolumeUnit(s, kind, k, factor, end)) return s.failure();
   if (!s.AtEnd(end)) return s.failure();
@@ -1075,7 +1056,7 @@ Reading ReadDegrees(Scanner& s, int i, bool negative) {
     i = s.SkipBlanks(end);
   }
   if (rank < 0) return s.Reject(i, 0, kNumberExpected);
-  const double radians = (negative ? -degrees : degrees) * kRadiansPerDegree;
+  const double radians = (negative ? -degrees : degrees) * pieces::kRadiansPerDegree;
   if (!std::isfinite(radians)) return s.Reject(s.begin(), s.end() - s.begin(), kOutOfRange);
   return Ok(radians, caution);
 }
@@ -1226,7 +1207,8 @@ Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit
 }
 
 Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
-  return ReadLength(text, settings.length_format(), SettingsUnit(settings), mode);
+  return ReadLength(text, settings.length_format(),
+                    pieces::SettingsUnit(settings.length_format(), settings.length_unit()), mode);
 }
 
 Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
