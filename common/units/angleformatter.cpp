@@ -11,7 +11,7 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-using riravu::text::kRadiansPerDegree;
+using riravudezaz::text::kRadiansPerDegree;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ quorin_ustring CAngleFormatter::FormatDegrees(double degrees) const {
 }
 
 bool CAngleFormatter::Parse(quorin_ustring const& text, double& radians) const {
-  const int skip = riravu::text::MarkerWidth(text);
+  const int skip = riravudezaz::text::MarkerWidth(text);
   // A colon makes a slope unless it is the first character after the marker.
   if (text.Find(':') > skip) {
     quorin_ustring slope = text.Mid(skip);

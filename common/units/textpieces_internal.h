@@ -18,7 +18,7 @@
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
-namespace riravu::text {
+namespace riravudezaz::text {
 
 using Units = std::span<const unsigned short>;
 
@@ -351,4 +351,4 @@ constexpr double PowerOfTen(int p) noexcept {
   return power;
 }
 
-}  // namespace riravu::text
+}  // namespace riravudezaz::text

@@ -18,7 +18,7 @@ using quorin::units::conversion::toCubicInchesFrom;
 using quorin::units::conversion::toInchesFrom;
 using quorin::units::conversion::toSquareInchesFrom;
 using quorin::utils::quorin_ustring;
-namespace pieces = riravu::text;
+namespace pieces = riravudezaz::text;
 
 // ---- The words ----------------------------------------------------------------
 //
