@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         accepted, value, slash);
   value = ScaleFormatter::Parse(text);
   Check([](quorin_ustring const& t, Mode m) { return typed::ReadScale(t, m); }, text, tabbed,
-        value != 0.0, value, false);
+        value != 0.0, value, apostrophes);
 
   // A common scale's text reads back to it.
   const quorin_ustring written = typed::FormatArchitecturalScale(scale);

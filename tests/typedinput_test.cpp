@@ -1031,6 +1031,7 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
   };
   ExpectValues([](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
                std::begin(lengths), std::end(lengths));
+  EXPECT_EQ(typed::ReadScale(quorin_ustring("3'' = 1'"), kField).value, 0.25);
   // The compatible mode keeps Parse's reading and says so.
   const typed::Reading feet = typed::ReadLength(quorin_ustring("12''"), CLengthFormatter());
   EXPECT_EQ(feet.value, 144.0);
@@ -1222,7 +1223,7 @@ void ExpectFieldWithinCompatible() {
       ++accepted;
       ASSERT_TRUE(HoldsDigit(text)) << kind << ": " << text.utf8();
       // The documented field readings: '' as inches, a fraction angle as a pitch.
-      if ((kind == 0 && doubled) || (kind == 3 && slash)) continue;
+      if (((kind == 0 || kind == 4) && doubled) || (kind == 3 && slash)) continue;
       ASSERT_TRUE(compatible.ok) << kind << ": " << text.utf8();
       ASSERT_TRUE(SameBits(field.value, compatible.value))
           << kind << ": " << text.utf8() << ": " << Show(field.value) << " vs "

@@ -1143,12 +1143,12 @@ bool ReadSide(quorin_ustring const& text, int begin, int end, ReadMode mode, Sid
   return true;
 }
 
-Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode) {
+Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode, bool own) {
   Scanner s = Trimmed(text, mode);
   // ScaleFormatter reads a lone number only up to its first character that
   // is no digit or separator ("1.5" is 1 where ',' is the separator); blanks
   // around such a text must not change that reading.
-  if (s.begin() > 0 || s.end() < text.length()) {
+  if (!own && (s.begin() > 0 || s.end() < text.length())) {
     const double trimmed = ScaleFormatter::Parse(text.Mid(s.begin(), s.end() - s.begin()));
     if (trimmed != 0.0) return Ok(trimmed);
   }
@@ -1184,9 +1184,12 @@ Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode) {
 }
 
 Reading ScaleReading(quorin_ustring const& text, ReadMode mode) {
-  const double parsed = ScaleFormatter::Parse(text);
+  // The sides are lengths: in the field mode two apostrophes are inches
+  // there too, which the grammar alone reads.
+  const bool own = mode == ReadMode::kField && HasDoubledApostrophe(text);
+  const double parsed = own ? 0.0 : ScaleFormatter::Parse(text);
   return Decide(text, mode, parsed != 0.0, parsed, ReadCaution::kNone,
-                [&] { return ScaleGrammar(text, mode); });
+                [&] { return ScaleGrammar(text, mode, own); });
 }
 
 }  // namespace

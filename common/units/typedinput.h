@@ -102,7 +102,8 @@ enum class ReadCaution : int {
 //  - kField: what a dimension field should take from a person typing. Every
 //    text it accepts holds a digit, and reads as in kCompatible, save:
 //      - two apostrophes are the inch mark: "12''" is 12, "5' 6''" is 66
-//        (ReadLength; Parse reads "12''" as 12 feet);
+//        (ReadLength and the sides of ReadScale; Parse reads "12''" as 12
+//        feet);
 //      - an angle that is a lone fraction is a roofer's pitch, rise/run:
 //        "4/12" is atan2(4, 12), as "4:12" and "4 in 12" are; with a mark it
 //        stays degrees ("1/2°" is half a degree).
