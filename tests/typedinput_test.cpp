@@ -1005,12 +1005,18 @@ TEST(TypedFieldMode, RefusesHalfTypedAreasAnglesAndScales) {
   const CodeCase areas[] = {
       {"", kIncomplete, 0},       {"ft", kNumberExpected, 0}, {"3/", kIncomplete, 2},
       {"3/ sq ft", kNumberExpected, 2}, {"-", kIncomplete, 1},
+      // the unit after the prefix missing
+      {"2 sq", kIncomplete, 4}, {"2 sq. ", kIncomplete, 6}, {"2 cu", kIncomplete, 4},
   };
+  const auto common = std::end(areas) - 3;
   ExpectCodes([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter(), kField); },
-              std::begin(areas), std::end(areas));
+              std::begin(areas), common + 2);
   ExpectCodes(
       [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
-      std::begin(areas), std::end(areas));
+      std::begin(areas), common);
+  ExpectCodes(
+      [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
+      common + 2, std::end(areas));
   const CodeCase angles[] = {
       {"", kIncomplete, 0},    {"°", kNumberExpected, 0}, {"4/", kIncomplete, 2},
       {"4:", kIncomplete, 2},  {"4 in", kIncomplete, 4},  {"30° 15", typed::ReadCode::kNumberWithoutUnit, 4},

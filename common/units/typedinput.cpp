@@ -697,11 +697,14 @@ bool IsMissingNumber(ReadCode code) noexcept {
 }
 
 // What the field mode says of a text it refuses: `grammar` failed, or read a
-// text without a digit. A number missing at the end of the text is
-// incomplete, at the end; one missing before more text is expected there.
+// text without a digit. A number (or the unit after "sq") missing at the
+// end of the text is incomplete, at the end; a number missing before more
+// text is expected there.
 Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
+  // A unit missing at the end ("2 sq") is incomplete as well.
+  const bool missing = IsMissingNumber(grammar.code) || grammar.code == kUnknownUnit;
   if (grammar.ok ||
-      (IsMissingNumber(grammar.code) && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
+      (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
     return Failure(text.length(), 0, kIncomplete);
   }
   if (IsMissingNumber(grammar.code)) {
