@@ -288,16 +288,19 @@ bool IsVulgar(unsigned short u) noexcept {
 
 // Whether the text holds a digit: an ASCII digit or a vulgar fraction.
 bool HasDigit(quorin_ustring const& text) noexcept {
-  for (int i = 0; i < text.length(); ++i) {
-    if (isudigit(text[i]) || IsVulgar(text[i])) return true;
+  unsigned short const* const units = text.c_str();
+  const int length = text.length();
+  for (int i = 0; i < length; ++i) {
+    if (isudigit(units[i]) || IsVulgar(units[i])) return true;
   }
   return false;
 }
 
 // The length of the text without the blanks that end it.
 int TrimmedEnd(quorin_ustring const& text) noexcept {
+  unsigned short const* const units = text.c_str();
   int end = text.length();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
+  while (end > 0 && IsBlank(units[end - 1])) --end;
   return end;
 }
 
@@ -753,8 +756,10 @@ Reading LengthGrammar(quorin_ustring const& text, ELengthFormat format, ELengthU
 }
 
 bool HasDoubledApostrophe(quorin_ustring const& text) noexcept {
-  for (int i = 1; i < text.length(); ++i) {
-    if (text[i] == '\'' && text[i - 1] == '\'') return true;
+  unsigned short const* const units = text.c_str();
+  const int length = text.length();
+  for (int i = 1; i < length; ++i) {
+    if (units[i] == '\'' && units[i - 1] == '\'') return true;
   }
   return false;
 }
@@ -766,38 +771,35 @@ bool HasDoubledApostrophe(quorin_ustring const& text) noexcept {
 // and only long digit runs are read as numbers.
 ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format,
                                 ELengthUnit unit) {
+  unsigned short const* const units = text.c_str();
   const int length = text.length();
-  int mark = -1;
-  for (int i = 0; i < length; ++i) {
-    if (text[i] != '\'') continue;
-    if (i + 1 < length && text[i + 1] == '\'') return ReadCaution::kDoubledFootMark;
-    if (mark < 0) mark = i;
-  }
-  if (mark < 0) return ReadCaution::kNone;
+  // Parse takes a second apostrophe only as the unit of an empty inch part,
+  // right after the first.
+  int mark = 0;
+  while (mark < length && units[mark] != '\'') ++mark;
+  if (mark == length) return ReadCaution::kNone;
+  if (units[mark + 1] == '\'') return ReadCaution::kDoubledFootMark;
   // Inches: an inch mark ends the text, or a bare number in inches does.
-  const int last = TrimmedEnd(text) - 1;
-  const bool bare = isudigit(text[last]) || text[last] == '/' || text[last] == '.' ||
-                    text[last] == ',';
-  if (!(text[last] == '"' || (bare && ImpliedFactor(format, unit) == 1.0))) {
-    return ReadCaution::kNone;
-  }
-  const auto at = [&](int i) -> unsigned short { return i < length ? text[i] : 0; };
-  const auto skip_blanks = [&](int i) {
-    while (at(i) == ' ') ++i;
+  const unsigned short last = units[TrimmedEnd(text) - 1];
+  const bool bare = isudigit(last) || last == '/' || last == '.' || last == ',';
+  if (!(last == '"' || (bare && ImpliedFactor(format, unit) == 1.0))) return ReadCaution::kNone;
+  // The units end with a NUL, which stops every run below.
+  const auto skip_blanks = [units](int i) {
+    while (units[i] == ' ') ++i;
     return i;
   };
   // Up to 9 digits from i as an integer; -1 for more.
-  const auto digits = [&](int& i) -> long long {
+  const auto digits = [units](int& i) -> long long {
     long long value = 0;
     const int begin = i;
-    for (; isudigit(at(i)); ++i) {
+    for (; isudigit(units[i]); ++i) {
       if (i - begin == 9) return -1;
-      value = value * 10 + (at(i) - '0');
+      value = value * 10 + (units[i] - '0');
     }
     return value;
   };
   int i = skip_blanks(mark + 1);
-  if (at(i) == '-') i = skip_blanks(i + 1);
+  if (units[i] == '-') i = skip_blanks(i + 1);
   const int begin = i;
   const long long whole = digits(i);
   bool over = false;
@@ -806,18 +808,18 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
     Scanner s(text, begin, length, ReadMode::kCompatible);
     Quantity q;
     over = s.ReadQuantity(begin, q) && q.value >= 12.0;
-  } else if (at(i) == '/') {
+  } else if (units[i] == '/') {
     int d = i + 1;
     const long long denominator = digits(d);
     over = denominator < 0 || (d > i + 1 && whole >= 12 * denominator);
   } else {
     over = whole >= 12;  // a decimal's fraction or a unit follows
     const int n = skip_blanks(i);
-    if (!over && n > i && isudigit(at(n))) {
+    if (!over && n > i && isudigit(units[n])) {
       int k = n;
       const long long numerator = digits(k);
       int d = k + 1;
-      const long long denominator = at(k) == '/' ? digits(d) : 0;
+      const long long denominator = units[k] == '/' ? digits(d) : 0;
       over = numerator < 0 || denominator < 0 ||
              (d > k + 1 && whole * denominator + numerator >= 12 * denominator);
     }
