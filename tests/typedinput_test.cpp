@@ -708,6 +708,8 @@ constexpr ValueCase kTypedScales[] = {
     {"1/48", 1.0 / 48},
     {"\t1 : 100", 0.01},
     {"1 = 100", 0.01},
+    {"+50%", 0.5},
+    {"+1:100", 0.01},
     {"0", 0.0},  // no scale, as Format writes it
     {"1,5", 1.0},    // ScaleFormatter's reading, which stands
     {" 1,5\t", 1.0},  // and blanks around it do not change

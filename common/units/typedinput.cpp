@@ -1160,6 +1160,7 @@ Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode, bool own) {
   int i = s.begin();
   if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
   if (IsDash(s.At(i))) return s.Reject(i, 1, kNegativeScale);
+  if (s.At(i) == '+') i = s.SkipBlanks(i + 1);
   int separator = -1;
   for (int k = i; k < s.end(); ++k) {
     if (s.At(k) != '=' && s.At(k) != ':') continue;

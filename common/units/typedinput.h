@@ -67,7 +67,7 @@ enum class ReadCode : int {
   kZeroDenominator = 5,         // "zero denominator"
   kNumberWithoutUnit = 6,       // "number without a unit"
   kNotDecimalSeparator = 7,     // "not the decimal separator"
-  kOnlyPlusJoins = 8,           // "only '+' joins terms"
+  kOnlyPlusJoins = 8,           // "only '+' joins terms" (no longer given: a '-' subtracts)
   kUnexpectedCharacter = 9,     // "unexpected character"
   kOutOfRange = 10,             // "out of range"
   kNotAreaUnit = 11,            // "not an area unit"
