@@ -13,12 +13,13 @@
 // agree, so the order changes no answer (save the lone numbers that
 // ScaleFormatter::Parse reads only in part, see ReadScale). That is the
 // compatible mode; the field mode (ReadMode) refuses the parsers' readings
-// of half-typed texts and reads two notations otherwise. Texts are shown as C string
-// literals: \" is the inch mark, ' the foot mark.
+// of half-typed texts and reads two notations otherwise. Texts are shown as
+// C string literals: \" is the inch mark, ' the foot mark.
 //
 // Common to all the readers:
 //  - Blanks are U+0020, the tab, U+00A0, U+2007, U+2009, U+200A and U+202F.
-//    Blanks around the whole text are ignored and never change its value;
+//    Blanks around the whole text are ignored and never change a value read
+//    (a half-typed text the parser reads, "/2\"", is refused with them);
 //    inside it they separate as one blank does.
 //  - A leading "~" (the approximation marker) is ignored; then a '-' (or a
 //    dash U+2010-U+2013, or U+2212 MINUS SIGN) negates the whole value
@@ -40,8 +41,7 @@
 //    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
 //  - A digit is an ASCII digit or a vulgar fraction.
 //  - No other arithmetic than the '+' and '-' of lengths; no exponents
-//    ("1e3 mm" stays rejected, unless the parser of the kind reads it), no
-//    thousands groups, no parentheses.
+//    ("1e3 mm" stays rejected), no thousands groups, no parentheses.
 //
 // Work is linear in the text; the readers never read outside it, never
 // throw, and allocate nothing for texts of up to 31 units (numbers of more
@@ -180,7 +180,8 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
 //        other format value: inches, as Parse reads it.
 //   (**) Read as Parse reads the number after a foot mark: inches, or the
-//        format's unit as in (*). It must end the length or stand before '+'.
+//        format's unit as in (*). It must end the length or stand before '+'
+//        or '-'.
 //
 // Units: inch marks "\"", U+2033 "″", U+201D "”", U+201C "“", U+02BA "ʺ";
 // foot marks "'", U+2032 "′", U+2019 "’", U+2018 "‘", U+02B9 "ʹ", U+00B4
