@@ -980,6 +980,8 @@ constexpr CodeCase kFieldRefusals[] = {
     {"5\" -", kIncomplete, 4},
     {"5 ft,", kIncomplete, 5},
     {"5 ft and", kIncomplete, 8},
+    {"5 +", kIncomplete, 3},  // a bare number waiting for its next term
+    {"5-", kIncomplete, 2},
     {"5' 6 1/", kIncomplete, 7},
     {"'", kNumberExpected, 0},
     {"\"", kNumberExpected, 0},

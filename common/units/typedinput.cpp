@@ -710,6 +710,13 @@ Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
       (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
     return Failure(text.length(), 0, kIncomplete);
   }
+  // A bare number before a '+' or a dash that ends the text ("5 +", "5-")
+  // is still being typed: the next term may give it its meaning.
+  const int end = TrimmedEnd(text);
+  if (grammar.code == kNumberWithoutUnit && end > 0 &&
+      (text[end - 1] == '+' || IsDash(text[end - 1]))) {
+    return Failure(text.length(), 0, kIncomplete);
+  }
   if (IsMissingNumber(grammar.code)) {
     return Failure(grammar.position, grammar.length, kNumberExpected);
   }

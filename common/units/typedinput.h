@@ -111,7 +111,8 @@ enum class ReadCaution : int {
 //    text without a digit and a text with a number missing. A number
 //    missing at the end is kIncomplete, with position at the end of the
 //    text and length 0: "", "  ", "~", "-", "+", "3/", "6 1/", "5' -",
-//    "1'-", "5 ft +", "5 ft,", and "2 sq" (the unit missing). A number
+//    "1'-", "5 ft +", "5 ft,", "2 sq" (the unit missing), and a bare
+//    number before a '+' or dash that ends the text ("5 +", "5-"). A number
 //    missing before more text, or a text without a digit, is
 //    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
 //    0, "/2\"" at 0, "3/\"" at 2, "6 1/\"" at 4, "--5'" at 1 (a doubled
