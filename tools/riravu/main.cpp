@@ -29,6 +29,12 @@ struct Choice {
   E value;
 };
 
+namespace typedinput = quorin::units::typedinput;
+
+constexpr Choice<typedinput::ReadMode> kModes[] = {
+    {"compatible", typedinput::ReadMode::kCompatible},
+    {"field", typedinput::ReadMode::kField},
+};
 constexpr Choice<ELengthFormat> kFormats[] = {
     {"feet-inches", kLengthFormatFeetInches},
     {"fractional", kLengthFormatFractional},
@@ -73,8 +79,8 @@ std::string Names(Choice<E> const (&choices)[N], char const* between) {
 // An option taking one of `choices` by name, ignoring case; any other value
 // is a usage error that lists the accepted names.
 template <typename E, std::size_t N>
-void AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
-               std::function<void(E)> set, std::string const& help) {
+CLI::Option* AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
+                       std::function<void(E)> set, std::string const& help) {
   const auto find = [&choices](std::string const& text) -> Choice<E> const* {
     for (Choice<E> const& choice : choices) {
       if (SameIgnoringCase(text, choice.name)) return &choice;
@@ -88,8 +94,9 @@ void AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices
                    : "\"" + text + "\" is not one of " + Names(choices, ", ");
       },
       "");
-  app.add_option_function<std::string>(
-         name, [find, set](std::string const& text) { set(find(text)->value); }, help)
+  return app
+      .add_option_function<std::string>(
+          name, [find, set](std::string const& text) { set(find(text)->value); }, help)
       ->check(known)
       ->option_text(Names(choices, "|"));
 }
@@ -306,9 +313,15 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
   const bool reads = operation != Operation::kFormat;
   const bool writes = operation != Operation::kParse;
   if (reads) {
-    app.add_flag("--strict", request.strict,
-                 "Read only the forms the library's own parser reads, as stored texts use them "
-                 "(5' 6\" but not 5 ft 6 in); messages then give no reason or column");
+    CLI::Option* strict =
+        app.add_flag("--strict", request.strict,
+                     "Read only the forms the library's own parser reads, as stored texts use "
+                     "them (5' 6\" but not 5 ft 6 in); messages then give no reason or column");
+    AddChoice<typedinput::ReadMode>(
+        app, "--mode", kModes, [&request](typedinput::ReadMode m) { request.from.mode = m; },
+        "How typed text is read (default compatible): field refuses half-typed text (3/, 5' -) "
+        "and reads 12'' as inches and 4/12 as a roof pitch")
+        ->excludes(strict);
   }
   if ((reads && quantity_text.read_labels) || (writes && quantity_text.write_labels)) {
     app.add_option("--translations", request.translations,

@@ -17,31 +17,39 @@ namespace typedinput = quorin::units::typedinput;
 // The library's parsers accept values beyond the double range as infinities;
 // riravu prints only finite values, so those are refused here.
 Reading Finite(bool ok, double value) {
-  if (!ok) return {};
-  if (!std::isfinite(value)) return {false, 0.0, "not a finite value"};
-  return {true, value, {}};
+  Reading reading;
+  if (!ok) return reading;
+  if (!std::isfinite(value)) {
+    reading.reason = "not a finite value";
+    return reading;
+  }
+  reading.ok = true;
+  reading.value = value;
+  return reading;
 }
 
 // A typed reading, with the place where it failed.
 Reading Typed(typedinput::Reading const& typed) {
-  if (typed.ok) return Finite(true, typed.value);
-  return {false, 0.0, typed.reason, typed.position, typed.length};
+  if (!typed.ok) return {false, 0.0, typed.reason, typed.position, typed.length, {}};
+  Reading reading = Finite(true, typed.value);
+  if (reading.ok) reading.caution = typedinput::CautionText(typed.caution);
+  return reading;
 }
 
 // The typed reader of a quantity measured with the length settings.
 template <typedinput::Reading (*kRead)(quorin_ustring const&, CLengthFormatter const&,
                                        typedinput::ReadMode)>
 Reading ReadTypedWithLength(Settings const& s, quorin_ustring const& text) {
-  return Typed(kRead(text, s.length, typedinput::ReadMode::kCompatible));
+  return Typed(kRead(text, s.length, s.mode));
 }
 
-Reading ReadTypedAngle(Settings const&, quorin_ustring const& text) {
-  return Typed(typedinput::ReadAngle(text));
+Reading ReadTypedAngle(Settings const& s, quorin_ustring const& text) {
+  return Typed(typedinput::ReadAngle(text, s.mode));
 }
 
 // Unlike ScaleFormatter::Parse, this reads a lone 0, the text of no scale, as 0.
-Reading ReadTypedScale(Settings const&, quorin_ustring const& text) {
-  return Typed(typedinput::ReadScale(text));
+Reading ReadTypedScale(Settings const& s, quorin_ustring const& text) {
+  return Typed(typedinput::ReadScale(text, s.mode));
 }
 
 // The library's own parser `kParse` of the formatter `kFormatter` of the settings.
@@ -113,7 +121,7 @@ Reading ReadNumber(std::string_view text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) return {false, 0.0, "not a finite value"};
+  if (error == std::errc::result_out_of_range) return Finite(true, HUGE_VAL);
   if (error != std::errc() || stop != end) return {};
   return Finite(true, value);
 }

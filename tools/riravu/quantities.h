@@ -7,6 +7,7 @@
 
 #include "common/units/angleformatter.h"
 #include "common/units/lengthformatter.h"
+#include "common/units/typedinput.h"
 #include "platform/quorin_ustring.h"
 
 namespace riravu {
@@ -17,6 +18,8 @@ enum class Quantity { kLength, kArea, kVolume, kAngle, kScale };
 struct Settings {
   CLengthFormatter length;  // lengths, areas and volumes
   CAngleFormatter angle;
+  // How the typed readers read (the strict ones have no modes).
+  quorin::units::typedinput::ReadMode mode = quorin::units::typedinput::ReadMode::kCompatible;
 };
 
 // What a reader made of a text: `value` is meaningful only when `ok`, and is
@@ -24,13 +27,15 @@ struct Settings {
 // reader that can tell where the text went wrong sets `position` to that
 // place, a UTF-16 index into the text, and [position, position + length) to
 // the part it could not read (empty where something was missing); -1 when
-// it cannot tell.
+// it cannot tell. `caution`, when not empty, is a doubt about a text that
+// was read all the same ("12 inches or more after feet").
 struct Reading {
   bool ok = false;
   double value = 0.0;
   std::string_view reason;
   int position = -1;
   int length = 0;
+  std::string_view caution;
 };
 
 using TextReader = Reading (*)(Settings const& settings, quorin::utils::quorin_ustring const& text);
