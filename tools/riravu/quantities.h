@@ -57,10 +57,15 @@ QuantityText const& TextOf(Quantity quantity);
 // Reads a number in the internal unit as a C program writes it: optional
 // blanks around it, an optional sign, digits with '.' as the decimal point,
 // an optional exponent ("66.5", "-1e3", " +2 "). A text that is not all one
-// number, or whose value is not finite ("nan", "inf", "1e999"), is refused.
+// number, or whose value is not finite ("nan", "inf", "1e999"), is refused;
+// a number below the double range reads as the nearest double, a zero of its
+// sign ("1e-400" is 0).
 Reading ReadNumber(std::string_view text);
 
-// Appends the shortest text that reads back to `value`: "66.5", "0.01", "1e+300".
+// Appends the shortest digits that read back to `value`, laid out as
+// ECMAScript's Number::toString lays them out: plain notation for magnitudes
+// from 1e-6 to below 1e21 ("100000", "0.0001", "66.5"), exponent form
+// outside ("1.5e-7", "1e+21"). Unlike there, -0 is written "-0".
 void AppendNumber(std::string& out, double value);
 
 // Appends `text` as UTF-8; an unpaired surrogate becomes U+FFFD.
