@@ -114,6 +114,15 @@ enum : unsigned {
   kForceInches = 1u << 8,
   kShowFraction = 1u << 9,
   kAnglePrecision = 1u << 10,
+  kMarker = 1u << 11,
+  kArchitectural = 1u << 12,
+};
+
+// Which of the settings that depend on each other the command line gave.
+struct Given {
+  bool format = false;
+  bool unit = false;       // --unit, --area-unit or --volume-unit
+  bool precision = false;  // the length precision
 };
 
 // An option taking a count of decimals (or of halvings of the inch), 0 to 9.
@@ -126,28 +135,44 @@ void AddPrecision(CLI::App& app, std::string const& name, std::function<void(int
 
 // Registers the options of `wanted`, each name after `prefix` ("--" or
 // "--to-"), as setters of `settings`.
-void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings) {
+void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings,
+                 Given& given) {
   CLengthFormatter& f = settings.length;
   if (wanted & kFormat) {
     AddChoice<ELengthFormat>(app, prefix + "format", kFormats,
-                             [&f](ELengthFormat v) { f.set_length_format(v); },
-                             "Length format (default feet-inches); areas and volumes are shown "
-                             "in the unit it implies");
+                             [&f, &given](ELengthFormat v) {
+                               f.set_length_format(v);
+                               given.format = true;
+                             },
+                             "Length format (default feet-inches, or decimal when a unit is "
+                             "given); areas and volumes are shown in the unit it implies");
   }
   if (wanted & kUnit) {
     AddChoice<ELengthUnit>(app, prefix + "unit", kLengthUnits,
-                           [&f](ELengthUnit v) { f.set_length_unit(v); },
-                           "Unit of decimal lengths (default in)");
+                           [&f, &given](ELengthUnit v) {
+                             f.set_length_unit(v);
+                             given.unit = true;
+                           },
+                           "Unit of decimal lengths (default in); without " + prefix +
+                               "format it implies decimal");
   }
   if (wanted & kPrecision) {
-    AddPrecision(app, prefix + "precision", [&f](int p) { f.set_length_precision(p); },
+    AddPrecision(app, prefix + "precision",
+                 [&f, &given](int p) {
+                   f.set_length_precision(p);
+                   given.precision = true;
+                 },
                  "Decimals, or the power of two of the inch fraction in feet-inches and "
-                 "fractional (4: sixteenths; default 4)");
+                 "fractional (4: sixteenths; default 2 decimals, or sixteenths)");
   }
   if (wanted & kAreaUnit) {
     AddChoice<EAreaUnit>(app, prefix + "area-unit", kAreaUnits,
-                         [&f](EAreaUnit v) { f.set_area_unit(v); },
-                         "Square unit of decimal areas (default in)");
+                         [&f, &given](EAreaUnit v) {
+                           f.set_area_unit(v);
+                           given.unit = true;
+                         },
+                         "Square unit of decimal areas (default in); without " + prefix +
+                             "format it implies decimal");
   }
   if (wanted & kAreaPrecision) {
     AddPrecision(app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
@@ -155,8 +180,12 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
   }
   if (wanted & kVolumeUnit) {
     AddChoice<EVolumeUnit>(app, prefix + "volume-unit", kVolumeUnits,
-                           [&f](EVolumeUnit v) { f.set_volume_unit(v); },
-                           "Cubic unit, litres or US gallons for decimal volumes (default in)");
+                           [&f, &given](EVolumeUnit v) {
+                             f.set_volume_unit(v);
+                             given.unit = true;
+                           },
+                           "Cubic unit, litres or US gallons for decimal volumes (default in); "
+                           "without " + prefix + "format it implies decimal");
   }
   if (wanted & kVolumePrecision) {
     AddPrecision(app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
@@ -177,6 +206,29 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
   if (wanted & kAnglePrecision) {
     AddPrecision(app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
                  "Decimals of degrees (default 1)");
+  }
+  if (wanted & kMarker) {
+    // Named so on convert too: only the output has a marker.
+    app.add_flag_callback("--no-marker", [&settings] { settings.marker = false; },
+                          "Leave off the \"~ \" of a rounded value");
+  }
+  if (wanted & kArchitectural) {
+    app.add_flag_callback(prefix + "architectural", [&settings] { settings.architectural = true; },
+                          "Write a common architectural or engineering scale as such "
+                          "(1/4\" = 1'-0\", 1\" = 20'), any other as a ratio");
+  }
+}
+
+// A unit without a format asks for the decimal format; a length precision
+// not given is 2 decimals in the decimal formats and sixteenths in the
+// fraction formats.
+void ApplyDefaults(Settings& settings, Given const& given) {
+  CLengthFormatter& f = settings.length;
+  if (given.unit && !given.format) f.set_length_format(kLengthFormatDecimal);
+  if (!given.precision) {
+    const ELengthFormat format = f.length_format();
+    const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
+    f.set_length_precision(fraction ? 4 : 2);
   }
 }
 
@@ -206,7 +258,7 @@ struct QuantityInfo {
 constexpr QuantityInfo kQuantities[] = {
     {Quantity::kLength, "length", "Lengths, in inches",
      kFormat | kUnit,
-     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true,
+     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction | kMarker, true,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
@@ -247,7 +299,7 @@ constexpr QuantityInfo kQuantities[] = {
       "Examples:\n"
       "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
     {Quantity::kAngle, "angle", "Angles, in radians; typed as degrees or as a slope rise:run",
-     0, kAnglePrecision, false,
+     0, kAnglePrecision | kMarker, false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
       "  riravu angle format --precision 0 1                      ->  ~ 57\n",
@@ -256,7 +308,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
       "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
       nullptr}},
-    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0, 0, false,
+    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0,
+     kMarker | kArchitectural, false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
       "  riravu scale format 0.3                                  ->  ~ 1:3.33\n",
@@ -290,6 +343,8 @@ struct Request {
   Quantity quantity = Quantity::kLength;
   Settings from;
   Settings to;
+  Given from_given;
+  Given to_given;
   Layout layout;
   bool delimiter_given = false;
   bool strict = false;
@@ -432,14 +487,14 @@ int main(int argc, char** argv) {
           ->option_text(" ");
       switch (operation.operation) {
         case Operation::kFormat:
-          AddSettings(*command, "--", quantity.write_settings, request.to);
+          AddSettings(*command, "--", quantity.write_settings, request.to, request.to_given);
           break;
         case Operation::kParse:
-          AddSettings(*command, "--", quantity.read_settings, request.from);
+          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
           break;
         case Operation::kConvert:
-          AddSettings(*command, "--", quantity.read_settings, request.from);
-          AddSettings(*command, "--to-", quantity.write_settings, request.to);
+          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
+          AddSettings(*command, "--to-", quantity.write_settings, request.to, request.to_given);
           break;
       }
       AddInputOptions(*command, quantity.quantity, operation.operation, request);
@@ -463,6 +518,8 @@ int main(int argc, char** argv) {
     return UsageError(Reached(app), e.what());
   }
 
+  ApplyDefaults(request.from, request.from_given);
+  ApplyDefaults(request.to, request.to_given);
   // The fraction formats go to sixty-fourths.
   for (Settings const* side : {&request.from, &request.to}) {
     const ELengthFormat format = side->length.length_format();

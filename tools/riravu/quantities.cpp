@@ -77,7 +77,13 @@ quorin_ustring WriteVolume(Settings const& s, double cubic_inches) {
   return s.length.FormatVolume(cubic_inches, !s.length.suppress_units_display());
 }
 quorin_ustring WriteAngle(Settings const& s, double radians) { return s.angle.Format(radians); }
-quorin_ustring WriteScale(Settings const&, double scale) { return ScaleFormatter::Format(scale); }
+quorin_ustring WriteScale(Settings const& s, double scale) {
+  if (s.architectural) {
+    quorin_ustring text = typedinput::FormatArchitecturalScale(scale);
+    if (text.length() > 0) return text;
+  }
+  return ScaleFormatter::Format(scale);
+}
 
 constexpr auto ReadLength =
     ReadStrict<CLengthFormatter, &Settings::length, &CLengthFormatter::Parse>;

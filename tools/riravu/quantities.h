@@ -20,6 +20,8 @@ struct Settings {
   CAngleFormatter angle;
   // How the typed readers read (the strict ones have no modes).
   quorin::units::typedinput::ReadMode mode = quorin::units::typedinput::ReadMode::kCompatible;
+  bool marker = true;          // a rounded text keeps its "~ "
+  bool architectural = false;  // scales as 1/4" = 1'-0" where there is such a text
 };
 
 // What a reader made of a text: `value` is meaningful only when `ok`, and is

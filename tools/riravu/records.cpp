@@ -225,7 +225,9 @@ bool Converter::Convert(std::string_view input, std::string& out, std::string& e
   if (operation_ == Operation::kParse) {
     AppendNumber(out, reading.value);
   } else {
+    const std::size_t start = out.size();
     AppendUtf8(out, text_.write(to_, reading.value));
+    if (!to_.marker && out.compare(start, 2, "~ ") == 0) out.erase(start, 2);
   }
   return true;
 }
