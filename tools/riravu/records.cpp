@@ -317,6 +317,7 @@ int ProcessStream(RecordProcessor& processor, int input) {
   bool crlf = false;
   while (reader.Next(record, crlf)) {
     const unsigned long long record_line = ++line_number;
+    if (record_line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
     if (layout.csv) {
       // A line break inside a quoted field is text of the field: the record
       // goes on with the next line, its break kept as it was.
