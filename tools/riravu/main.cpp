@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <system_error>
+
 #include <CLI/CLI.hpp>
 
 #include "common/units/unitconversion.h"
@@ -125,11 +130,27 @@ struct Given {
   bool precision = false;  // the length precision
 };
 
+// Accepts a whole number from `low` to `high`; otherwise says, for the
+// message "--option must be <range>, not "x"", what the option takes.
+CLI::Validator WholeNumber(long long low, long long high, std::string range) {
+  return CLI::Validator(
+      [low, high, range](std::string& text) {
+        long long value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error == std::errc() && stop == end && value >= low && value <= high) {
+          return std::string();
+        }
+        return "must be " + range + ", not \"" + text + "\"";
+      },
+      "");
+}
+
 // An option taking a count of decimals (or of halvings of the inch), 0 to 9.
 void AddPrecision(CLI::App& app, std::string const& name, std::function<void(int)> set,
                   std::string const& help) {
   app.add_option_function<int>(name, std::move(set), help)
-      ->check(CLI::Range(0, 9))
+      ->check(WholeNumber(0, 9, "0 to 9"))
       ->option_text("N");
 }
 
@@ -363,7 +384,12 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
            request.decimal_separator = static_cast<unsigned char>(c[0]);
          },
          "Decimal separator of the text (default: the locale's)")
-      ->check(CLI::IsMember({".", ","}))
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "." || text == "," ? std::string()
+                                              : "must be \".\" or \",\", not \"" + text + "\"";
+          },
+          ""))
       ->option_text(".|,");
   const bool reads = operation != Operation::kFormat;
   const bool writes = operation != Operation::kParse;
@@ -388,7 +414,7 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
   CLI::Option* column =
       app.add_option("--column", request.layout.column,
                      "Convert field N of each line (from 1) and copy the rest of the line")
-          ->check(CLI::PositiveNumber)
+          ->check(WholeNumber(1, std::numeric_limits<int>::max(), "1 or more"))
           ->option_text("N");
   const CLI::Validator one_character(
       [](std::string& text) {
@@ -440,6 +466,102 @@ int UsageError(CLI::App const& app, std::string const& message) {
   std::fprintf(stderr, "riravu: %s\nUsage: %s\nTry '%s --help' for more information.\n",
                message.c_str(), usage.c_str(), path.c_str());
   return 2;
+}
+
+// The number of single-character edits (insertions, deletions, changes and
+// swaps of neighbours) between `a` and `b`, ignoring ASCII case.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  std::vector<std::size_t> before(b.size() + 1), row(b.size() + 1), next(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    next[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+          lower(a[i - 2]) == lower(b[j - 1])) {
+        next[j] = std::min(next[j], before[j - 2] + 1);
+      }
+    }
+    before.swap(row);
+    row.swap(next);
+  }
+  return row[b.size()];
+}
+
+// The name of `names` nearest to `typed`, or "" when none is near enough to
+// be a slip of the fingers (two edits, and fewer than half the letters).
+std::string Nearest(std::string const& typed, std::vector<std::string> const& names) {
+  std::string best;
+  std::size_t best_distance = 3;
+  for (std::string const& name : names) {
+    const std::size_t distance = EditDistance(typed, name);
+    if (distance < best_distance && 2 * distance < name.size()) {
+      best = name;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// "unknown command "lenght"; did you mean "length"?", or with the list of
+// `names` when none is near.
+std::string Unknown(char const* what, std::string const& typed,
+                    std::vector<std::string> const& names) {
+  std::string message = std::string("unknown ") + what + " \"" + typed + "\"";
+  const std::string nearest = Nearest(typed, names);
+  if (!nearest.empty()) return message + "; did you mean \"" + nearest + "\"?";
+  message += "; one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i > 0 ? ", " : "") + names[i];
+  return message;
+}
+
+// The command, if any, that does not name one of the commands of its place:
+// the quantity first, then the operation. `app` is set to the command whose
+// commands it should have named.
+bool FindUnknownCommand(CLI::App const*& app, int argc, char** argv, std::string& message) {
+  for (int i = 1; i < argc && i <= 2; ++i) {
+    const std::string word = argv[i];
+    if (word.empty() || word[0] == '-') return false;
+    std::vector<std::string> names;
+    CLI::App const* found = nullptr;
+    for (CLI::App const* sub : app->get_subcommands({})) {
+      names.push_back(sub->get_name());
+      if (sub->get_name() == word) found = sub;
+    }
+    if (names.empty()) return false;
+    if (found == nullptr) {
+      message = Unknown("command", word, names);
+      return true;
+    }
+    app = found;
+  }
+  return false;
+}
+
+// The message for the first argument of an operation that looks like an
+// option `command` does not have ("--presicion"), or "" when there is none:
+// numbers ("-66.5") and everything after "--" are values.
+std::string UnknownOption(CLI::App const& command, int argc, char** argv) {
+  if (command.get_parent() == nullptr || command.get_parent()->get_parent() == nullptr) return {};
+  std::vector<std::string> names;
+  for (CLI::Option const* option : command.get_options()) {
+    const std::string name = option->get_name();
+    if (name.starts_with("--")) names.push_back(name);
+  }
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() < 2 || word[0] != '-') continue;
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (error == std::errc() && stop == word.data() + word.size()) continue;
+    const std::string name(word.substr(0, word.find('=')));
+    if (name == "-h" || std::find(names.begin(), names.end(), name) != names.end()) continue;
+    return Unknown("option", name, names);
+  }
+  return {};
 }
 
 // The deepest command the parser reached.
@@ -506,6 +628,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (argc == 1) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  CLI::App const* place = &app;
+  std::string unknown;
+  if (FindUnknownCommand(place, argc, argv, unknown)) return UsageError(*place, unknown);
+
   try {
     app.parse(argc, argv);
   } catch (CLI::CallForHelp const& e) {
@@ -514,6 +644,23 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (CLI::CallForVersion const& e) {
     return app.exit(e);
+  } catch (CLI::ValidationError const& e) {
+    // "--column: must be 1 or more" reads as one sentence without the colon.
+    std::string message = e.what();
+    const std::size_t colon = message.find(": must be ");
+    if (colon != std::string::npos) message.erase(colon, 1);
+    return UsageError(Reached(app), message);
+  } catch (CLI::ExtrasError const& e) {
+    const std::string message = UnknownOption(Reached(app), argc, argv);
+    return UsageError(Reached(app), message.empty() ? e.what() : message);
+  } catch (CLI::RequiredError const& e) {
+    CLI::App const& reached = Reached(app);
+    std::vector<std::string> names;
+    for (CLI::App const* sub : reached.get_subcommands({})) names.push_back(sub->get_name());
+    if (names.empty()) return UsageError(reached, e.what());
+    std::string message = "a command is missing: ";
+    for (std::size_t i = 0; i < names.size(); ++i) message += (i > 0 ? ", " : "") + names[i];
+    return UsageError(reached, message);
   } catch (CLI::ParseError const& e) {
     return UsageError(Reached(app), e.what());
   }
