@@ -20,6 +20,7 @@
 
 #include "common/units/unitconversion.h"
 #include "platform/osutils.h"
+#include "tools/riravu/nearest.h"
 #include "tools/riravu/quantities.h"
 #include "tools/riravu/records.h"
 #include "tools/riravu/translations.h"
@@ -468,43 +469,6 @@ int UsageError(CLI::App const& app, std::string const& message) {
   return 2;
 }
 
-// The number of single-character edits (insertions, deletions, changes and
-// swaps of neighbours) between `a` and `b`, ignoring ASCII case.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  std::vector<std::size_t> before(b.size() + 1), row(b.size() + 1), next(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    next[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
-      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (same ? 0 : 1)});
-      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
-          lower(a[i - 2]) == lower(b[j - 1])) {
-        next[j] = std::min(next[j], before[j - 2] + 1);
-      }
-    }
-    before.swap(row);
-    row.swap(next);
-  }
-  return row[b.size()];
-}
-
-// The name of `names` nearest to `typed`, or "" when none is near enough to
-// be a slip of the fingers (two edits, and fewer than half the letters).
-std::string Nearest(std::string const& typed, std::vector<std::string> const& names) {
-  std::string best;
-  std::size_t best_distance = 3;
-  for (std::string const& name : names) {
-    const std::size_t distance = EditDistance(typed, name);
-    if (distance < best_distance && 2 * distance < name.size()) {
-      best = name;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
 // "unknown command "lenght"; did you mean "length"?", or with the list of
 // `names` when none is near.
 std::string Unknown(char const* what, std::string const& typed,
@@ -687,10 +651,12 @@ int main(int argc, char** argv) {
   }
   if (!request.translations.empty()) {
     std::string error;
-    if (!LoadTranslations(request.translations, error)) {
+    std::vector<std::string> warnings;
+    if (!LoadTranslations(request.translations, error, warnings)) {
       std::fprintf(stderr, "riravu: cannot read the translations: %s\n", error.c_str());
       return 2;
     }
+    for (std::string const& warning : warnings) std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 
   Converter converter(request.operation, request.quantity, request.strict, request.from,
