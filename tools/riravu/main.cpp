@@ -348,7 +348,9 @@ constexpr char kInputHelp[] =
     "cannot be read is reported on standard error, its output left empty, and the exit\n"
     "status is 1. The message says why and, where it can tell, at which column of the\n"
     "value (from 1, counted in characters): cannot read \"5 fx\" as a length: unknown unit\n"
-    "\"fx\" at 3. Put -- before values that start with '-' and are not numbers.\n";
+    "\"fx\" at 3. A text read with a doubt is converted and reported as a warning\n"
+    "(riravu: line 2: warning: \"5' 13\\\"\": 12 inches or more after feet); the exit status\n"
+    "stays 0. Put -- before values that start with '-' and are not numbers.\n";
 
 std::string VersionText() {
   // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
