@@ -284,6 +284,7 @@ constexpr QuantityInfo kQuantities[] = {
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
+      "  riravu length format --no-marker 11.97                   ->  1'\n"
       "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
       "Examples:\n"
       "  riravu length parse \"5' 6 1/2\\\"\"                         ->  66.5\n"
@@ -293,6 +294,7 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
       "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
       "Examples:\n"
+      "  riravu length convert --to-unit mm \"5 ft\"                  ->  1524.00 mm\n"
       "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
       "                                                           ->  1689.1 mm\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
@@ -334,7 +336,8 @@ constexpr QuantityInfo kQuantities[] = {
      kMarker | kArchitectural, false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
-      "  riravu scale format 0.3                                  ->  ~ 1:3.33\n",
+      "  riravu scale format 0.3                                  ->  ~ 1:3.33\n"
+      "  riravu scale format --architectural 0.25                 ->  3\" = 1'-0\"\n",
       "Examples:\n"
       "  riravu scale parse 1:100                                 ->  0.01\n"
       "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n"

@@ -140,6 +140,13 @@ class LineReader {
       if (n > 0) {
         position_ = 0;
         size_ = static_cast<std::size_t>(n);
+        // A byte-order mark is no text of the first line; an input of
+        // nothing else has no lines.
+        if (first_ && std::string_view(block_.get(), size_).starts_with("\xEF\xBB\xBF")) {
+          position_ = 3;
+        }
+        first_ = false;
+        if (position_ == size_) continue;
         return true;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -155,6 +162,7 @@ class LineReader {
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool end_ = false;
+  bool first_ = true;  // no block read yet
   int error_ = 0;
 };
 
@@ -317,7 +325,6 @@ int ProcessStream(RecordProcessor& processor, int input) {
   bool crlf = false;
   while (reader.Next(record, crlf)) {
     const unsigned long long record_line = ++line_number;
-    if (record_line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
     if (layout.csv) {
       // A line break inside a quoted field is text of the field: the record
       // goes on with the next line, its break kept as it was.
