@@ -12,6 +12,7 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
+constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
 
 int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
@@ -37,7 +38,9 @@ double RoundedSteps(double value, int precision, double& steps) noexcept {
   const double a = std::fabs(value);
   double r;
   if (precision == 0) {
-    r = std::trunc(a + 0.5);
+    // From 2^52 on every double is whole, and a + 0.5 would be a tie that
+    // rounds an odd one to its even neighbour.
+    r = a < kTwoTo52 ? std::trunc(a + 0.5) : a;
     steps = r;
   } else {
     const double scale = kScales.scale[precision];
