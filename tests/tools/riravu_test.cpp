@@ -243,7 +243,8 @@ TEST(Riravu, ReadsTypedForms) {
       {{"scale", "parse", "1/4\" = 1'-0\"", "1\" = 20'", "50%"}, "",
        "0.020833333333333332\n0.004166666666666667\n0.5\n", "", 0},
       // Texts the library's own parsers read keep their reading.
-      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n", "", 0},
+      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n",
+       "riravu: warning: \"6''\": two apostrophes read as feet\n", 0},
       {{"length", "parse", "--strict", "5 ft 6 in"}, "", "\n",
        "riravu: cannot read \"5 ft 6 in\" as a length\n", 1},
       {{"length", "parse", "--strict", "5' 6 1/2\""}, "", "66.5\n", "", 0},
@@ -348,6 +349,60 @@ TEST(Riravu, WritesNumbersAsPeopleReadThem) {
        "100000\n0.0001\n0.000001\n1.5e-7\n1e+21\n1e+21\n123456789012345680\n", "", 0},
       {{"area", "parse", "--format", "decimal", "--area-unit", "ft", "1000000"}, "",
        "144000000\n", "", 0},
+  });
+}
+
+// --mode field reads as a dimension field should: half-typed and digitless
+// text refused, two apostrophes as inches, a slope as a roof pitch.
+TEST(Riravu, ReadsInFieldMode) {
+  Check({
+      {{"length", "parse", "--mode", "field", "12''", "5' 6''", "5 ft 6 in", "5' 6\" - 2\""}, "",
+       "12\n66\n66\n64\n", "", 0},
+      {{"length", "parse", "--mode", "FIELD", "3/"}, "", "\n",
+       "riravu: cannot read \"3/\" as a length: incomplete at 3\n", 1},
+      {{"length", "parse", "--mode", "field"}, "6 1/\n5' -\n~\n-\n1'-\n'\n/2\"\n--5'\n5' 6\" +\n",
+       "\n\n\n\n\n\n\n\n\n",
+       "riravu: line 1: cannot read \"6 1/\" as a length: incomplete at 5\n"
+       "riravu: line 2: cannot read \"5' -\" as a length: incomplete at 5\n"
+       "riravu: line 3: cannot read \"~\" as a length: incomplete at 2\n"
+       "riravu: line 4: cannot read \"-\" as a length: incomplete at 2\n"
+       "riravu: line 5: cannot read \"1'-\" as a length: incomplete at 4\n"
+       "riravu: line 6: cannot read \"'\" as a length: number expected \"'\" at 1\n"
+       "riravu: line 7: cannot read \"/2\"\" as a length: number expected \"/\" at 1\n"
+       "riravu: line 8: cannot read \"--5'\" as a length: number expected \"-\" at 2\n"
+       "riravu: line 9: cannot read \"5' 6\" +\" as a length: incomplete at 8\n", 1},
+      // The compatible mode keeps the library parser's readings.
+      {{"length", "parse", "3/", "12''"}, "", "0\n144\n",
+       "riravu: warning: \"12''\": two apostrophes read as feet\n", 0},
+      {{"angle", "parse", "--mode", "field", "4/12", "4:12", "4 in 12", "1/2°"}, "",
+       "0.3217505543966422\n0.3217505543966422\n0.3217505543966422\n0.00872664625997165\n", "",
+       0},
+      {{"angle", "parse", "4/12"}, "", "0.005817764173314433\n", "", 0},
+      {{"length", "convert", "--mode", "field", "--to-unit", "mm"}, "12''\n", "304.80 mm\n", "", 0},
+      {{"scale", "parse", "--mode", "field", "1/4\" = 1''"}, "", "0.25\n", "", 0},
+  });
+}
+
+// A text read with a doubt is converted, and the doubt reported as a
+// warning: with the line number from standard input, quoting the text for
+// arguments. The exit status stays 0.
+TEST(Riravu, WarnsOfADoubtfulReading) {
+  Check({
+      {{"length", "parse"}, "66\n5' 13\"\n", "66\n73\n",
+       "riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
+      {{"length", "parse", "--mode", "field", "5' 13\""}, "", "73\n",
+       "riravu: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
+      {{"angle", "parse", "30°75'"}, "", "0.5454153912482281\n",
+       "riravu: warning: \"30°75'\": 60 minutes or seconds or more\n", 0},
+      {{"length", "parse", "\""}, "", "0\n", "riravu: warning: \"\"\": no digit in the text\n", 0},
+      // In a column the line is the record's first; a bad value elsewhere
+      // still makes the status 1.
+      {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm"},
+       "a,\"5' 13\"\"\"\nb,5 fx\n", "a,1854.20 mm\nb,\n",
+       "riravu: line 1: warning: \"5' 13\"\": 12 inches or more after feet\n"
+       "riravu: line 2: cannot read \"5 fx\"", 1},
+      // The library's own parsers have no doubts to report.
+      {{"length", "parse", "--strict", "5' 13\""}, "", "73\n", "", 0},
   });
 }
 
@@ -485,6 +540,49 @@ TEST(Riravu, ConvertsAColumn) {
       // Arguments are records too.
       {{"length", "format", "--csv", "--column", "2", "a,66.5"}, "", "a,\"5' 6 1/2\"\"\"\n", "",
        0},
+  });
+}
+
+// The typed forms of estimates and shop lists read in a column, in both
+// modes: kilometres and miles, terms joined by a comma or "and", thin
+// spaces, look-alike marks, a leading '+', cubic yards, acres and hectares.
+TEST(Riravu, ReadsTypedFormsInAColumn) {
+  const std::string lengths =
+      "part,length\n"
+      "a,1 km\n"
+      "b,5 mi\n"
+      "c,\"5 ft, 6 in\"\n"
+      "d,5 feet and 6 inches\n"
+      "e,\"5'\u2009" "6\"\"\"\n"
+      "f,5\u02b9 6\u02ba\n"
+      "g,5\u2018 6\u201c\n"
+      "h,5\u00b4 6\u00b4\u00b4\n"
+      "i,+3\n"
+      "j,\"+3\"\"\"\n"
+      "k,+5 ft\n";
+  const std::string inches =
+      "part,length\na,39370.078740157485\nb,316800\nc,66\nd,66\ne,66\nf,66\ng,66\nh,66\n"
+      "i,3\nj,3\nk,60\n";
+  const std::string volumes = "part,volume\nslab,3 CY\nfooting,3 cu yd\npier,3 yd³\n";
+  const std::string areas = "part,area\nlot,2 acres\nfield,1.5 ha\ncounty,2 sq mi\n";
+  for (const char* mode : {"compatible", "field"}) {
+    SCOPED_TRACE(mode);
+    Check({
+        {{"length", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, lengths,
+         inches, "", 0},
+        {{"volume", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, volumes,
+         "part,volume\nslab,139968\nfooting,139968\npier,139968\n", "", 0},
+        {{"area", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, areas,
+         "part,area\nlot,12545280\nfield,23250046.500093\ncounty,8028979200\n", "", 0},
+    });
+  }
+  // Converted, the comma-joined text gives a field that needs no quotes.
+  Check({
+      {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm", "--to-precision", "1"},
+       "c,\"5 ft, 6 in\"\nb,5 mi\n", "c,1676.4 mm\nb,8046720.0 mm\n", "", 0},
+      // A comma joins only after a unit; in a '.' locale 1,5 m stays an error.
+      {{"length", "parse", "--csv", "--column", "1"}, "\"1,5 m\"\n", "\n",
+       "line 1: cannot read \"1,5 m\" as a length: not the decimal separator", 1},
   });
 }
 

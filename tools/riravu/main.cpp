@@ -291,6 +291,7 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length parse \"5 ft 6 in\"                          ->  66\n"
       "  riravu length parse \"6-1/2\\\"\"                            ->  6.5\n"
       "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
+      "  riravu length parse --mode field \"12''\"                  ->  12\n"
       "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
       "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
       "Examples:\n"
@@ -352,7 +353,7 @@ constexpr char kInputHelp[] =
     "status is 1. The message says why and, where it can tell, at which column of the\n"
     "value (from 1, counted in characters): cannot read \"5 fx\" as a length: unknown unit\n"
     "\"fx\" at 3. A text read with a doubt is converted and reported as a warning\n"
-    "(riravu: line 2: warning: \"5' 13\\\"\": 12 inches or more after feet); the exit status\n"
+    "(riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet); the exit status\n"
     "stays 0. Put -- before values that start with '-' and are not numbers.\n";
 
 std::string VersionText() {

@@ -32,7 +32,7 @@ class Converter {
   // the reader says, and where, as the 1-based column in code points of
   // `input`: cannot read "5 fx" as a length: unknown unit "fx" at 3.
   // A text read with a doubt sets `warning` (otherwise left empty):
-  // "5' 13\"": 12 inches or more after feet.
+  // "5' 13"": 12 inches or more after feet.
   // A value that is read allocates nothing once the buffers have grown to the
   // longest value seen.
   bool Convert(std::string_view input, std::string& out, std::string& error,
@@ -82,8 +82,9 @@ class RecordProcessor {
 // Runs every argument through `processor` as one record and writes the
 // results to standard output, one line each. Reports problems and warnings
 // on standard error, without line numbers (the message quotes the text):
-// riravu: warning: "5' 13\"": 12 inches or more after feet. Returns the exit status: 0, or 1 when an
-// input could not be converted or the output could not be written.
+//   riravu: warning: "5' 13"": 12 inches or more after feet
+// Returns the exit status: 0, or 1 when an input could not be converted or
+// the output could not be written.
 int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const& arguments);
 
 // Runs the lines of file descriptor `input` through `processor`, writing the
@@ -96,7 +97,7 @@ int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const&
 // Memory stays at the longest record, whatever the number of lines.
 // A UTF-8 byte-order mark at the start of the input is skipped. Problems and
 // warnings are reported with the line number, from 1:
-// riravu: line 3: warning: "5' 13\"": 12 inches or more after feet.
+//   riravu: line 3: warning: "5' 13"": 12 inches or more after feet
 // Returns the exit status, as ProcessArguments does; a warning leaves it 0.
 int ProcessStream(RecordProcessor& processor, int input);
 
