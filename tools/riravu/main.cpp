@@ -3,18 +3,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
-
-#include <algorithm>
-#include <charconv>
-#include <limits>
-#include <system_error>
 
 #include <CLI/CLI.hpp>
 
