@@ -217,10 +217,11 @@ def _length_precision(format_value: int, precision: Any) -> int:
 def _settings(format_value: int = 1, unit: int = 0, precision: int = 4, area_unit: int = 0,
               area_precision: int = 2, volume_unit: int = 0, volume_precision: int = 2,
               suppress_units: bool = False, force_inches: bool = False,
-              show_fraction: bool = False, angle_precision: int = 1) -> Any:
+              show_fraction: bool = False, angle_precision: int = 1,
+              no_marker: bool = False) -> Any:
     return _riravu.Settings(format_value, unit, precision, area_unit, area_precision, volume_unit,
                             volume_precision, suppress_units, force_inches, show_fraction,
-                            angle_precision)
+                            angle_precision, no_marker)
 
 
 def _mode(mode: Any) -> int:
@@ -522,24 +523,24 @@ def _item(items: Any, at: int) -> str:
 
 
 def _length_settings(format: Any, unit: Any, precision: Any, suppress_units: Any,
-                     force_inches: Any, show_fraction: Any) -> Any:
+                     force_inches: Any, show_fraction: Any, no_marker: Any) -> Any:
     format_value = _choice("format", format, _FORMATS, LengthFormat)
     return _settings(format_value, _choice("unit", unit, _LENGTH_UNITS, LengthUnit),
                      _length_precision(format_value, precision), 0, 2, 0, 2,
                      _flag("suppress_units", suppress_units), _flag("force_inches", force_inches),
-                     _flag("show_fraction", show_fraction))
+                     _flag("show_fraction", show_fraction), 1, _flag("no_marker", no_marker))
 
 
 def _format_length(value: Any, /, *, format: Any = "feet-inches", unit: Any = "in",
                    precision: Any = None, suppress_units: Any = False, force_inches: Any = False,
-                   show_fraction: Any = False) -> Any:
+                   show_fraction: Any = False, no_marker: Any = False) -> Any:
     return _format(0, value, _length_settings(format, unit, precision, suppress_units,
-                                              force_inches, show_fraction))
+                                              force_inches, show_fraction, no_marker))
 
 
 _format_length.__doc__ = """\
 format_length(value, /, *, format='feet-inches', unit='in', precision=None, \
-suppress_units=False, force_inches=False, show_fraction=False)
+suppress_units=False, force_inches=False, show_fraction=False, no_marker=False)
 --
 
 Writes a length in inches as text, as ``riravu length format`` does.
@@ -556,7 +557,8 @@ the decimal format; precision: the power of two of the inch fraction in
 feet-inches and fractional (0 to 6, default 4: sixteenths), decimals in the
 others (0 to 9, default 2). suppress_units leaves the mark off decimal and
 fractional lengths, force_inches writes 5' 0" for whole feet, show_fraction
-a zero fraction. A value the precision rounds is marked "~ ".
+a zero fraction. A value the precision rounds is marked "~ ", unless
+no_marker (the tool's --no-marker).
 
 >>> riravu.format_length(66.5)
 '5\\' 6 1/2"'
@@ -701,18 +703,19 @@ def read_volume(text: Any, /, *, format: Any = "feet-inches", volume_unit: Any =
 # ---- Angles and scales --------------------------------------------------------------------
 
 
-def format_angle(value: Any, /, *, precision: Any = 1) -> Any:
+def format_angle(value: Any, /, *, precision: Any = 1, no_marker: Any = False) -> Any:
     """Writes an angle in radians as degrees, as ``riravu angle format``.
 
-    precision: decimals of degrees, 0 to 9 (default 1). value as for
-    format_length.
+    precision: decimals of degrees, 0 to 9 (default 1); no_marker leaves
+    the "~ " of a rounded angle off. value as for format_length.
 
     >>> riravu.format_angle(0.7853981633974483)
     '45.0'
     >>> riravu.format_angle(1.0, precision=0)
     '~ 57'
     """
-    return _format(3, value, _settings(angle_precision=_precision("precision", precision)))
+    return _format(3, value, _settings(angle_precision=_precision("precision", precision),
+                                       no_marker=_flag("no_marker", no_marker)))
 
 
 def read_angle(text: Any, /, *, mode: Any = "compatible", errors: Any = "raise") -> Any:
@@ -728,19 +731,21 @@ def read_angle(text: Any, /, *, mode: Any = "compatible", errors: Any = "raise")
     return _read(3, False, text, _settings(), mode, errors, "an angle")
 
 
-def format_scale(value: Any, /, *, architectural: Any = False) -> Any:
+def format_scale(value: Any, /, *, architectural: Any = False, no_marker: Any = False) -> Any:
     """Writes a drawing scale as a ratio, as ``riravu scale format``.
 
     With architectural=True a common architectural or engineering scale is
-    written as two lengths (``1/4" = 1'-0"``), any other as the ratio.
-    value as for format_length.
+    written as two lengths (``1/4" = 1'-0"``), any other as the ratio;
+    no_marker leaves the "~ " of a rounded ratio off. value as for
+    format_length.
 
     >>> riravu.format_scale(0.01)
     '1:100'
     >>> riravu.format_scale(1 / 48, architectural=True)
     '1/4" = 1\\'-0"'
     """
-    return _format(5 if _flag("architectural", architectural) else 4, value, _settings())
+    return _format(5 if _flag("architectural", architectural) else 4, value,
+                   _settings(no_marker=_flag("no_marker", no_marker)))
 
 
 def read_scale(text: Any, /, *, mode: Any = "compatible", errors: Any = "raise") -> Any:
@@ -778,7 +783,8 @@ class LengthFormatter:
     def __init__(self, *, format: Any = "feet-inches", unit: Any = "in", precision: Any = None,
                  area_unit: Any = "in", area_precision: Any = 2, volume_unit: Any = "in",
                  volume_precision: Any = 2, suppress_units: Any = False,
-                 force_inches: Any = False, show_fraction: Any = False) -> None:
+                 force_inches: Any = False, show_fraction: Any = False,
+                 no_marker: Any = False) -> None:
         self._format = _choice("format", format, _FORMATS, LengthFormat)
         self._unit = _choice("unit", unit, _LENGTH_UNITS, LengthUnit)
         self._precision = _length_precision(self._format, precision)
@@ -790,19 +796,22 @@ class LengthFormatter:
         self._suppress_units = _flag("suppress_units", suppress_units)
         self._force_inches = _flag("force_inches", force_inches)
         self._show_fraction = _flag("show_fraction", show_fraction)
+        self._no_marker = _flag("no_marker", no_marker)
 
     @classmethod
     def _from_fields(cls, fields: Tuple[Any, ...]) -> "LengthFormatter":
         f = cls()
         (f._format, f._unit, f._precision, f._area_unit, f._area_precision, f._volume_unit,
-         f._volume_precision, f._suppress_units, f._force_inches, f._show_fraction, _) = fields
+         f._volume_precision, f._suppress_units, f._force_inches, f._show_fraction, _,
+         f._no_marker) = fields
         f._precision_given = True
         return f
 
     def _settings(self) -> Any:
         return _settings(self._format, self._unit, self._precision, self._area_unit,
                          self._area_precision, self._volume_unit, self._volume_precision,
-                         self._suppress_units, self._force_inches, self._show_fraction)
+                         self._suppress_units, self._force_inches, self._show_fraction, 1,
+                         self._no_marker)
 
     @property
     def length_format(self) -> LengthFormat:
@@ -901,6 +910,15 @@ class LengthFormatter:
         self._show_fraction = _flag("show_fraction", value)
 
     @property
+    def no_marker(self) -> bool:
+        """Leave the "~ " of a rounded length off."""
+        return self._no_marker
+
+    @no_marker.setter
+    def no_marker(self, value: Any) -> None:
+        self._no_marker = _flag("no_marker", value)
+
+    @property
     def step(self) -> float:
         """The length the precision rounds to, in inches (1/16 by default).
 
@@ -975,7 +993,7 @@ class LengthFormatter:
                 f"volume_unit={self.volume_unit.value!r}, "
                 f"volume_precision={self._volume_precision}, "
                 f"suppress_units={self._suppress_units}, force_inches={self._force_inches}, "
-                f"show_fraction={self._show_fraction})")
+                f"show_fraction={self._show_fraction}, no_marker={self._no_marker})")
 
     def __eq__(self, other: object) -> bool:
         if not isinstance(other, LengthFormatter):
@@ -992,8 +1010,9 @@ class AngleFormatter:
     '~ 28.65'
     """
 
-    def __init__(self, *, precision: Any = 1) -> None:
+    def __init__(self, *, precision: Any = 1, no_marker: Any = False) -> None:
         self._precision = _precision("precision", precision)
+        self._no_marker = _flag("no_marker", no_marker)
 
     @property
     def precision(self) -> int:
@@ -1004,13 +1023,23 @@ class AngleFormatter:
     def precision(self, value: Any) -> None:
         self._precision = _precision("precision", value)
 
+    @property
+    def no_marker(self) -> bool:
+        """Leave the "~ " of a rounded angle off."""
+        return self._no_marker
+
+    @no_marker.setter
+    def no_marker(self, value: Any) -> None:
+        self._no_marker = _flag("no_marker", value)
+
     def format(self, value: Any) -> Any:
         """format_angle with these settings.
 
         >>> riravu.AngleFormatter().format(0.7853981633974483)
         '45.0'
         """
-        return _format(3, value, _settings(angle_precision=self._precision))
+        return _format(3, value, _settings(angle_precision=self._precision,
+                                           no_marker=self._no_marker))
 
     def read(self, text: Any, *, mode: Any = "compatible", errors: Any = "raise") -> Any:
         """read_angle (the settings do not change what is read).
@@ -1021,7 +1050,7 @@ class AngleFormatter:
         return _read(3, False, text, _settings(), mode, errors, "an angle")
 
     def __repr__(self) -> str:
-        return f"AngleFormatter(precision={self._precision})"
+        return f"AngleFormatter(precision={self._precision}, no_marker={self._no_marker})"
 
 
 # ---- The settings model --------------------------------------------------------------------
@@ -1148,7 +1177,10 @@ class LengthInfo(_Info):
         self._info = _riravu.LengthInfo()
 
     def formatter(self) -> LengthFormatter:
-        """A LengthFormatter with these settings (the library's MakeLengthFormatter)."""
+        """A LengthFormatter with these settings (the library's MakeLengthFormatter).
+
+        suppress_approximate_display becomes its no_marker.
+        """
         if not _riravu.has_settings_formatters:
             raise NotImplementedError("this build has no settings formatters")
         return LengthFormatter._from_fields(
@@ -1177,7 +1209,8 @@ class AngleInfo(_Info):
             raise NotImplementedError("this build has no settings formatters")
         fields = _riravu.angle_info_settings(self._info).fields()
         f = AngleFormatter()
-        f._precision = int(fields[-1])
+        f._precision = int(fields[-2])
+        f._no_marker = bool(fields[-1])
         return f
 
     def __repr__(self) -> str:

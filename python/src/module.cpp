@@ -55,9 +55,10 @@ enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4, k
 struct Settings {
   CLengthFormatter length;
   CAngleFormatter angle;
+  bool marker = true;  // false: no "~ " in front of a rounded value
 };
 
-quorin_ustring Write(Settings const& s, int kind, double value) {
+quorin_ustring WriteMarked(Settings const& s, int kind, double value) {
   switch (kind) {
     case kLength: return s.length.Format(value);
     case kArea: return s.length.FormatArea(value, !s.length.suppress_units_display());
@@ -70,6 +71,14 @@ quorin_ustring Write(Settings const& s, int kind, double value) {
     }
     default: return ScaleFormatter::Format(value);
   }
+}
+
+quorin_ustring Write(Settings const& s, int kind, double value) {
+  quorin_ustring text = WriteMarked(s, kind, value);
+#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
+  if (!s.marker) quorin::units::DropApproximateMarker(text);
+#endif
+  return text;
 }
 
 // One reading; code -1 is a refusal of a strict parser, which says no more.
@@ -611,8 +620,10 @@ void BindInfo(py::module_& m, char const* name) {
 
 Settings MakeSettings(int format, int unit, int precision, int area_unit, int area_precision,
                       int volume_unit, int volume_precision, bool suppress_units,
-                      bool force_inches, bool show_fraction, int angle_precision) {
+                      bool force_inches, bool show_fraction, int angle_precision,
+                      bool no_marker) {
   Settings s;
+  s.marker = !no_marker;
   s.length.SetFormatterData({precision, static_cast<ELengthFormat>(format),
                              static_cast<ELengthUnit>(unit), area_precision,
                              static_cast<EAreaUnit>(area_unit), volume_precision,
@@ -628,7 +639,7 @@ py::tuple SettingsFields(Settings const& s) {
                         f.length_precision(), static_cast<int>(f.area_unit()), f.area_precision(),
                         static_cast<int>(f.volume_unit()), f.volume_precision(),
                         f.suppress_units_display(), f.force_inch_display(), f.show_fraction(),
-                        s.angle.precision());
+                        s.angle.precision(), !s.marker);
 }
 
 std::string VersionText() {
@@ -686,11 +697,13 @@ PYBIND11_MODULE(_riravu, m) {
     Settings s;
     s.length = quorin::units::MakeLengthFormatter(o.info);
     s.angle.set_precision(angle_precision);
+    s.marker = !o.info.GetSuppressApproximateDisplay();
     return s;
   });
   m.def("angle_info_settings", [](Observed<AngleInfo> const& o) {
     Settings s;
     s.angle = quorin::units::MakeAngleFormatter(o.info);
+    s.marker = !o.info.GetSuppressApproximateDisplay();
     return s;
   });
   m.attr("has_settings_formatters") = true;

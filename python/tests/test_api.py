@@ -53,6 +53,12 @@ FORMAT_CASES: List[Tuple[str, List[str], Any, Dict[str, Any], List[float]]] = [
     ("angle", [], riravu.format_angle, {}, [0.7853981633974483, 1.0, -0.5, 3.0]),
     ("angle", ["--precision", "0"], riravu.format_angle, {"precision": 0}, [1.0, 1.5707963267948966]),
     ("scale", [], riravu.format_scale, {}, [0.01, 0.3, 2.5, 1 / 96, 0.999]),
+    ("scale", ["--architectural"], riravu.format_scale, {"architectural": True},
+     [1 / 48, 1 / 240, 0.3, 1 / 12]),
+    ("length", ["--no-marker"], riravu.format_length, {"no_marker": True}, [11.97, 3.14159, 12.0]),
+    ("length", ["--format", "decimal", "--unit", "mm"], riravu.format_length,
+     {"format": "decimal", "unit": "mm"}, [12.5, 66.5]),
+    ("angle", ["--no-marker"], riravu.format_angle, {"no_marker": True}, [1.0]),
 ]
 
 
@@ -75,6 +81,11 @@ READ_CASES: List[Tuple[str, List[str], Any, Dict[str, Any], List[str]]] = [
     ("volume", [], riravu.read_volume, {}, ["3 cu ft", "1.5 L", "2 gallons", "0.5 m3"]),
     ("angle", [], riravu.read_angle, {}, ["45", "30°15'30\"", "1:12", "8%", "1.5 rad", "-1:2"]),
     ("scale", [], riravu.read_scale, {}, ["1:100", "1/4\" = 1'-0\"", "1 cm = 1 m", "50%", "0.01"]),
+    ("length", ["--mode", "field"], riravu.read_length, {"mode": "field"},
+     ["12''", "5' 6''", "5' 6\" - 2\"", "1 m - 5 cm", "10' - 6\"", "6\""]),
+    ("area", ["--mode", "field"], riravu.read_area, {"mode": riravu.ReadMode.FIELD},
+     ["12 SF", "2 sq. ft.", "3 ft2"]),
+    ("angle", ["--mode", "field"], riravu.read_angle, {"mode": "field"}, ["4/12", "4:12", "1/2°"]),
 ]
 
 
@@ -176,13 +187,21 @@ def test_settings_model_observers() -> None:
     assert angle.units is riravu.Units.DEG and angle.max_precision == 2
 
 
-@pytest.mark.skipif(not riravu._riravu.has_settings_formatters,
-                    reason="the settings formatters are not in this build yet")
 def test_settings_model_formatter() -> None:
     info = riravu.LengthInfo()
     info.format = "decimal"
     info.units = "yd"
-    assert "yd" in info.formatter().format(72.0)
+    assert info.formatter().format(72.0) == "2.00 yd"
+    info.units = "in"
+    assert info.formatter().format(3.14159) == "~ 3.14\""
+    info.suppress_approximate_display = True
+    assert info.formatter().format(3.14159) == "3.14\""
+    info.format = "feet-inches"
+    info.precision = 4
+    f = info.formatter()
+    assert f.length_format is riravu.LengthFormat.FEET_INCHES and f.format(66.5) == "5' 6 1/2\""
+    angle = riravu.AngleInfo()
+    assert angle.formatter().format(0.7853981633974483) == "45.000"
 
 
 def test_decimal_separator_latches() -> None:
