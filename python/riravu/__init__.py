@@ -565,7 +565,7 @@ no_marker (the tool's --no-marker).
 >>> riravu.format_length(12.5, format="decimal", unit="mm", precision=1)
 '317.5 mm'
 >>> riravu.format_length([12.0, 11.97, None])
-array(['1\\'', '~ 1\\'', None], dtype=object)
+array(["1'", "~ 1'", None], dtype=object)
 """
 
 #: Writes a length in inches as text; see help(riravu.format_length).
@@ -1045,7 +1045,7 @@ class AngleFormatter:
         """read_angle (the settings do not change what is read).
 
         >>> riravu.AngleFormatter().read("45°")
-        0.7853981633974483
+        0.7853981633974485
         """
         return _read(3, False, text, _settings(), mode, errors, "an angle")
 

@@ -246,3 +246,16 @@ def test_help_has_examples() -> None:
         doc = getattr(riravu, name).__doc__
         assert doc and ">>> riravu." in doc, name
     assert math.isnan(riravu.read_length(None))
+
+
+def test_docstring_examples() -> None:
+    import doctest
+    finder = doctest.DocTestFinder()
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    # These two change the process (the separator latch, a file's labels).
+    skipped = ("set_decimal_separator", "load_translations")
+    for test in finder.find(riravu, "riravu", globs={"riravu": riravu}):
+        if not test.name.endswith(skipped):
+            runner.run(test)
+    failed, attempted = runner.summarize(verbose=False)
+    assert attempted > 40 and failed == 0
