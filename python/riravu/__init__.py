@@ -473,7 +473,8 @@ def _read(kind: int, strict: bool, text: Any, settings: Any, mode: Any, errors: 
     series = text if _is_series(text) else None
     shape: Tuple[int, ...]
     if series is not None:
-        items: Any = series.to_numpy(dtype=object)
+        # pandas' own missing value (pd.NA of a "string" column) counts as None.
+        items: Any = series.to_numpy(dtype=object, na_value=None)
         shape = items.shape
     elif isinstance(text, (list, tuple)):
         items = text

@@ -121,10 +121,12 @@ def test_read_error_attributes() -> None:
     assert str(e) == 'cannot read "5 fx" as a length: unknown unit "fx" at 3'
     assert (e.text, e.position, e.length, e.column) == ("5 fx", 2, 2, 3)
     assert e.code is riravu.ReadCode.UNKNOWN_UNIT and e.reason == "unknown unit"
-    # Positions index the str, also past characters beyond the BMP.
-    with pytest.raises(riravu.ReadError) as caught:
-        riravu.read_length("𝟓 fx")
-    assert caught.value.text[caught.value.position:][:1] in ("f", "𝟓")
+    # Positions index the str (the library counts UTF-16 units), also past
+    # characters beyond the BMP.
+    for text, part, column in [("5 😀", "😀", 3), ("😀😀 5 fx", "😀😀", 1), ("5 fx😀", "fx😀", 3)]:
+        _, report = riravu.read_length(text, errors="report")
+        e = report[0][1]
+        assert (text[e.position:e.position + e.length], e.column) == (part, column)
 
 
 def test_read_code_values_are_the_library_s() -> None:

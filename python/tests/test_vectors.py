@@ -52,6 +52,7 @@ def test_read_containers() -> None:
     assert riravu.read_length(np.array(texts)).tolist() == expected
     assert riravu.read_length(np.array(texts, dtype=object).reshape(3, 1)).shape == (3, 1)
     assert riravu.read_length(iter(texts)).tolist() == expected
+    assert np.isnan(riravu.read_length(pd.Series(["1 ft", None], dtype="string"))[1])
     series = pd.Series(texts, index=[10, 20, 30])
     read = riravu.read_length(series)
     assert list(read.index) == [10, 20, 30] and read.tolist() == expected
