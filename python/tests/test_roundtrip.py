@@ -43,13 +43,17 @@ print(json.dumps(out))
 
 @pytest.mark.parametrize("separator", [".", ","])
 def test_both_separators(separator: str) -> None:
-    cases = st.lists(st.tuples(VALUES, FORMATS, UNITS, st.integers(0, 6)), min_size=300,
-                     max_size=300)
-    drawn: Any = cases.example()
+    rng = np.random.default_rng(11)
+    formats = ["feet-inches", "fractional", "decimal-feet", "decimal"]
+    units = ["in", "ft", "mm", "cm", "m", "yd"]
+    drawn: Any = [[float(rng.choice([-1, 1]) * 10 ** rng.uniform(-4, 7)),
+                   formats[int(rng.integers(4))], units[int(rng.integers(6))],
+                   int(rng.integers(7))] for _ in range(2000)]
     done = subprocess.run([sys.executable, "-c", CHILD, separator, json.dumps(drawn)],
                           capture_output=True, text=True, check=True)
-    for (value, format, _, _), (text, back, step) in zip(drawn, json.loads(done.stdout)):
+    other = "." if separator == "," else ","
+    for (value, format, _, precision), (text, back, step) in zip(drawn, json.loads(done.stdout)):
         assert abs(back - value) <= step / 2 * (1 + 1e-9) + abs(value) * 1e-12, text
-        if format in ("decimal", "decimal-feet") and text.strip("~ -").count("0") < len(text):
-            other = "." if separator == "," else ","
-            assert other not in text, text
+        assert other not in text, text
+        if format == "decimal" and precision > 0:
+            assert separator in text, text
