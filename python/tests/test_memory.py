@@ -9,27 +9,52 @@ import numpy as np
 
 import riravu
 
+TEXT = "5' 6 1/2\""
+VALUE = 66.5
+VALUES = np.array([66.5, 12.0, 1.0])
+TEXTS = ["5' 6 1/2\"", "5 fx", None]
+
+
+def calls(scalars: int, vectors: int) -> None:
+    for _ in range(scalars):
+        riravu.format_length(VALUE)
+    for _ in range(scalars // 5):
+        riravu.read_length(TEXT)
+        riravu.format_length(VALUE, format="decimal")
+    for _ in range(vectors):
+        riravu.format_length(VALUES)
+        riravu.read_length(TEXTS, errors="coerce")
+        riravu.read_length(TEXTS, errors="report")
+        riravu.format_length([1.0, None])
+        try:
+            riravu.read_length("5 fx")
+        except riravu.ReadError:
+            pass
+        try:
+            riravu.read_length(["1'", 2.0])
+        except TypeError:
+            pass
+
+
+def resident() -> int:
+    """This process's resident memory in bytes (C++ allocations too)."""
+    with open("/proc/self/statm", encoding="ascii") as statm:
+        return int(statm.read().split()[1]) * 4096
+
 
 def test_references_and_memory_stay_flat() -> None:
-    text = "5' 6 1/2\""
-    value = 66.5
-    values = np.array([66.5, 12.0, 1.0])
-    texts = ["5' 6 1/2\"", "5 fx", None]
-    for _ in range(1000):  # warm every cache first
-        riravu.format_length(value)
-        riravu.read_length(text)
-    before_refs = (sys.getrefcount(text), sys.getrefcount(value), sys.getrefcount(values))
+    calls(1000, 1000)  # every cache warm
+    before_refs = (sys.getrefcount(TEXT), sys.getrefcount(VALUE), sys.getrefcount(VALUES))
     tracemalloc.start()
-    start, _ = tracemalloc.get_traced_memory()
-    for _ in range(1_000_000):
-        riravu.format_length(value)
-    for _ in range(200_000):
-        riravu.read_length(text)
-        riravu.format_length(value, format="decimal")
-    for _ in range(20_000):
-        riravu.format_length(values)
-        riravu.read_length(texts, errors="coerce")
+    calls(500_000, 10_000)
+    half, _ = tracemalloc.get_traced_memory()
+    half_resident = resident()
+    calls(500_000, 10_000)
     end, _ = tracemalloc.get_traced_memory()
+    end_resident = resident()
     tracemalloc.stop()
-    assert (sys.getrefcount(text), sys.getrefcount(value), sys.getrefcount(values)) == before_refs
-    assert end - start < 64 * 1024, end - start
+    assert (sys.getrefcount(TEXT), sys.getrefcount(VALUE), sys.getrefcount(VALUES)) == before_refs
+    # Whatever the first half left (a traceback, a free list) the second may
+    # keep; it must not add to it.
+    assert end - half < 16 * 1024, (half, end)
+    assert end_resident - half_resident < 2 * 1024 * 1024, (half_resident, end_resident)
