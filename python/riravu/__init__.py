@@ -463,7 +463,10 @@ def _read(kind: int, strict: bool, text: Any, settings: Any, mode: Any, errors: 
             start, count = _code_points(text, position, length)
             error = ReadError(text, noun, code, start, count)
         if errors == "raise":
-            raise error
+            try:
+                raise error
+            finally:
+                del error  # no cycle through this frame's locals
         return (math.nan, [(0, error)]) if errors == "report" else math.nan
     if text is None or (isinstance(text, float) and math.isnan(text)):
         return (math.nan, []) if errors == "report" else math.nan
@@ -506,7 +509,10 @@ def _read(kind: int, strict: bool, text: Any, settings: Any, mode: Any, errors: 
                 start, count = _code_points(original, position, length)
                 error = ReadError(original, noun, code, start, count, index)
             if errors == "raise":
-                raise error
+                try:
+                    raise error
+                finally:
+                    del error  # no cycle through this frame's locals
             reports.append((index, error))
     values = values.reshape(shape)
     result: Any = values

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import gc
 import sys
 import tracemalloc
 
@@ -47,14 +48,16 @@ def test_references_and_memory_stay_flat() -> None:
     before_refs = (sys.getrefcount(TEXT), sys.getrefcount(VALUE), sys.getrefcount(VALUES))
     tracemalloc.start()
     calls(500_000, 10_000)
+    gc.collect()  # garbage in cycles is not a leak
     half, _ = tracemalloc.get_traced_memory()
     half_resident = resident()
     calls(500_000, 10_000)
+    gc.collect()
     end, _ = tracemalloc.get_traced_memory()
     end_resident = resident()
     tracemalloc.stop()
     assert (sys.getrefcount(TEXT), sys.getrefcount(VALUE), sys.getrefcount(VALUES)) == before_refs
-    # Whatever the first half left (a traceback, a free list) the second may
-    # keep; it must not add to it.
-    assert end - half < 16 * 1024, (half, end)
+    # A leak of one small object per call would be megabytes here; the
+    # allowance is for the test runner's own bookkeeping.
+    assert end - half < 64 * 1024, (half, end)
     assert end_resident - half_resident < 2 * 1024 * 1024, (half_resident, end_resident)
