@@ -575,6 +575,8 @@ no_marker (the tool's --no-marker).
 array(["1'", "~ 1'", None], dtype=object)
 """
 
+_format_length.__name__ = _format_length.__qualname__ = "format_length"
+
 #: Writes a length in inches as text; see help(riravu.format_length).
 format_length = _riravu.make_format_length(_format_length)
 
