@@ -262,7 +262,7 @@ function bind(M) {
   let inPointer = M.inputPointer(0) >>> 0;
   let inCapacity = 1024;
   const utf16 = new TextDecoder("utf-16le");
-  const utf8 = new TextEncoder();
+  const ascii = new TextDecoder("utf-8");
   const reasons = CODE_NAMES.map((_, i) => M.reasonText(i));
   const cautions = CAUTION_NAMES.map((_, i) => M.cautionText(i));
 
@@ -346,8 +346,12 @@ function bind(M) {
     const pointer = M.valuesPointer(count) >>> 0;
     M.HEAPF64.set(values, pointer >>> 3);
     const units = M.formatMany(kind, count, packed);
-    const start = M.joinedPointer() >>> 1;
-    const texts = utf16.decode(M.HEAPU16.subarray(start, start + units)).split("\n");
+    const start = M.joinedPointer() >>> 0;
+    // ASCII texts come one byte a unit: the UTF-8 decoder reads them fastest.
+    const joined = units >= 0
+      ? ascii.decode(M.HEAPU8.subarray(start, start + units))
+      : utf16.decode(M.HEAPU16.subarray(start >>> 1, (start >>> 1) - units));
+    const texts = joined.split("\n");
     texts.length = count;  // the last '\n' leaves an empty piece
     return texts;
   }
@@ -357,8 +361,6 @@ function bind(M) {
       throw new TypeError(`${where}: texts must be an array of strings, not ${typeName(texts)}`);
     }
     const count = texts.length;
-    const endsPointer = M.endsPointer(count) >>> 0;
-    let ends = M.HEAP32.subarray(endsPointer >>> 2, (endsPointer >>> 2) + count);
     let total = 0;
     for (let i = 0; i < count; i++) {
       const text = texts[i];
@@ -366,12 +368,17 @@ function bind(M) {
         throw new TypeError(`${where}: texts[${i}] must be a string, not ${typeName(text)}`);
       }
       total += text.length;
-      ends[i] = total;
     }
-    const joined = texts.join("");
-    const capacity = total * 3;
-    const textPointer = M.utf8Pointer(capacity) >>> 0;
-    utf8.encodeInto(joined, M.HEAPU8.subarray(textPointer, textPointer + capacity));
+    const textsIndex = M.textsPointer(total) >>> 1;
+    const endsIndex = M.endsPointer(count) >>> 2;
+    const heap = M.HEAPU16;
+    const ends = M.HEAP32;
+    let at = textsIndex;
+    for (let i = 0; i < count; i++) {
+      const text = texts[i];
+      for (let k = 0, n = text.length; k < n; k++) heap[at++] = text.charCodeAt(k);
+      ends[endsIndex + i] = at - textsIndex;
+    }
     const problems = M.readMany(kind, count, packed, strict);
     const valuesPointer = M.valuesPointer(count) >>> 0;
     const values = M.HEAPF64.slice(valuesPointer >>> 3, (valuesPointer >>> 3) + count);

@@ -6,8 +6,8 @@
 //    its length in units;
 //  - a reader reads the UTF-16 text the caller wrote into the input buffer
 //    and stores its Reading in the result block;
-//  - the list calls take a buffer of doubles, or one UTF-8 text with the
-//    UTF-16 end of each item, and write all their answers at once.
+//  - the list calls take a buffer of doubles, or one UTF-16 text with the
+//    end of each item, and write all their answers at once.
 // Settings arrive packed in one int (see index.js, packSettings): format,
 // unit, precision, area and volume units and precisions, display flags and
 // the read mode. Values outside the enumerations are refused by index.js
@@ -50,10 +50,11 @@ Result g_result;
 // The buffers of the list calls, kept between calls: 1,000,000 values
 // allocate once.
 std::vector<double> g_values;
-std::vector<char> g_utf8;
+std::vector<char16_t> g_texts;
 std::vector<std::int32_t> g_ends;
 std::vector<std::int32_t> g_errors;  // per failure or caution: index, position, length, code, column, caution
 std::u16string g_joined;
+std::string g_joined8;
 
 CLengthFormatter Unpack(int packed) {
   CLengthFormatter f;
@@ -188,81 +189,68 @@ std::uintptr_t ValuesPointer(int count) {
 }
 
 // Formats the `count` values at valuesPointer() into one text, each text
-// followed by '\n' (no text of a value holds one); returns its length in
-// units, the text at joinedPointer().
+// followed by '\n' (no text of a value holds one), at joinedPointer():
+// one byte a unit while every unit is ASCII, the usual case, which
+// JavaScript decodes fastest; two bytes a unit otherwise. Returns the
+// length in units, negated for the two-byte text.
 int FormatMany(int kind, int count, int packed) {
   g_joined.clear();
-  char16_t buf[kOutCapacity];
+  std::size_t used = 0;
+  bool ascii = true;
   for (int i = 0; i < count; ++i) {
-    const int n = Put(Write(kind, g_values[static_cast<std::size_t>(i)], packed), buf, kOutCapacity);
-    g_joined.append(buf, static_cast<std::size_t>(n));
+    const quorin_ustring text = Write(kind, g_values[static_cast<std::size_t>(i)], packed);
+    unsigned short const* units = text.c_str();
+    const auto n = static_cast<std::size_t>(text.length());
+    if (ascii) {
+      if (g_joined8.size() < used + n + 1) g_joined8.resize(2 * (used + n + 1) + 1024);
+      char* out = g_joined8.data() + used;
+      unsigned short any = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        any |= units[k];
+        out[k] = static_cast<char>(units[k]);
+      }
+      if (any < 0x80) {
+        out[n] = '\n';
+        used += n + 1;
+        continue;
+      }
+      ascii = false;
+      g_joined.assign(g_joined8.begin(), g_joined8.begin() + static_cast<std::ptrdiff_t>(used));
+    }
+    g_joined.append(reinterpret_cast<char16_t const*>(units), n);
     g_joined.push_back(u'\n');
   }
-  return static_cast<int>(g_joined.size());
+  return ascii ? static_cast<int>(used) : -static_cast<int>(g_joined.size());
 }
 
-std::uintptr_t JoinedPointer() { return reinterpret_cast<std::uintptr_t>(g_joined.data()); }
+std::uintptr_t JoinedPointer() {
+  return g_joined.empty() ? reinterpret_cast<std::uintptr_t>(g_joined8.data())
+                          : reinterpret_cast<std::uintptr_t>(g_joined.data());
+}
 
-// Room for a UTF-8 text of `bytes` and the UTF-16 ends of `count` items.
-std::uintptr_t Utf8Pointer(int bytes) {
-  g_utf8.resize(static_cast<std::size_t>(bytes) + 1);
-  return reinterpret_cast<std::uintptr_t>(g_utf8.data());
+// Room for texts of `units` UTF-16 units in all and the ends of `count` items.
+std::uintptr_t TextsPointer(int units) {
+  g_texts.resize(static_cast<std::size_t>(units));
+  return reinterpret_cast<std::uintptr_t>(g_texts.data());
 }
 std::uintptr_t EndsPointer(int count) {
   g_ends.resize(static_cast<std::size_t>(count));
   return reinterpret_cast<std::uintptr_t>(g_ends.data());
 }
 
-// Decodes one code point of UTF-8 at `p` as UTF-16 into `out` (room for
-// two); returns the units written and moves `p` on. The text comes from
-// TextEncoder, so it is well formed.
-int NextUnits(unsigned char const*& p, char16_t* out) {
-  const unsigned lead = *p++;
-  char32_t cp;
-  if (lead < 0x80) {
-    out[0] = static_cast<char16_t>(lead);
-    return 1;
-  }
-  if (lead < 0xE0) {
-    cp = ((lead & 0x1Fu) << 6) | (*p++ & 0x3Fu);
-  } else if (lead < 0xF0) {
-    cp = ((lead & 0x0Fu) << 12) | ((p[0] & 0x3Fu) << 6) | (p[1] & 0x3Fu);
-    p += 2;
-  } else {
-    cp = ((lead & 0x07u) << 18) | ((p[0] & 0x3Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    p += 3;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char16_t>(cp);
-    return 1;
-  }
-  cp -= 0x10000;
-  out[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
-  out[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  return 2;
-}
-
-// Reads the `count` items of the UTF-8 text at utf8Pointer() (item i ends
-// at UTF-16 unit ends[i] of the whole text), each value into the doubles at
-// valuesPointer() (NaN where it fails); returns how many items failed or
-// carry a caution, their fields at problemsPointer(), six ints each.
+// Reads the `count` items of the UTF-16 text at textsPointer() (item i ends
+// at unit ends[i]), each value into the doubles at valuesPointer() (NaN
+// where it fails); returns how many items failed or carry a caution, their
+// fields at problemsPointer(), six ints each.
 int ReadMany(int kind, int count, int packed, bool strict) {
   g_values.resize(static_cast<std::size_t>(count));
   g_errors.clear();
-  unsigned char const* p = reinterpret_cast<unsigned char const*>(g_utf8.data());
-  std::u16string item;
-  int unit = 0;
+  auto const* units = reinterpret_cast<unsigned short const*>(g_texts.data());
+  int start = 0;
   for (int i = 0; i < count; ++i) {
-    item.clear();
     const int end = g_ends[static_cast<std::size_t>(i)];
-    while (unit < end) {
-      char16_t units[2];
-      const int n = NextUnits(p, units);
-      item.append(units, static_cast<std::size_t>(n));
-      unit += n;
-    }
-    const quorin_ustring text(reinterpret_cast<unsigned short const*>(item.data()),
-                              static_cast<int>(item.size()));
+    const quorin_ustring text(units + start, end - start);
+    start = end;
     const typedinput::Reading r = Read(kind, text, packed, strict);
     g_values[static_cast<std::size_t>(i)] = r.ok ? r.value : __builtin_nan("");
     if (!r.ok || r.caution != typedinput::ReadCaution::kNone) {
@@ -306,7 +294,7 @@ EMSCRIPTEN_BINDINGS(riravu) {
   function("inputPointer", &InputPointer);
   function("valuesPointer", &ValuesPointer);
   function("joinedPointer", &JoinedPointer);
-  function("utf8Pointer", &Utf8Pointer);
+  function("textsPointer", &TextsPointer);
   function("endsPointer", &EndsPointer);
   function("problemsPointer", &ProblemsPointer);
   function("outputPointer", &OutputPointer);
