@@ -148,6 +148,9 @@ export interface Riravu {
 
   /** Many lengths in one call, as formatLength writes each. */
   formatLengths(inches: Float64Array | readonly number[], options?: LengthOptions): string[];
+  /** Many areas or volumes in one call, as formatArea and formatVolume write each. */
+  formatAreas(squareInches: Float64Array | readonly number[], options?: LengthOptions): string[];
+  formatVolumes(cubicInches: Float64Array | readonly number[], options?: LengthOptions): string[];
   /** Many typed lengths in one call, as readLength reads each. */
   readLengths(texts: readonly string[], options?: LengthOptions): ListReading;
   /** Many lengths with the strict reader; its errors carry no span or reason. */
@@ -180,6 +183,8 @@ export declare const tryReadAngle: Riravu["tryReadAngle"];
 export declare const readScale: Riravu["readScale"];
 export declare const tryReadScale: Riravu["tryReadScale"];
 export declare const formatLengths: Riravu["formatLengths"];
+export declare const formatAreas: Riravu["formatAreas"];
+export declare const formatVolumes: Riravu["formatVolumes"];
 export declare const readLengths: Riravu["readLengths"];
 export declare const parseLengths: Riravu["parseLengths"];
 declare const riravu: Riravu;

@@ -266,15 +266,32 @@ function bind(M) {
   const reasons = CODE_NAMES.map((_, i) => M.reasonText(i));
   const cautions = CAUTION_NAMES.map((_, i) => M.cautionText(i));
 
+  // The module object holds hundreds of properties: the hot calls keep
+  // theirs. A view of the memory is replaced when the memory grows, which
+  // detaches the old one (its length becomes 0).
+  const formatLengthCall = M.formatLength;
+  const readValueCall = M.readValue;
+  let units16 = M.HEAPU16;
+  function heap16() {
+    if (units16.length === 0) units16 = M.HEAPU16;
+    return units16;
+  }
+
   // The text the last formatter wrote.
   function output(n) {
-    const heap = M.HEAPU16;
-    if (n <= 16) {
-      let s = "";
-      for (let i = outIndex, end = outIndex + n; i < end; i++) s += String.fromCharCode(heap[i]);
-      return s;
+    const heap = heap16();
+    const i = outIndex;
+    switch (n) {
+      case 1: return String.fromCharCode(heap[i]);
+      case 2: return String.fromCharCode(heap[i], heap[i + 1]);
+      case 3: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2]);
+      case 4: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3]);
+      case 5: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3], heap[i + 4]);
+      case 6: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3], heap[i + 4], heap[i + 5]);
+      default:
+        return n <= 64 ? String.fromCharCode.apply(null, heap.subarray(i, i + n))
+                       : utf16.decode(heap.subarray(i, i + n));
     }
-    return utf16.decode(heap.subarray(outIndex, outIndex + n));
   }
 
   function input(text) {
@@ -283,7 +300,7 @@ function bind(M) {
       inPointer = M.inputPointer(n) >>> 0;
       inCapacity = n;
     }
-    const heap = M.HEAPU16;
+    const heap = heap16();
     const base = inPointer >>> 1;
     for (let i = 0; i < n; i++) heap[base + i] = text.charCodeAt(i);
     return n;
@@ -317,7 +334,7 @@ function bind(M) {
   function readTyped(where, kind, text, packed) {
     checkText(where, text);
     const n = input(text);
-    if (M.readValue(kind, n, packed, false)) return M.HEAPF64[result >>> 3];
+    if (readValueCall(kind, n, packed, false)) return M.HEAPF64[result >>> 3];
     throw fail(reading(), text, kind);
   }
 
@@ -351,8 +368,14 @@ function bind(M) {
     const joined = units >= 0
       ? ascii.decode(M.HEAPU8.subarray(start, start + units))
       : utf16.decode(M.HEAPU16.subarray(start >>> 1, (start >>> 1) - units));
-    const texts = joined.split("\n");
-    texts.length = count;  // the last '\n' leaves an empty piece
+    const endsIndex = M.endsPointer(count) >>> 2;
+    const ends = M.HEAP32;
+    const texts = new Array(count);
+    for (let i = 0, from = 0; i < count; i++) {
+      const to = ends[endsIndex + i];
+      texts[i] = joined.substring(from, to);
+      from = to;
+    }
     return texts;
   }
 
@@ -414,7 +437,7 @@ function bind(M) {
 
     formatLength(value, options) {
       checkNumber("formatLength", "the value", value);
-      return output(M.formatLength(value, lengthSettings("formatLength", options)));
+      return output(formatLengthCall(value, lengthSettings("formatLength", options)));
     },
     formatArea(value, options) {
       checkNumber("formatArea", "the value", value);
@@ -474,6 +497,12 @@ function bind(M) {
     formatLengths(values, options) {
       return formatMany("formatLengths", KIND.length, values, lengthSettings("formatLengths", options));
     },
+    formatAreas(values, options) {
+      return formatMany("formatAreas", KIND.area, values, lengthSettings("formatAreas", options));
+    },
+    formatVolumes(values, options) {
+      return formatMany("formatVolumes", KIND.volume, values, lengthSettings("formatVolumes", options));
+    },
     readLengths(texts, options) {
       return readMany("readLengths", KIND.length, texts, lengthSettings("readLengths", options), false);
     },
@@ -495,6 +524,6 @@ export const {
   formatLength, formatArea, formatVolume, formatAngle, formatScale,
   parseLength, readLength, tryReadLength, readArea, tryReadArea, readVolume, tryReadVolume,
   readAngle, tryReadAngle, readScale, tryReadScale,
-  formatLengths, readLengths, parseLengths,
+  formatLengths, formatAreas, formatVolumes, readLengths, parseLengths,
 } = riravu;
 export default riravu;

@@ -188,21 +188,26 @@ std::uintptr_t ValuesPointer(int count) {
   return reinterpret_cast<std::uintptr_t>(g_values.data());
 }
 
-// Formats the `count` values at valuesPointer() into one text, each text
-// followed by '\n' (no text of a value holds one), at joinedPointer():
-// one byte a unit while every unit is ASCII, the usual case, which
-// JavaScript decodes fastest; two bytes a unit otherwise. Returns the
-// length in units, negated for the two-byte text.
+// Formats the `count` values at valuesPointer() into one text at
+// joinedPointer(), the texts one after another, the end of text i (in
+// units) at endsPointer()[i]: one JavaScript decode of it and a substring
+// per value cost less than a string made per value. One byte a unit while
+// every unit is ASCII, the usual case, which JavaScript decodes fastest;
+// two bytes a unit otherwise. Returns the length in units, negated for the
+// two-byte text.
 int FormatMany(int kind, int count, int packed) {
   g_joined.clear();
+  g_ends.resize(static_cast<std::size_t>(count));
+  CLengthFormatter const& f = FormatterOf(packed);
   std::size_t used = 0;
   bool ascii = true;
   for (int i = 0; i < count; ++i) {
-    const quorin_ustring text = Write(kind, g_values[static_cast<std::size_t>(i)], packed);
+    const double value = g_values[static_cast<std::size_t>(i)];
+    const quorin_ustring text = kind == kLength ? f.Format(value) : Write(kind, value, packed);
     unsigned short const* units = text.c_str();
     const auto n = static_cast<std::size_t>(text.length());
     if (ascii) {
-      if (g_joined8.size() < used + n + 1) g_joined8.resize(2 * (used + n + 1) + 1024);
+      if (g_joined8.size() < used + n) g_joined8.resize(2 * (used + n) + 1024);
       char* out = g_joined8.data() + used;
       unsigned short any = 0;
       for (std::size_t k = 0; k < n; ++k) {
@@ -210,15 +215,15 @@ int FormatMany(int kind, int count, int packed) {
         out[k] = static_cast<char>(units[k]);
       }
       if (any < 0x80) {
-        out[n] = '\n';
-        used += n + 1;
+        used += n;
+        g_ends[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(used);
         continue;
       }
-      ascii = false;
+      ascii = false;  // the two-byte text from here
       g_joined.assign(g_joined8.begin(), g_joined8.begin() + static_cast<std::ptrdiff_t>(used));
     }
     g_joined.append(reinterpret_cast<char16_t const*>(units), n);
-    g_joined.push_back(u'\n');
+    g_ends[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(g_joined.size());
   }
   return ascii ? static_cast<int>(used) : -static_cast<int>(g_joined.size());
 }

@@ -173,8 +173,13 @@ test("formatLengths and readLengths give what one call each gives", () => {
     });
     assert.deepEqual(read.errors.map((e) => e.index), many.map((t, i) => [t, i]).filter(([t]) => !tryReadLength(t, options).ok).map(([, i]) => i));
   }
-  // Non-ASCII texts come back whole.
+  // Texts beyond ASCII (², ³) come back whole.
+  for (const options of [undefined, { format: "decimal", areaUnit: "m", volumeUnit: "l", areaPrecision: 4 }]) {
+    assert.deepEqual(riravu.formatAreas(values, options), Array.from(values, (v) => formatArea(v, options)));
+    assert.deepEqual(riravu.formatVolumes(values, options), Array.from(values, (v) => formatVolume(v, options)));
+  }
   assert.deepEqual(formatLengths([1, 2]), ["1\"", "2\""]);
+  assert.deepEqual(formatLengths([66.5]), ["5' 6 1/2\""]);
   assert.deepEqual(formatLengths([]), []);
   const texts = ["5 ft", "x", "5' 6½\"", "", "😀", "1 m 20 cm", "5 fx"];
   const read = readLengths(texts);
