@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs the README's commands verbatim, in order, in one shell from the
-# repository root, so the README cannot drift from what works:
+# Runs the README's commands (or another Markdown file's) verbatim, in order,
+# in one shell from the repository root, so the text cannot drift from what
+# works:
 #   ```sh blocks       run as they stand; any failing command fails the run;
 #   ```console blocks  each "$ command" line runs, and what it prints (stdout
 #                      and stderr) must equal the lines shown below it.
-# Usage: .ci/readme.sh [README.md]
+# Usage: .ci/readme.sh [README.md | docs/riravu.md | ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readme=${1:-README.md}
@@ -42,4 +43,4 @@ awk '
 ' "$readme" > "$script"
 
 bash -euo pipefail "$script"
-echo "every README command ran as shown"
+echo "every command of $readme ran as shown"

@@ -47,6 +47,19 @@ void BM_TypedLengthGrammar(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedLengthGrammar);
 
+// The field mode: Parse's text, which it checks with the grammar as well,
+// and the notations of the grammar alone.
+const char* const kField[] = {"5' 6 1/2\"", "12''", "5' 6\" - 2\"", "5 feet, 6 inches", "5’ 6”",
+                              "1 km", "5' -"};
+
+void BM_TypedLengthField(benchmark::State& state) {
+  const CLengthFormatter formatter;
+  ReadLoop(state, kField, 0, 66.5, [&formatter](quorin_ustring const& text) {
+    return typed::ReadLength(text, formatter, typed::ReadMode::kField);
+  });
+}
+BENCHMARK(BM_TypedLengthField);
+
 const char* const kArchitectural[] = {"1/4\" = 1'-0\""};
 
 void BM_TypedScaleArchitectural(benchmark::State& state) {

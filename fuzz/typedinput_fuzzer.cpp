@@ -1,8 +1,11 @@
-// Random settings and texts through the typed-input readers. Beyond
-// surviving: every reading points inside its text; wherever the library's own
-// parser accepts a text the reader returns its value bit for bit; and where
-// the reader's grammar (reached with a tab in front, which no parser accepts)
-// and the parser both accept, they agree.
+// Random settings and texts through the typed-input readers, in both modes.
+// Beyond surviving: every reading points inside its text; wherever the
+// library's own parser accepts a text the compatible reader returns its value
+// bit for bit; where the reader's grammar (reached with a tab in front, which
+// no parser accepts) and the parser both accept, they agree; and the field
+// mode accepts only texts with a digit, with the compatible mode's value
+// (save its two own readings: two apostrophes as inches, a fraction angle as
+// a pitch).
 
 #include <cmath>
 #include <cstdint>
@@ -46,22 +49,50 @@ bool SameBits(double a, double b) {
 void CheckWellFormed(typed::Reading const& r, quorin_ustring const& text) {
   FUZZ_CHECK(r.reason != nullptr);
   FUZZ_CHECK(r.ok == (r.reason[0] == 0));
+  FUZZ_CHECK(r.ok == (r.code == typed::ReadCode::kOk));
   FUZZ_CHECK(r.position >= 0 && r.length >= 0 && r.position + r.length <= text.length());
+  FUZZ_CHECK(r.ok ? r.column == 0 : r.column >= 1 && r.column <= r.position + 1);
   if (!r.ok) FUZZ_CHECK(r.value == 0.0);
   (void)typed::Describe(r, text);
 }
 
-// `read` of the text and of the tabbed text, against the parser's answer.
+bool HasDigit(quorin_ustring const& text) {
+  for (int i = 0; i < text.length(); ++i) {
+    const unsigned short u = text[i];
+    if ((u >= '0' && u <= '9') || u == 0x00BC || u == 0x00BD || u == 0x00BE ||
+        (u >= 0x2150 && u <= 0x215E)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `read(text, mode)` of the text and of the tabbed text, against the
+// parser's answer; `own` tells whether the field mode may read the text its
+// own way.
 template <typename Read>
 void Check(Read read, quorin_ustring const& text, quorin_ustring const& tabbed, bool accepted,
-           double parsed) {
-  const typed::Reading direct = read(text);
-  const typed::Reading grammar = read(tabbed);
+           double parsed, bool own) {
+  const typed::Reading direct = read(text, typed::ReadMode::kCompatible);
+  const typed::Reading grammar = read(tabbed, typed::ReadMode::kCompatible);
+  const typed::Reading field = read(text, typed::ReadMode::kField);
   CheckWellFormed(direct, text);
   CheckWellFormed(grammar, tabbed);
+  CheckWellFormed(field, text);
+  if (field.ok) {
+    FUZZ_CHECK(HasDigit(text));
+    if (!own) FUZZ_CHECK(direct.ok && SameBits(field.value, direct.value));
+  }
   if (!accepted) return;
   FUZZ_CHECK(direct.ok && SameBits(direct.value, parsed));
   if (grammar.ok) FUZZ_CHECK(SameBits(grammar.value, parsed));
+}
+
+bool Holds(quorin_ustring const& text, unsigned short unit, bool twice) {
+  for (int i = twice ? 1 : 0; i < text.length(); ++i) {
+    if (text[i] == unit && (!twice || text[i - 1] == unit)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,24 +117,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.set_area_unit(area_unit);
   settings.set_volume_unit(volume_unit);
 
+  using Mode = typed::ReadMode;
+  const bool apostrophes = Holds(text, '\'', true);
+  const bool slash = Holds(text, '/', false) || Holds(text, 0x2044, false) ||
+                     Holds(text, 0x2215, false);
   double value = 0.0;
   bool accepted = settings.Parse(text, value, format, unit);
-  Check([&](quorin_ustring const& t) { return typed::ReadLength(t, format, unit); }, text, tabbed,
-        accepted, value);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); }, text,
+        tabbed, accepted, value, apostrophes);
   accepted = settings.Parse(text, value);
-  Check([&](quorin_ustring const& t) { return typed::ReadLength(t, settings); }, text, tabbed,
-        accepted, value);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, settings, m); }, text,
+        tabbed, accepted, value, apostrophes);
   accepted = settings.ParseArea(text, value);
-  Check([&](quorin_ustring const& t) { return typed::ReadArea(t, settings); }, text, tabbed,
-        accepted, value);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadArea(t, settings, m); }, text,
+        tabbed, accepted, value, false);
   accepted = settings.ParseVolume(text, value);
-  Check([&](quorin_ustring const& t) { return typed::ReadVolume(t, settings); }, text, tabbed,
-        accepted, value);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadVolume(t, settings, m); }, text,
+        tabbed, accepted, value, false);
   accepted = CAngleFormatter().Parse(text, value);
-  Check([](quorin_ustring const& t) { return typed::ReadAngle(t); }, text, tabbed, accepted, value);
+  Check([](quorin_ustring const& t, Mode m) { return typed::ReadAngle(t, m); }, text, tabbed,
+        accepted, value, slash);
   value = ScaleFormatter::Parse(text);
-  Check([](quorin_ustring const& t) { return typed::ReadScale(t); }, text, tabbed, value != 0.0,
-        value);
+  Check([](quorin_ustring const& t, Mode m) { return typed::ReadScale(t, m); }, text, tabbed,
+        value != 0.0, value, apostrophes);
 
   // A common scale's text reads back to it.
   const quorin_ustring written = typed::FormatArchitecturalScale(scale);

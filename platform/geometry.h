@@ -1,5 +1,8 @@
 #pragma once
 
+// The one service of the platform's geometry library the units library
+// reads; nothing here goes beyond it.
+
 namespace quorin::geometry {
 
 // The length below which a rounding change or a remainder counts as none.

@@ -1,6 +1,11 @@
 #pragma once
 
 // The application's translations of the library's texts, by key.
+//
+// Of the platform's translation services the units library calls only
+// LookupStringReturnUstring(). SetTranslation() and ClearTranslations() are
+// this library's own extensions, the application's side of the store, for
+// the tool and the tests to install translations with.
 
 #include "platform/quorin_ustring.h"
 #include "platform/zavivoroded_export.h"

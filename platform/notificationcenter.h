@@ -1,6 +1,11 @@
 #pragma once
 
 // Process-wide, synchronous notifications by name.
+//
+// Of the platform's notification services the units library calls only
+// Default() and SendNotification(). The observers (AddObserver(),
+// RemoveObserver(), the Observer function type) are this library's own
+// extensions, so that applications, the examples and the tests can listen.
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,16 @@
 #pragma once
 
 // The system's number conventions, as the units library reads them.
+//
+// This library's own extensions, beyond the number services of the platform
+// it stands in for (TextToDouble of a NUL-terminated text and
+// GetDecimalSeparator): the counted TextToDouble(text, count, value), which
+// reads a number inside a longer text without a copy; DigitsToDouble(), for
+// readers that find the digits themselves; and the separator latch, that is
+// SetDecimalSeparator() and the rule that the first read fixes the separator
+// for the life of the process. The units library calls the first two and
+// relies on the latch (its separator getters ask the platform every time),
+// so a build against another platform must supply them too.
 
 #include "platform/zavivoroded_export.h"
 

@@ -10,6 +10,16 @@
 // Indices and counts are int. Out-of-range arguments are clamped, never read
 // past: Left(-1) is empty, Left(99) of a 5-unit string is the whole string,
 // operator[] outside [0, length()) gives 0.
+//
+// This library's own extensions, beyond the string services of the
+// platform it stands in for: the in-place writing of a short text
+// (InlineUnits(), SetInlineLength(), kInlineCapacity), which the formatters
+// use to write without a copy; Mid(start, count); the char16_t, char8_t and
+// view constructors; FormatArgs() and kMaxFixedPrecision, the bounded form
+// behind Format(). Find(), ReverseFind() and the one-unit replace_all() are
+// members the units library compiles into itself. A build against another
+// platform string must supply the in-place writing too: the units library
+// calls it.
 
 #include <cstddef>
 #include <string>

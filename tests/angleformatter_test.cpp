@@ -49,6 +49,9 @@ TEST(AngleFormatterHeader, ExamplesHold) {
   EXPECT_EQ(WithPrecision(0).Format(1.5707963267948966).utf8(), "90");
   EXPECT_EQ(WithPrecision(0).FormatDegrees(22.5).utf8(), "~ 23");
   EXPECT_EQ(WithPrecision(0).FormatDegrees(3e9).utf8(), "3000000000");
+  // Whole numbers from 2^52 on, odd ones included, keep their digits.
+  EXPECT_EQ(WithPrecision(0).FormatDegrees(4503599627370497.0).utf8(), "4503599627370497");
+  EXPECT_EQ(WithPrecision(0).FormatDegrees(-9007199254740991.0).utf8(), "-9007199254740991");
   EXPECT_EQ(formatter.Format(1e308).utf8(), "inf");
 
   struct Case {

@@ -94,12 +94,38 @@ double RandomLength(std::mt19937_64& rng, Setting const& s) {
   return rng() % 3 == 0 ? -v : v;
 }
 
-void DifferentialFormat(uint64_t seed, int rounds) {
+// Feet and inches or fractional inches within 2^20 inches of 2^31 inches,
+// where Format leaves its counted path for the general one: arbitrary
+// values, exact and half steps, and whole inches a hair off, either sign.
+Setting RandomFractionSetting(std::mt19937_64& rng) {
+  Setting s = RandomSetting(rng);
+  s.format = rng() % 2 == 0 ? kFI : kFrac;
+  s.precision = static_cast<int>(rng() % 7);
+  return s;
+}
+
+double RandomLengthAround2To31(std::mt19937_64& rng, Setting const& s) {
+  constexpr double kSwitch = 2147483648.0;  // 2^31
+  double const step = ref::Step(s.format, s.precision);
+  double const offset = Uniform(rng, -1048576.0, 1048576.0);
+  double v = 0;
+  switch (rng() % 5) {
+    case 0: v = kSwitch + offset; break;
+    case 1: v = kSwitch + std::floor(offset / step) * step; break;
+    case 2: v = kSwitch + (std::floor(offset / step) + 0.5) * step; break;
+    case 3: v = kSwitch + std::floor(offset) + (rng() % 2 == 0 ? 3e-7 : -3e-7); break;
+    // Right at the switch, a few steps either side.
+    default: v = kSwitch + static_cast<double>(static_cast<int>(rng() % 9) - 4) * step; break;
+  }
+  return rng() % 2 == 0 ? -v : v;
+}
+
+void DifferentialFormat(uint64_t seed, int rounds, bool around_2_to_31 = false) {
   std::mt19937_64 rng(seed);
   int failures = 0;
   for (int k = 0; k < rounds * kSweepScale && failures < 30; ++k) {
-    Setting const s = RandomSetting(rng);
-    double const value = RandomLength(rng, s);
+    Setting const s = around_2_to_31 ? RandomFractionSetting(rng) : RandomSetting(rng);
+    double const value = around_2_to_31 ? RandomLengthAround2To31(rng, s) : RandomLength(rng, s);
     CLengthFormatter const f = MakeLengthFormatter(s.format, s.precision, s.unit, s.flags);
     std::string const text = Utf8(f.Format(value, s.format, s.precision, s.unit));
     ref::Formatted const expected = ref::Format(value, s.format, s.precision, s.unit, s.flags);
@@ -369,6 +395,9 @@ TEST(LengthFormatterDifferential, FormatInchesMatchesTheReference) {
 TEST(LengthFormatterDifferential, FormatRoundAndStripMatchTheReference) {
   DifferentialFormat(13, 200000);
 }
+TEST(LengthFormatterDifferential, FormatAround2To31InchesMatchesTheReference) {
+  DifferentialFormat(19, 50000, true);
+}
 TEST(LengthFormatterDifferential, ParseReadsBackEveryFormattedText) { RoundTrip(14, 100000); }
 TEST(LengthFormatterDifferential, ParsingOfRandomTextsMatchesTheReference) {
   DifferentialParsing(15, 200000);
@@ -388,6 +417,9 @@ TEST_F(LengthFormatterDifferentialComma, FormatInchesMatchesTheReference) {
 }
 TEST_F(LengthFormatterDifferentialComma, FormatRoundAndStripMatchTheReference) {
   DifferentialFormat(23, 100000);
+}
+TEST_F(LengthFormatterDifferentialComma, FormatAround2To31InchesMatchesTheReference) {
+  DifferentialFormat(20, 20000, true);
 }
 TEST_F(LengthFormatterDifferentialComma, ParseReadsBackEveryFormattedText) {
   RoundTrip(24, 100000);

@@ -4,7 +4,8 @@
 // documented rules in plain std::string, for comparison with
 // CLengthFormatter on worked cases and on many random inputs. It covers the
 // domain only: the four formats, precisions 0-6 (fractions) or 0-9
-// (decimals), the six units, finite values below 1e9.
+// (decimals), the six units, finite values below 1e9, and in the fraction
+// formats whole inches beyond 32 bits (the band around 2^31 inches).
 
 #include <cmath>
 #include <string>
@@ -41,6 +42,9 @@ inline char ListSep() { return SystemSeparator() == ',' ? ';' : ','; }
 
 // Truncation toward zero through a signed 32-bit integer (in range only).
 inline int T32(double x) { return static_cast<int>(x); }
+// The same for the whole feet and inches, which the formatter writes in full
+// beyond 32 bits: equal to T32 wherever that applies.
+inline long long Whole(double x) { return static_cast<long long>(x); }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -99,8 +103,8 @@ inline std::string FormatInches(double value, int format, int p, int unit, int f
   // finer than 2e-6 (decimal feet at six decimals and more), so that a value
   // one step below a whole foot is not shown as that foot.
   double const nudge = step < 2e-6 ? step * 0.5 : 1e-6;
-  int const whole = T32(value + nudge);
-  double const remainder = p != 0 ? value - whole : 0.0;
+  long long const whole = Whole(value + nudge);
+  double const remainder = p != 0 ? value - static_cast<double>(whole) : 0.0;
   int num = 0;
   int den = 0;
   auto search = [&]() {
@@ -120,19 +124,19 @@ inline std::string FormatInches(double value, int format, int p, int unit, int f
     case 1:
       if (remainder - step > -EqualTol || (flags & kShow) != 0) {
         if (search()) {
-          text = whole > 0 ? Printf("%d %d/%d\"", whole, num, den) : Printf("%d/%d\"", num, den);
+          text = whole > 0 ? Printf("%lld %d/%d\"", whole, num, den) : Printf("%d/%d\"", num, den);
         }
       } else {
-        text = Printf("%d\"", whole);
+        text = Printf("%lld\"", whole);
       }
       break;
     case 3:
       if (remainder - step > -EqualTol) {
         if (search()) {
-          text = whole > 0 ? Printf("%d %d/%d", whole, num, den) : Printf("%d/%d", num, den);
+          text = whole > 0 ? Printf("%lld %d/%d", whole, num, den) : Printf("%d/%d", num, den);
         }
       } else {
-        text = Printf("%d", whole);
+        text = Printf("%lld", whole);
       }
       if ((flags & kSuppress) == 0) text += "\"";
       break;
@@ -140,7 +144,7 @@ inline std::string FormatInches(double value, int format, int p, int unit, int f
       if (remainder - step > -step || (flags & kShow) != 0) {
         text = Printf("%.*f'", p, value);
       } else {
-        text = Printf("%d'", whole);
+        text = Printf("%lld'", whole);
       }
       break;
     default:
@@ -173,12 +177,12 @@ inline Formatted Format(double value, int format, int p, int unit, int flags) {
     sign_reference = feet;
   } else {
     double const t = (rounded + 1e-6) * (1 / factors::kInchesPerFoot);
-    int const feet = T32(t);
-    double const inches = feet * -12.0 + rounded;
+    long long const feet = Whole(t);
+    double const inches = static_cast<double>(feet) * -12.0 + rounded;
     if (feet != 0 && inches >= EqualTol) {
-      text = Printf("%d' ", feet) + FormatInches(inches, format, p, unit, flags);
+      text = Printf("%lld' ", feet) + FormatInches(inches, format, p, unit, flags);
     } else if (feet != 0) {
-      text = (flags & kForce) != 0 ? Printf("%d' 0\"", feet) : Printf("%d'", feet);
+      text = (flags & kForce) != 0 ? Printf("%lld' 0\"", feet) : Printf("%lld'", feet);
     } else if (inches >= EqualTol) {
       text = FormatInches(inches, format, p, unit, flags);
     } else {

@@ -138,12 +138,37 @@ TEST(NumericFormatterRound, GivesWorkedResultsToTheBit) {
       {-0.004, 2, -0.0},
       {2.675, 2, 2.68}, {-2.5, 0, -3.0}, {1.005, 2, 1.0}, {0.05, 1, 0.1},  {0.15, 1, 0.2},
       {-0.004, 2, -0.0}, {-0.4, 0, -0.0}, {2.5, 0, 3.0},  {99.995, 2, 100.0}, {-0.0, 3, 0.0},
+      // From 2^52 on every double is whole: it comes back as it is.
+      {4503599627370497.0, 0, 4503599627370497.0}, {-4503599627370497.0, 0, -4503599627370497.0},
+      {9007199254740991.0, 0, 9007199254740991.0}, {4503599627370496.0, 0, 4503599627370496.0},
+      {4503599627370495.5, 0, 4503599627370496.0}, {-4503599627370495.5, 0, -4503599627370496.0},
+      {4503599627370494.5, 0, 4503599627370495.0},
   };
   for (auto const& c : kCases) {
     SCOPED_TRACE(testing::Message() << Show(c.value) << " at " << c.precision);
     EXPECT_TRUE(SameBits(CNumericFormatter::Round(c.value, c.precision), c.rounded))
         << Show(CNumericFormatter::Round(c.value, c.precision));
     EXPECT_TRUE(SameBits(CNumericFormatter(c.precision).Round(c.value), c.rounded));
+  }
+}
+
+// Every odd integer in [2^52, 2^53) is its own rounding at precision 0, in
+// both signs, through the static and the member forms, and Format writes its
+// digits without a marker.
+TEST(NumericFormatterRound, KeepsWholeNumbersFrom2To52OnAtPrecisionZero) {
+  std::mt19937_64 rng(52);
+  std::uniform_int_distribution<std::uint64_t> odd(std::uint64_t{1} << 51, (std::uint64_t{1} << 52) - 1);
+  const CNumericFormatter member(0);
+  for (int i = 0; i < 2000 * kSweepScale; ++i) {
+    const std::uint64_t n = i == 0 ? (std::uint64_t{1} << 52) + 1 : odd(rng) * 2 + 1;
+    for (int sign : {1, -1}) {
+      const double v = sign * static_cast<double>(n);
+      const std::string digits = (sign < 0 ? "-" : "") + std::to_string(n);
+      ASSERT_EQ(CNumericFormatter::Round(v, 0), v) << digits;
+      ASSERT_EQ(member.Round(v), v) << digits;
+      ASSERT_EQ(CNumericFormatter::Format(v, 0).utf8(), digits);
+      ASSERT_EQ(member.Format(v).utf8(), digits);
+    }
   }
 }
 

@@ -249,8 +249,12 @@ constexpr FailCase kLengthFailures[] = {
     {"1,5 ft", 1, 1, "not the decimal separator"},
     {"1.5.5 ft", 3, 1, "unexpected character"},
     {"1.5/2\"", 3, 1, "unexpected character"},
-    {"6\" - 1/4\"", 3, 1, "only '+' joins terms"},
-    {"1 m - 2 cm", 4, 1, "only '+' joins terms"},
+    {"1,5 m", 1, 1, "not the decimal separator"},
+    {"5 6 in", 0, 1, "number without a unit"},
+    {"6 - 1\"", 0, 1, "number without a unit"},  // a '-' subtracts after a unit only
+    {"6 and 1/2\"", 2, 3, "unknown unit"},         // "and" joins after a unit only
+    {"5 ft, , 6 in", 6, 1, "number expected"},
+    {"+-5 ft", 1, 1, "number expected"},
     {"5 ft +", 6, 0, "number expected"},
     {"5 ft -", 6, 0, "number expected"},
     {"5 ft -.5 in", 6, 1, "unexpected character"},  // Parse reads "5'-.5\"" as 59.5
@@ -301,6 +305,7 @@ class TypedLengthLabels : public testing::Test {
 using TypedAngleAgreementComma = test_support::CommaSuite;
 using TypedAreaAgreementComma = test_support::CommaSuite;
 using TypedAreaComma = test_support::CommaSuite;
+using TypedFieldModeComma = test_support::CommaSuite;
 using TypedLengthAgreementComma = test_support::CommaSuite;
 using TypedLengthComma = test_support::CommaSuite;
 using TypedScaleAgreementComma = test_support::CommaSuite;
@@ -349,7 +354,9 @@ quorin_ustring RandomLengthText(std::mt19937_64& rng) {
   static const char* const kPieces[] = {
       "5", "12", "0", "6", "1/2", "3/4", "1/64", " ", "  ", "'", "\"", "-", "~", ".", ",",
       "/", "2.5", ".5", "ft", "in", "mm", "m", "cm", "yd", "MM", "+", "½", "′", "″", "x",
-      "0/2", "10", "1.", "99999999999999999999", "0.1"};
+      "0/2", "10", "1.", "99999999999999999999", "0.1",
+      // the notations Parse does not read, beside the ones it reads
+      "km", "mi", "dm", ", ", " and ", "\u2009", "ʹ", "ʺ", "´", "‘", "“", "''", "+", " - "};
   std::uniform_int_distribution<int> count(1, 7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::string text;
@@ -490,7 +497,9 @@ TEST(TypedAreaRead, PointsAtWhatItCannotRead) {
       {"2 sq fx", 5, 2, "unknown unit"},
       {"2 sq", 4, 0, "unknown unit"},
       {"2 cups", 2, 4, "unknown unit"},
-      {"2 acres", 2, 5, "unknown unit"},
+      {"2 acress", 2, 6, "unknown unit"},
+      {"2 CY", 2, 2, "not an area unit"},
+      {"2 acres²", 7, 1, "unexpected character"},
       {"2 sq ft 3", 8, 1, "unexpected character"},
       {"2 sq ft²", 7, 1, "unexpected character"},
       {"2 '", 2, 1, "unknown unit"},
@@ -503,6 +512,8 @@ TEST(TypedAreaRead, PointsAtWhatItCannotRead) {
       {"2 sq ft", 2, 5, "not a volume unit"},
       {"2L³", 2, 1, "unexpected character"},  // ParseVolume reads "2 L³" as litres
       {"2 pints", 2, 5, "unknown unit"},
+      {"2 SF", 2, 2, "not a volume unit"},
+      {"2 acres", 2, 5, "not a volume unit"},
   };
   ExpectFailures(DefaultVolume(), std::begin(volumes), std::end(volumes));
 }
@@ -697,6 +708,8 @@ constexpr ValueCase kTypedScales[] = {
     {"1/48", 1.0 / 48},
     {"\t1 : 100", 0.01},
     {"1 = 100", 0.01},
+    {"+50%", 0.5},
+    {"+1:100", 0.01},
     {"0", 0.0},  // no scale, as Format writes it
     {"1,5", 1.0},    // ScaleFormatter's reading, which stands
     {" 1,5\t", 1.0},  // and blanks around it do not change
@@ -796,6 +809,470 @@ TEST_F(TypedScaleComma, ReadsBothSeparators) {
   };
   ExpectValues([](quorin_ustring const& t) { return typed::ReadScale(t); }, std::begin(cases),
                std::end(cases));
+}
+
+// ---- Both modes: the notations beyond Parse -------------------------------------------
+
+constexpr typed::ReadMode kCompatible = typed::ReadMode::kCompatible;
+constexpr typed::ReadMode kField = typed::ReadMode::kField;
+constexpr double kKm = 1e6 / 25.4;  // inches, from 1 in = 25.4 mm
+constexpr double kMetre = 39.37007874015748;
+constexpr double kCentimetre = 0.39370078740157477;
+
+// `read(text, mode)` gives each value in both modes, with no caution.
+template <typename Read>
+void ExpectValuesInBothModes(Read read, ValueCase const* begin, ValueCase const* end) {
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    SCOPED_TRACE(mode == kField ? "field mode" : "compatible mode");
+    ExpectValues([&](quorin_ustring const& t) { return read(t, mode); }, begin, end);
+    for (ValueCase const* c = begin; c != end; ++c) {
+      EXPECT_EQ(read(quorin_ustring(c->text), mode).caution, typed::ReadCaution::kNone) << c->text;
+    }
+  }
+}
+
+auto LengthIn() {
+  return [](quorin_ustring const& t, typed::ReadMode mode) {
+    return typed::ReadLength(t, CLengthFormatter(), mode);
+  };
+}
+
+constexpr ValueCase kNewLengths[] = {
+    // subtraction after a term in any unit but feet; after feet the dash
+    {"5' 6\" - 2\"", 64},
+    {"1 m - 5 cm", kMetre - 5 * kCentimetre},
+    {"6\" - 1/4\"", 5.75},
+    {"6\"-1/2\"", 5.5},
+    {"1 yd - 6 in", 30},
+    {"10' 6\" - 1' 2\"", 112},  // the terms after a '-' up to the next join
+    {"5' 6\" - 2\" + 1\"", 65},
+    {"5' 6 - 2\"", 64},         // the bare inches after feet, then the '-'
+    {"-5' 6\" - 2\"", -64},     // the leading sign negates the whole length
+    {"10' - 6\"", 126},
+    {"10' - 6\" - 1\"", 125},
+    // more units
+    {"1 km", kKm},
+    {"2 kilometres", 2 * kKm},
+    {"6 dm", 6 * (100 / 25.4)},
+    {"5 mi", 316800},
+    {"2 miles", 126720},
+    {"1 mile 10 ft", 63480},
+    // joined by a comma or "and" after a unit
+    {"5 feet, 6 inches", 66},
+    {"5 ft, 6 in", 66},
+    {"5 ft,6 in", 66},
+    {"5 feet and 6 inches", 66},
+    {"5 FT AND 6 IN", 66},
+    {"1 m, 20 cm", 47.24409448818898},
+    {"5', 6\"", 66},
+    // blanks
+    {"5'\u20096\"", 66},
+    {"5'\u200a6\"", 66},
+    {"5'\u20076\"", 66},
+    {"\u20095 ft\u2009", 60},
+    {"5\u2009ft\u20096\u2009in", 66},
+    // look-alike marks
+    {"5ʹ 6ʺ", 66},
+    {"5´ 6´´", 66},
+    {"5‘ 6“", 66},
+    {"5‘ 6‘‘", 66},
+    {"5′ 6′′", 66},
+    {"12´´", 12},
+    // a leading '+'
+    {"+3", 3},
+    {"+3\"", 3},
+    {"+5 ft", 60},
+    {"+ 5 ft", 60},
+    {"~ +5 ft", 60},
+    {"+5'", 60},
+};
+
+TEST(TypedLengthModes, ReadsTheNewNotationsInBothModes) {
+  ExpectValuesInBothModes(LengthIn(), std::begin(kNewLengths), std::end(kNewLengths));
+}
+
+constexpr ValueCase kNewAreas[] = {
+    {"2 SF", 288},          {"2 sf", 288},          {"2 sq. ft.", 288},
+    {"2 ft2", 288},         {"2ft2", 288},          {"3 SY", 3888},
+    {"1 acre", 6272640},    {"2 acres", 12545280},  {"1.5 ha", 1.5 * (1e10 / 645.16)},
+    {"2 sq mi", 8028979200}, {"1 mi²", 4014489600}, {"+2 sq ft", 288},
+    {"1 sq km", 1e12 / 645.16},
+};
+constexpr ValueCase kNewVolumes[] = {
+    {"3 CF", 5184},       {"3 cf", 5184},           {"1 cu. ft.", 1728},
+    {"1 ft3", 1728},      {"1ft3", 1728},           {"3 CY", 139968},
+    {"3 cu yd", 139968},  {"3 yd³", 139968},        {"3 cubic yards", 139968},
+    {"+2 gal", 462},
+};
+
+TEST(TypedAreaModes, ReadsTheNewNotationsInBothModes) {
+  ExpectValuesInBothModes(
+      [](quorin_ustring const& t, typed::ReadMode mode) {
+        return typed::ReadArea(t, CLengthFormatter(), mode);
+      },
+      std::begin(kNewAreas), std::end(kNewAreas));
+  ExpectValuesInBothModes(
+      [](quorin_ustring const& t, typed::ReadMode mode) {
+        return typed::ReadVolume(t, CLengthFormatter(), mode);
+      },
+      std::begin(kNewVolumes), std::end(kNewVolumes));
+}
+
+auto AngleIn() {
+  return [](quorin_ustring const& t, typed::ReadMode mode) { return typed::ReadAngle(t, mode); };
+}
+
+TEST(TypedAngleModes, ReadsTheNewNotationsInBothModes) {
+  const ValueCase cases[] = {
+      {"4 in 12", std::atan2(4.0, 12.0)},
+      {"4:12", std::atan2(4.0, 12.0)},
+      {"-1 in 2", -0.4636476090008061},
+      {"+30°", 30 * kPerDegree},
+      {"30ʹ", 0.5 * kPerDegree},
+      {"1/2°", 0.5 * kPerDegree},
+  };
+  ExpectValuesInBothModes(AngleIn(), std::begin(cases), std::end(cases));
+}
+
+// ---- The field mode ---------------------------------------------------------------------
+
+struct CodeCase {
+  const char* text;
+  typed::ReadCode code;
+  int position;
+};
+
+template <typename Read>
+void ExpectCodes(Read read, CodeCase const* begin, CodeCase const* end) {
+  for (CodeCase const* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->text);
+    const quorin_ustring text(c->text);
+    const typed::Reading r = read(text);
+    ExpectWellFormed(r, text);
+    EXPECT_FALSE(r.ok) << Show(r.value);
+    EXPECT_EQ(r.code, c->code) << r.reason;
+    EXPECT_EQ(std::string_view(r.reason), typed::ReasonText(c->code));
+    EXPECT_EQ(r.position, c->position);
+  }
+}
+
+constexpr typed::ReadCode kIncomplete = typed::ReadCode::kIncomplete;
+constexpr typed::ReadCode kNumberExpected = typed::ReadCode::kNumberExpected;
+
+// Half-typed and digit-less texts, most of which Parse reads as 0 or as the
+// part before the gap: a number missing at the end is incomplete there, one
+// missing before more text is expected where it is missing.
+constexpr CodeCase kFieldRefusals[] = {
+    {"", kIncomplete, 0},
+    {"   ", kIncomplete, 3},
+    {"~", kIncomplete, 1},
+    {"-", kIncomplete, 1},
+    {"~ -", kIncomplete, 3},
+    {"+", kIncomplete, 1},
+    {"3/", kIncomplete, 2},
+    {"6 1/", kIncomplete, 4},
+    {"5' -", kIncomplete, 4},
+    {"1'-", kIncomplete, 3},
+    {"5'-", kIncomplete, 3},
+    {"5 ft +", kIncomplete, 6},
+    {"5' 6\" +", kIncomplete, 7},
+    {"5' 6\" + ", kIncomplete, 8},
+    {"5\" -", kIncomplete, 4},
+    {"5 ft,", kIncomplete, 5},
+    {"5 ft and", kIncomplete, 8},
+    {"5 +", kIncomplete, 3},  // a bare number waiting for its next term
+    {"5-", kIncomplete, 2},
+    {"5' 6 1/", kIncomplete, 7},
+    {"'", kNumberExpected, 0},
+    {"\"", kNumberExpected, 0},
+    {".", kNumberExpected, 0},
+    {"mm", kNumberExpected, 0},
+    {"ft", kNumberExpected, 0},
+    {"~ '", kNumberExpected, 2},
+    {"/2\"", kNumberExpected, 0},
+    {"3/\"", kNumberExpected, 2},
+    {"6 1/\"", kNumberExpected, 4},
+    {"--5'", kNumberExpected, 1},
+    {"1 1/ 2", kNumberExpected, 4},
+};
+
+TEST(TypedFieldMode, RefusesHalfTypedAndDigitlessLengths) {
+  ExpectCodes([](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
+              std::begin(kFieldRefusals), std::end(kFieldRefusals));
+  // Other failures keep their codes.
+  const typed::Reading r = typed::ReadLength(quorin_ustring("5 fx"), CLengthFormatter(), kField);
+  EXPECT_EQ(r.code, typed::ReadCode::kUnknownUnit);
+  EXPECT_EQ(r.column, 3);
+}
+
+TEST(TypedFieldMode, RefusesHalfTypedAreasAnglesAndScales) {
+  const CodeCase areas[] = {
+      {"", kIncomplete, 0},       {"ft", kNumberExpected, 0}, {"3/", kIncomplete, 2},
+      {"3/ sq ft", kNumberExpected, 2}, {"-", kIncomplete, 1},
+      // the unit after the prefix missing
+      {"2 sq", kIncomplete, 4}, {"2 sq. ", kIncomplete, 6}, {"2 cu", kIncomplete, 4},
+  };
+  const auto common = std::end(areas) - 3;
+  ExpectCodes([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter(), kField); },
+              std::begin(areas), common + 2);
+  ExpectCodes(
+      [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
+      std::begin(areas), common);
+  ExpectCodes(
+      [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
+      common + 2, std::end(areas));
+  const CodeCase angles[] = {
+      {"", kIncomplete, 0},    {"°", kNumberExpected, 0}, {"4/", kIncomplete, 2},
+      {"4:", kIncomplete, 2},  {"4 in", kIncomplete, 4},  {"30° 15", typed::ReadCode::kNumberWithoutUnit, 4},
+  };
+  ExpectCodes([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
+              std::begin(angles), std::end(angles));
+  const CodeCase scales[] = {
+      {"", kIncomplete, 0}, {"1 m =", kIncomplete, 5}, {"= 1 m", kNumberExpected, 0},
+      {"%", kNumberExpected, 0},
+  };
+  ExpectCodes([](quorin_ustring const& t) { return typed::ReadScale(t, kField); },
+              std::begin(scales), std::end(scales));
+}
+
+TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
+  const ValueCase lengths[] = {
+      {"12''", 12}, {"5' 6''", 66}, {"5'6''", 66}, {"6 1/2''", 6.5}, {"~ -12''", -12},
+  };
+  ExpectValues([](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
+               std::begin(lengths), std::end(lengths));
+  EXPECT_EQ(typed::ReadScale(quorin_ustring("3'' = 1'"), kField).value, 0.25);
+  // The compatible mode keeps Parse's reading and says so.
+  const typed::Reading feet = typed::ReadLength(quorin_ustring("12''"), CLengthFormatter());
+  EXPECT_EQ(feet.value, 144.0);
+  EXPECT_EQ(feet.caution, typed::ReadCaution::kDoubledFootMark);
+
+  const ValueCase angles[] = {
+      {"4/12", std::atan2(4.0, 12.0)},
+      {"-4/12", std::atan2(-4.0, 12.0)},
+      {"4 / 12", std::atan2(4.0, 12.0)},
+      {"6.5/12", std::atan2(6.5, 12.0)},
+      {"~ 1/12", 0.08314123188844123},  // as "1:12"
+      {"1/2°", 0.5 * kPerDegree},        // a mark keeps degrees
+      {"1 1/2", 1.5 * kPerDegree},
+      {"45", 45 * kPerDegree},
+  };
+  ExpectValues([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
+               std::begin(angles), std::end(angles));
+  EXPECT_DOUBLE_EQ(typed::ReadAngle(quorin_ustring("4/12"), kField).value, std::atan(4.0 / 12.0));
+  EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12"), kField).value,
+                       typed::ReadAngle(quorin_ustring("4:12")).value));
+  EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12")).value, 4.0 / 12.0 * kPerDegree));
+}
+
+// ---- Cautions -----------------------------------------------------------------------------
+
+TEST(TypedCautions, SayWhatIsDoubtful) {
+  struct Case {
+    const char* text;
+    typed::ReadCaution caution;
+    double value;
+  };
+  using C = typed::ReadCaution;
+  const Case lengths[] = {
+      {"5' 13\"", C::kInchesOverFoot, 73},      {"\t5' 13\"", C::kInchesOverFoot, 73},
+      {"5 ft 13 in", C::kInchesOverFoot, 73},   {"5' 12", C::kInchesOverFoot, 72},
+      {"5' 6\" 7\"", C::kInchesOverFoot, 73},   {"5'-12 1/2\"", C::kInchesOverFoot, 72.5},
+      {"5' 11 15/16\"", C::kNone, 71.9375},     {"13\"", C::kNone, 13},
+      {"5' + 13\"", C::kNone, 73},              {"5' 6\" - 13\"", C::kNone, 53},
+      {"5' 11 3/2\"", C::kInchesOverFoot, 72.5}, {"5' 25/2\"", C::kInchesOverFoot, 72.5},
+      {"5' 12.5", C::kInchesOverFoot, 72.5},     {"5' 11.99\"", C::kNone, 71.99},
+      {"5' 0000000000012\"", C::kInchesOverFoot, 72}, {"5'6'", C::kNone, 132},
+  };
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    for (Case const& c : lengths) {
+      SCOPED_TRACE(c.text);
+      const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), mode);
+      EXPECT_TRUE(r.ok) << r.reason;
+      EXPECT_EQ(r.caution, c.caution);
+      EXPECT_EQ(r.value, c.value);
+    }
+  }
+  // Only the compatible mode takes these from Parse.
+  const Case compatible[] = {
+      {"12''", C::kDoubledFootMark, 144}, {"6''", C::kDoubledFootMark, 72},
+      {"-", C::kNoDigit, -0.0},           {"\"", C::kNoDigit, 0},
+      {"", C::kNoDigit, 0},               {"\t", C::kNoDigit, 0},
+  };
+  for (Case const& c : compatible) {
+    SCOPED_TRACE(c.text);
+    const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.caution, c.caution);
+    EXPECT_TRUE(SameBits(r.value, c.value));
+    const typed::Reading field = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), kField);
+    if (c.caution == C::kNoDigit) {
+      EXPECT_FALSE(field.ok);
+    } else {
+      EXPECT_EQ(field.value, c.value / 12);  // inches there
+    }
+  }
+  const Case angles[] = {
+      {"30°75'", C::kMinutesOverDegree, (30 + 75 / 60.0) * kPerDegree},
+      {"30° 15' 60\"", C::kMinutesOverDegree, (30 + 15 / 60.0 + 60 / 3600.0) * kPerDegree},
+      {"30° 59' 59\"", C::kNone, (30 + 59 / 60.0 + 59 / 3600.0) * kPerDegree},
+      {"90'", C::kNone, 1.5 * kPerDegree},
+  };
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    for (Case const& c : angles) {
+      SCOPED_TRACE(c.text);
+      const typed::Reading r = typed::ReadAngle(quorin_ustring(c.text), mode);
+      EXPECT_TRUE(r.ok) << r.reason;
+      EXPECT_EQ(r.caution, c.caution);
+      EXPECT_EQ(r.value, c.value);
+    }
+  }
+  EXPECT_STREQ(typed::CautionText(C::kInchesOverFoot), "12 inches or more after feet");
+  EXPECT_STREQ(typed::CautionText(static_cast<C>(99)), "");
+}
+
+// ---- Columns and faults -----------------------------------------------------------------
+
+TEST_F(TypedLengthLabels, ColumnsCountCodePoints) {
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 fx"), CLengthFormatter()).column, 3);
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 ft 6 fx"), CLengthFormatter()).column, 8);
+  // A label outside the BMP: its surrogate pair counts as one column.
+  Localization::SetTranslation("Abbreviation for feet", quorin_ustring("\U0001D453"));
+  const quorin_ustring text("5 \U0001D453 6 fx");
+  const typed::Reading r = typed::ReadLength(text, CLengthFormatter());
+  EXPECT_EQ(r.code, typed::ReadCode::kUnknownUnit);
+  EXPECT_EQ(r.position, 7);
+  EXPECT_EQ(r.column, 7);
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 \U0001D453"), CLengthFormatter()).value, 60.0);
+}
+
+TEST_F(TypedLengthLabels, BlanksAroundATextNeverChangeItsValue) {
+  // "m" as the millimetre label: Parse reads "2 m" as metres, and so does
+  // the grammar; the areas read it as ParseArea does, square millimetres.
+  Localization::SetTranslation("Abbreviation for millimeter", quorin_ustring("m"));
+  for (const char* text : {"2 m", "\t2 m", " 2 m ", "2 m\t"}) {
+    SCOPED_TRACE(text);
+    for (typed::ReadMode mode : {kCompatible, kField}) {
+      EXPECT_EQ(typed::ReadLength(quorin_ustring(text), CLengthFormatter(), mode).value,
+                78.74015748031496);
+      EXPECT_EQ(typed::ReadArea(quorin_ustring(text), CLengthFormatter(), mode).value,
+                2 * 0.0015500031000062);
+    }
+  }
+}
+
+TEST(TypedAngleRead, HugeRadiansAreOutOfRange) {
+  const std::string huge = "1" + std::string(400, '0');
+  for (const char* unit : {" rad", " radians"}) {
+    const typed::Reading r = typed::ReadAngle(quorin_ustring(huge + unit));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, typed::ReadCode::kOutOfRange);
+    EXPECT_EQ(r.position, 0);
+  }
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("\t" + huge + "°")).code, typed::ReadCode::kOutOfRange);
+}
+
+// ---- The field mode against the compatible mode -------------------------------------------
+
+bool HoldsDigit(quorin_ustring const& text) {
+  for (int i = 0; i < text.length(); ++i) {
+    const unsigned short u = text[i];
+    if ((u >= '0' && u <= '9') || u == 0x00BD || u == 0x00BC || u == 0x00BE) return true;
+  }
+  return false;
+}
+
+bool HoldsPair(quorin_ustring const& text, unsigned short unit) {
+  for (int i = 1; i < text.length(); ++i) {
+    if (text[i] == unit && text[i - 1] == unit) return true;
+  }
+  return false;
+}
+
+// Texts from the pieces of every notation, the half-typed ones included.
+quorin_ustring RandomTypedText(std::mt19937_64& rng) {
+  static const char* const kPieces[] = {
+      "5", "12", "0", "6", "1/2", "3/4", " ", "'", "\"", "-", "~", ".", ",", "/", "2.5", "ft",
+      "in", "mm", "m", "cm", "yd", "km", "mi", "+", "½", "′", "″", "ʹ", "´", "‘", "“", "\u2009",
+      " and ", ", ", "°", ":", "=", "%", "sq", "cu", "SF", "CY", "acres", "ha", "rad", "x", "10",
+      "1.", "\t"};
+  std::uniform_int_distribution<int> count(0, 7);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::string text;
+  for (int n = count(rng); n > 0; --n) text += kPieces[pick(rng)];
+  return quorin_ustring(text);
+}
+
+void ExpectFieldWithinCompatible() {
+  std::mt19937_64 rng(0xf1e1d);
+  const ELengthFormat formats[] = {kD, kFI, kDF, kFR};
+  int accepted = 0;
+  for (int n = 0; n < 20000 * test_support::kSweepScale; ++n) {
+    const quorin_ustring text = RandomTypedText(rng);
+    CLengthFormatter f;
+    f.set_length_format(formats[n % 4]);
+    f.set_length_unit(static_cast<ELengthUnit>(n / 4 % 6));
+    const bool doubled = HoldsPair(text, '\'');
+    bool slash = false;
+    for (int i = 0; i < text.length(); ++i) slash = slash || text[i] == '/';
+    const typed::Reading pairs[][2] = {
+        {typed::ReadLength(text, f), typed::ReadLength(text, f, kField)},
+        {typed::ReadArea(text, f), typed::ReadArea(text, f, kField)},
+        {typed::ReadVolume(text, f), typed::ReadVolume(text, f, kField)},
+        {typed::ReadAngle(text), typed::ReadAngle(text, kField)},
+        {typed::ReadScale(text), typed::ReadScale(text, kField)},
+    };
+    for (int kind = 0; kind < 5; ++kind) {
+      typed::Reading const& compatible = pairs[kind][0];
+      typed::Reading const& field = pairs[kind][1];
+      ExpectWellFormed(field, text);
+      if (!field.ok) {
+        EXPECT_NE(field.code, typed::ReadCode::kOk);
+        continue;
+      }
+      ++accepted;
+      ASSERT_TRUE(HoldsDigit(text)) << kind << ": " << text.utf8();
+      // The documented field readings: '' as inches, a fraction angle as a pitch.
+      if (((kind == 0 || kind == 4) && doubled) || (kind == 3 && slash)) continue;
+      ASSERT_TRUE(compatible.ok) << kind << ": " << text.utf8();
+      ASSERT_TRUE(SameBits(field.value, compatible.value))
+          << kind << ": " << text.utf8() << ": " << Show(field.value) << " vs "
+          << Show(compatible.value);
+      ASSERT_EQ(field.caution, compatible.caution) << kind << ": " << text.utf8();
+    }
+  }
+  EXPECT_GT(accepted, 2000);
+}
+
+TEST(TypedFieldMode, AcceptsOnlyTextsWithADigitAsTheCompatibleModeReadsThem) {
+  ExpectFieldWithinCompatible();
+}
+TEST_F(TypedFieldModeComma, AcceptsOnlyTextsWithADigitAsTheCompatibleModeReadsThem) {
+  ExpectFieldWithinCompatible();
+}
+
+TEST_F(TypedLengthComma, TheCommaIsTheSeparatorAndNeverJoins) {
+  const ValueCase cases[] = {
+      {"1,5 m", 1.5 * kMetre},
+      {"5 ft,6 in", 60.6},
+      {"5 feet and 6 inches", 66},
+      {"5' 6,5\" - 2\"", 64.5},
+      {"1,5 km", 1.5 * kKm},
+  };
+  ExpectValuesInBothModes(LengthIn(), std::begin(cases), std::end(cases));
+  const FailCase failures[] = {
+      {"5 ft, 6 in", 4, 1, "number expected"},
+      {"5 feet, 6 inches", 6, 1, "number expected"},
+  };
+  ExpectFailures(DefaultLength(), std::begin(failures), std::end(failures));
+}
+
+TEST_F(TypedAreaComma, ReadsTheNewUnitsWithTheComma) {
+  const ValueCase cases[] = {{"1,5 ha", 1.5 * (1e10 / 645.16)}, {"2,5 SF", 360}, {"0,5 CY", 23328}};
+  ExpectValues([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter()); },
+               std::begin(cases), std::begin(cases) + 2);
+  ExpectValues([](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
+               std::begin(cases) + 2, std::end(cases));
 }
 
 // ---- Describe --------------------------------------------------------------------------

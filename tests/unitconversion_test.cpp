@@ -1,5 +1,6 @@
 #include "common/units/unitconversion.h"
 
+#include <climits>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -121,5 +122,49 @@ TEST(UnitConversion, ConvertsTheUnitsOfTheSettingsModel) {
   EXPECT_EQ(conv::fromInchesTo(UnitsInfo::kUnitsYards), 0.027777777777777776);
 }
 
+// ---- Conversions over UnitsInfo::Units, as the settings model numbers them ----
+
+TEST(UnitsInfoConversion, FactorsMatchTheirDefinitions) {
+  struct Case {
+    UnitsInfo::Units unit;
+    double inches_per_unit;
+  };
+  const Case cases[] = {
+      {UnitsInfo::kUnitsInches, 1.0},
+      {UnitsInfo::kUnitsFeet, 12.0},
+      {UnitsInfo::kUnitsMillimeters, 1 / 25.4},
+      {UnitsInfo::kUnitsCentimeters, 1 / 2.54},
+      {UnitsInfo::kUnitsMeters, 1 / 0.0254},
+      {UnitsInfo::kUnitsPoints, 1 / 72.0},
+      {UnitsInfo::kUnits6, 1.0},
+      {UnitsInfo::kUnits7, 1.0},
+      {UnitsInfo::kUnitsRadians, 1.0},
+      {UnitsInfo::kUnitsDegrees, 1.0},
+      {UnitsInfo::kUnitsGradians, 1.0},
+      {UnitsInfo::kUnitsYards, 36.0},
+      {UnitsInfo::kUnits12, 1.0},
+  };
+  const double units_per_inch[] = {1.0, 1 / 12.0, 25.4, 2.54, 0.0254,   72.0, 1.0,
+                                   1.0, 1.0,      1.0,  1.0,  1 / 36.0, 1.0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    EXPECT_EQ(conv::toInchesFrom(c.unit), c.inches_per_unit);
+    EXPECT_EQ(conv::fromInchesTo(c.unit), units_per_inch[c.unit]);
+  }
+  // The numbers ELengthUnit shares with UnitsInfo::Units give the same factors.
+  for (int unit = 0; unit <= 4; ++unit) {
+    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(unit)),
+              conv::toInchesFrom(static_cast<ELengthUnit>(unit)));
+  }
+  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsYards), conv::toInchesFrom(kLengthUnitYards));
+}
+
+TEST(UnitsInfoConversion, ValuesOutsideTheThirteenConvertWithFactorOne) {
+  for (int bad : {-1, 13, 100, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(conv::fromInchesTo(static_cast<UnitsInfo::Units>(bad)), 1.0);
+    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(bad)), 1.0);
+  }
+}
 
 }  // namespace

@@ -8,13 +8,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <iomanip>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <numbers>
-#include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -186,6 +182,74 @@ TEST(UnitsInfoBase, CopiesEveryFieldRawAndSilently) {
   EXPECT_TRUE(recorder.Take().empty());
 }
 
+TEST(UnitsInfoPrecision, ClampedPrecisionComesBackWhenTheMaximumRises) {
+  LengthInfo length;
+  length.SetPrecision(3, false);
+  length.SetUnits(UnitsInfo::kUnitsPoints, false);
+  EXPECT_EQ(length.GetPrecision(), 1);
+  length.SetUnits(UnitsInfo::kUnitsMillimeters, false);
+  EXPECT_EQ(length.GetPrecision(), 3);
+
+  LengthInfo high;
+  high.SetPrecision(9, false);
+  EXPECT_EQ(high.GetPrecision(), 6);
+  high.SetUnits(UnitsInfo::kUnitsYards, false);
+  EXPECT_EQ(high.GetPrecision(), 4);
+  high.SetFormat(UnitsInfo::kFormatFeetInches, false);
+  EXPECT_EQ(high.GetPrecision(), 6);
+
+  LengthInfo low;
+  low.SetPrecision(-2, false);
+  EXPECT_EQ(low.GetPrecision(), -2);  // only the maximum caps it
+
+  LengthInfo amount;
+  amount.SetPrecision(0, false);
+  EXPECT_EQ(amount.GetPrecision(0.05), 2);
+  EXPECT_EQ(amount.GetPrecision(0.0), 6);
+}
+
+TEST(UnitsInfoCopy, BaseAssignmentCopiesEveryFieldRawAcrossKinds) {
+  NotificationRecorder recorder;
+  LengthInfo source;
+  source.SetFormat(UnitsInfo::kFormatFeetInches, false);
+  source.SetUnits(UnitsInfo::kUnitsMillimeters, false);
+  source.SetPrecision(9, false);
+  source.SetSuppressDashesDisplay(true);
+  source.SetShowFraction(true);
+
+  LengthInfo target;
+  UnitsInfo& as_base = target;
+  as_base = source;
+  ExpectNone(recorder);
+  EXPECT_EQ(target.GetFormat(), UnitsInfo::kFormatFeetInches);
+  EXPECT_TRUE(target.GetSuppressDashesDisplay());
+  EXPECT_TRUE(target.GetShowFraction());
+  EXPECT_EQ(target.GetPrecision(), 6);
+  target.SetFormat(UnitsInfo::kFormatDecimal, false);
+  EXPECT_EQ(target.GetUnits(), UnitsInfo::kUnitsMillimeters);  // the stored unit came along
+  target.SetUnits(UnitsInfo::kUnits7, false);
+  target.SetFormat(UnitsInfo::kFormatFractional, false);
+  EXPECT_EQ(target.GetPrecision(), 6);
+  target.SetFormat(UnitsInfo::kFormatDecimal, false);
+  target.SetUnits(UnitsInfo::kUnitsMeters, false);
+  target.SetPrecision(target.GetPrecision(), false);
+  EXPECT_EQ(target.GetPrecision(), 6);
+
+  // Raw across kinds as well: an angle takes a length's fields.
+  AngleInfo angle;
+  UnitsInfo& angle_base = angle;
+  angle_base = source;
+  ExpectNone(recorder);
+  EXPECT_EQ(angle.GetUnits(), UnitsInfo::kUnitsMillimeters);
+  EXPECT_TRUE(angle.GetSuppressDashesDisplay());
+  EXPECT_EQ(angle.GetPrecision(), 4);  // 9 stored, maximum 4 for a non-angle unit
+  EXPECT_EQ(angle.GetType(), 1);
+
+  EXPECT_EQ(source.UnitsInfo::Round(5.0), 0.0);
+  EXPECT_EQ(angle.UnitsInfo::Round(-3.0), 0.0);
+}
+
+
 TEST(UnitsInfoHeader, ExamplesHold) {
   LengthInfo points;
   points.SetUnits(UnitsInfo::kUnitsPoints, false);
@@ -332,6 +396,83 @@ TEST(UnitsInfoNotifications, OptionsConstructionCopiesAndClonesSendNothing) {
   EXPECT_TRUE(recorder.Take().empty());  // kOptionsChanged included
 }
 
+TEST(UnitsInfoNotifications, NamesAreSpelledOutAndFractionsAreSupported) {
+  EXPECT_STREQ(UnitsInfo::kFormatChanged, "quorin::units::UnitsInfo::kFormatChanged");
+  EXPECT_STREQ(UnitsInfo::kUnitsChanged, "quorin::units::UnitsInfo::kUnitsChanged");
+  EXPECT_STREQ(UnitsInfo::kPrecisionChanged, "quorin::units::UnitsInfo::kPrecisionChanged");
+  EXPECT_STREQ(UnitsInfo::kOptionsChanged, "quorin::units::UnitsInfo::kOptionsChanged");
+  EXPECT_TRUE(UnitsInfo::SupportsFractionsFormat());
+}
+
+TEST(UnitsInfoNotifications, SettersOfBothKindsNotifyAsAskedAndOptionsNever) {
+  NotificationRecorder recorder;
+  LengthInfo length;
+  AngleInfo angle;
+  ExpectNone(recorder);  // constructing sends nothing
+  for (UnitsInfo* info : {static_cast<UnitsInfo*>(&length), static_cast<UnitsInfo*>(&angle)}) {
+    SCOPED_TRACE(info->GetType());
+    info->SetFormat(info->GetFormat());  // the value already stored
+    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
+    info->SetFormat(UnitsInfo::kFormatFractional, true);
+    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
+    info->SetFormat(UnitsInfo::kFormatDecimal, false);
+    ExpectNone(recorder);
+    EXPECT_EQ(info->GetFormat(), UnitsInfo::kFormatDecimal);
+
+    info->SetUnits(UnitsInfo::kUnitsDegrees);
+    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
+    info->SetUnits(UnitsInfo::kUnitsDegrees, true);
+    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
+    info->SetUnits(UnitsInfo::kUnitsMillimeters, false);
+    ExpectNone(recorder);
+
+    info->SetPrecision(info->GetPrecision());
+    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
+    info->SetPrecision(1, true);
+    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
+    info->SetPrecision(3, false);
+    ExpectNone(recorder);
+
+    for (int k = 0; k < 5; ++k) {
+      SetOption(*info, k, true);
+      EXPECT_TRUE(Option(*info, k));
+      SetOption(*info, k, false);
+      EXPECT_FALSE(Option(*info, k));
+    }
+    ExpectNone(recorder);  // options send nothing, kOptionsChanged included
+  }
+  // Through the concrete types too.
+  length.SetUnits(UnitsInfo::kUnitsFeet);
+  ExpectOne(recorder, UnitsInfo::kUnitsChanged, length);
+  angle.SetFormat(UnitsInfo::kFormatFeetInches);
+  ExpectOne(recorder, UnitsInfo::kFormatChanged, angle);
+}
+
+TEST(UnitsInfoNotifications, ObserversOfALengthSeeTheNewValues) {
+  struct Seen {
+    int format;
+    int units;
+    int precision;
+  };
+  std::vector<Seen> seen;
+  NotificationRecorder recorder([&seen](char const*, void* sender) {
+    auto const* info = static_cast<UnitsInfo const*>(sender);
+    seen.push_back({static_cast<int>(info->GetFormat()), static_cast<int>(info->GetUnits()),
+                    info->GetPrecision()});
+  });
+  LengthInfo length;
+  length.SetUnits(UnitsInfo::kUnitsMeters);
+  length.SetPrecision(5);
+  length.SetFormat(UnitsInfo::kFormatDecimalFeet);
+  ASSERT_EQ(recorder.Take().size(), 3u);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].units, UnitsInfo::kUnitsMeters);
+  EXPECT_EQ(seen[1].precision, 5);
+  EXPECT_EQ(seen[2].format, UnitsInfo::kFormatDecimalFeet);
+  EXPECT_EQ(seen[2].units, UnitsInfo::kUnitsFeet);
+}
+
+
 // ---- Shape ------------------------------------------------------------------
 
 // The Itanium C++ ABI of x86 spells a pointer to a virtual member function as
@@ -434,483 +575,6 @@ TEST(UnitsInfoShape, ConcreteKindsOverrideWhatTheirTableSays) {
   EXPECT_NE(dynamic_cast<AngleInfo*>(angle.get()), nullptr);
   EXPECT_EQ(length->GetType(), 0);
   EXPECT_EQ(angle->GetType(), 1);
-}
-
-// ---- Conversions over UnitsInfo::Units --------------------------------------
-
-TEST(UnitsInfoConversion, FactorsMatchTheirDefinitions) {
-  struct Case {
-    UnitsInfo::Units unit;
-    double inches_per_unit;
-  };
-  const Case cases[] = {
-      {UnitsInfo::kUnitsInches, 1.0},
-      {UnitsInfo::kUnitsFeet, 12.0},
-      {UnitsInfo::kUnitsMillimeters, 1 / 25.4},
-      {UnitsInfo::kUnitsCentimeters, 1 / 2.54},
-      {UnitsInfo::kUnitsMeters, 1 / 0.0254},
-      {UnitsInfo::kUnitsPoints, 1 / 72.0},
-      {UnitsInfo::kUnits6, 1.0},
-      {UnitsInfo::kUnits7, 1.0},
-      {UnitsInfo::kUnitsRadians, 1.0},
-      {UnitsInfo::kUnitsDegrees, 1.0},
-      {UnitsInfo::kUnitsGradians, 1.0},
-      {UnitsInfo::kUnitsYards, 36.0},
-      {UnitsInfo::kUnits12, 1.0},
-  };
-  const double units_per_inch[] = {1.0, 1 / 12.0, 25.4, 2.54, 0.0254,   72.0, 1.0,
-                                   1.0, 1.0,      1.0,  1.0,  1 / 36.0, 1.0};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.unit);
-    EXPECT_EQ(conv::toInchesFrom(c.unit), c.inches_per_unit);
-    EXPECT_EQ(conv::fromInchesTo(c.unit), units_per_inch[c.unit]);
-  }
-  // The numbers ELengthUnit shares with UnitsInfo::Units give the same factors.
-  for (int unit = 0; unit <= 4; ++unit) {
-    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(unit)),
-              conv::toInchesFrom(static_cast<ELengthUnit>(unit)));
-  }
-  EXPECT_EQ(conv::toInchesFrom(UnitsInfo::kUnitsYards), conv::toInchesFrom(kLengthUnitYards));
-}
-
-TEST(UnitsInfoConversion, ValuesOutsideTheThirteenConvertWithFactorOne) {
-  for (int bad : {-1, 13, 100, INT_MAX, INT_MIN}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(conv::fromInchesTo(static_cast<UnitsInfo::Units>(bad)), 1.0);
-    EXPECT_EQ(conv::toInchesFrom(static_cast<UnitsInfo::Units>(bad)), 1.0);
-  }
-}
-
-// ---- Scripted sequences against a model ---------------------------------------
-
-// The settings model read afresh from its description: plain fields, tables
-// as literals, and the nearest precision as an arg-min over literal steps
-// (the library walks the steps and stops). No code of the library is used.
-struct Model {
-  bool angle = false;
-  int format = 0;  // the base constructor's starting values
-  int units = 6;
-  int precision = -1;
-  bool options[5] = {};  // suppress units, suppress dashes, force units, show fraction,
-                         // suppress approximate
-
-  static Model NewLength() {
-    Model m;
-    m.units = 0;
-    m.precision = 2;
-    return m;
-  }
-  static Model NewAngle() {
-    Model m;
-    m.angle = true;
-    m.units = 8;
-    m.precision = 4;
-    return m;
-  }
-  // The copy constructors start from the base values, then copy.
-  static Model CopyOf(Model const& from) {
-    Model m;
-    m.angle = from.angle;
-    m.Assign(from);
-    return m;
-  }
-
-  // Through the getters of `from` and the setters of this one, in order, so
-  // a self-assignment reads what it has just written.
-  void Assign(Model const& from) {
-    format = from.format;
-    units = from.EffectiveUnits();
-    precision = from.Precision();
-    for (int k = 0; k < 5; ++k) {
-      if (!(angle && k == 1)) options[k] = from.options[k];  // angles keep their own dashes flag
-    }
-  }
-  void AssignRaw(Model const& from) {
-    const bool kind = angle;
-    *this = from;
-    angle = kind;
-  }
-
-  bool Fraction() const { return !angle && (format == 1 || format == 3); }
-  int EffectiveUnits() const {
-    if (angle) return units;
-    if (format == 1 || format == 3) return 0;
-    return format == 2 ? 1 : units;
-  }
-  double Scale(int unit) const {
-    if (angle) {
-      return unit == 8    ? 1.0
-             : unit == 9  ? std::numbers::pi / 180
-             : unit == 10 ? std::numbers::pi / 200
-                          : 0.0;
-    }
-    switch (unit) {
-      case 1:
-        return 12.0;
-      case 2:
-        return 1 / 25.4;
-      case 3:
-        return 1 / 2.54;
-      case 4:
-        return 1 / 0.0254;
-      case 5:
-        return 1 / 72.0;
-      case 11:
-        return 36.0;
-      default:
-        return 1.0;
-    }
-  }
-  int MaxPrecision() const {
-    const int u = EffectiveUnits();
-    if (angle) return u == 9 || u == 10 ? 2 : 4;
-    if (Fraction() || (u >= 0 && u <= 4)) return 6;
-    return u == 5 ? 1 : 4;
-  }
-  int Precision() const { return std::min(precision, MaxPrecision()); }
-  // For precisions from -30 to 40.
-  double Step(int f, int p, int unit) const {
-    if (!angle && (f == 1 || f == 3))
-      return p >= 0 ? 1.0 / static_cast<double>(1LL << p) : std::pow(2.0, -p);
-    return (p == 0 ? 1.0 : 1.0 / std::pow(10.0, p)) * Scale(unit);
-  }
-  double CurrentStep() const { return Step(format, Precision(), EffectiveUnits()); }
-  int Closest(double amount) const {
-    static constexpr double kTenths[8] = {
-        1, 0.1, 0.01, 0.001, 0.0001, 1e-05, 1.0000000000000002e-06, 1.0000000000000002e-07};
-    static constexpr double kHalves[8] = {1,      0.5,     0.25,     0.125,
-                                          0.0625, 0.03125, 0.015625, 0.0078125};
-    const double scale = Scale(EffectiveUnits());
-    if (scale == 0.0) return 7;
-    const double v = amount / scale;
-    if (std::isnan(v)) return 7;
-    const double* steps = Fraction() ? kHalves : kTenths;
-    int best = 0;
-    for (int p = 1; p < 8; ++p) {
-      if (std::fabs(v - steps[p]) <= std::fabs(v - steps[best])) best = p;  // ties: the finer
-    }
-    return best;
-  }
-  double Rounded(double amount) const {
-    const double step = CurrentStep();
-    return step == 0.0 ? kNaN : step * std::floor(amount / step + 0.5);
-  }
-};
-
-class Script {
- public:
-  explicit Script(unsigned seed) : rng_(seed) {}
-
-  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  double Amount() {
-    constexpr double kAmounts[] = {0.0,  -0.0,  0.05,    0.3,      0.5,  0.75, 1.0,  12.0,
-                                   1.04, -1.04, 0.03125, -0.03125, kNaN, kInf, -kInf};
-    switch (Pick(0, 2)) {
-      case 0:
-        return kAmounts[Pick(0, std::size(kAmounts) - 1)];
-      case 1:
-        return std::uniform_real_distribution<double>(-50.0, 50.0)(rng_);
-      default:
-        return std::pow(10.0, std::uniform_real_distribution<double>(-8.0, 3.0)(rng_));
-    }
-  }
-
-  // The first difference between the object and its model, or "".
-  std::string Compare(UnitsInfo const& info, Model const& m) {
-    std::ostringstream out;
-    out << std::setprecision(17);
-    auto check = [&](bool same, char const* what, auto got, auto want) {
-      if (!same && out.tellp() == 0) out << what << ": got " << got << ", want " << want;
-    };
-    check(info.GetType() == (m.angle ? 1 : 0), "GetType", info.GetType(), m.angle);
-    check(info.GetFormat() == m.format, "GetFormat", info.GetFormat(), m.format);
-    check(info.UnitsInfo::GetUnits() == m.units, "stored units", info.UnitsInfo::GetUnits(),
-          m.units);
-    check(info.GetUnits() == m.EffectiveUnits(), "GetUnits", info.GetUnits(), m.EffectiveUnits());
-    check(info.GetPrecision() == m.Precision(), "GetPrecision", info.GetPrecision(), m.Precision());
-    check(info.GetMaxPrecision() == m.MaxPrecision(), "GetMaxPrecision", info.GetMaxPrecision(),
-          m.MaxPrecision());
-    check(SameValue(info.GetUnitsScale(), m.Scale(m.EffectiveUnits())), "GetUnitsScale()",
-          info.GetUnitsScale(), m.Scale(m.EffectiveUnits()));
-    check(SameValue(info.PrecisionAsUnit(), m.CurrentStep()), "PrecisionAsUnit()",
-          info.PrecisionAsUnit(), m.CurrentStep());
-    const bool got_options[5] = {info.GetSuppressUnitsDisplay(), info.GetSuppressDashesDisplay(),
-                                 info.GetForceUnitsDisplay(), info.GetShowFraction(),
-                                 info.GetSuppressApproximateDisplay()};
-    for (int k = 0; k < 5; ++k) check(got_options[k] == m.options[k], "option", k, m.options[k]);
-
-    const auto unit = static_cast<UnitsInfo::Units>(Pick(-1, 13));
-    const auto format = static_cast<UnitsInfo::Format>(Pick(-1, 4));
-    const int precision = Pick(-30, 40);
-    check(SameValue(info.GetUnitsScale(unit), m.Scale(unit)), "GetUnitsScale(unit)",
-          info.GetUnitsScale(unit), m.Scale(unit));
-    check(SameValue(info.PrecisionAsUnit(format, precision, unit), m.Step(format, precision, unit)),
-          "PrecisionAsUnit(format, precision, unit)", info.PrecisionAsUnit(format, precision, unit),
-          m.Step(format, precision, unit));
-    for (int n = 0; n < 3; ++n) {
-      const double amount = Amount();
-      const int closest = m.Closest(amount);
-      check(info.ClosestPrecision(amount) == closest, "ClosestPrecision", amount, closest);
-      check(info.GetPrecision(amount) == std::min(closest, m.MaxPrecision()),
-            "GetPrecision(amount)", amount, std::min(closest, m.MaxPrecision()));
-      check(SameValue(info.Round(amount), m.Rounded(amount)), "Round", amount, m.Rounded(amount));
-    }
-    return out.str();
-  }
-
- private:
-  std::mt19937 rng_;
-};
-
-TEST(UnitsInfoDifferential, ScriptedSettersAndCopiesMatchAnIndependentModel) {
-  Script script(0x5eed);  // fixed, so a failure reproduces
-  for (int run = 0; run < 300 * kSweepScale; ++run) {
-    std::vector<std::unique_ptr<UnitsInfo>> objects;
-    std::vector<Model> models;
-    for (int k = 0; k < 2; ++k) {
-      objects.push_back(std::make_unique<LengthInfo>());
-      models.push_back(Model::NewLength());
-      objects.push_back(std::make_unique<AngleInfo>());
-      models.push_back(Model::NewAngle());
-    }
-    NotificationRecorder recorder;
-    std::ostringstream history;
-    for (int step = 0; step < 40; ++step) {
-      const int i = script.Pick(0, 3);
-      const int j = script.Pick(0, 3);
-      UnitsInfo& target = *objects[i];
-      Model& m = models[i];
-      std::vector<Notification> expected;
-      auto sent_if = [&](bool notify, char const* name) {
-        if (notify) expected.push_back(Sent(name, target));
-      };
-      const auto format = static_cast<UnitsInfo::Format>(script.Pick(-1, 4));
-      const auto unit = static_cast<UnitsInfo::Units>(script.Pick(-1, 13));
-      const int precision = script.Pick(-30, 10);
-      const bool notify = script.Pick(0, 1) == 1;
-      const int op = script.Pick(0, 10);
-      history << "\n#" << i << " op " << op << " from #" << j << " f" << format << " u" << unit
-              << " p" << precision << " n" << notify;
-      switch (op) {
-        case 0:
-          target.SetFormat(format);
-          m.format = format;
-          sent_if(true, UnitsInfo::kFormatChanged);
-          break;
-        case 1:
-          target.SetFormat(format, notify);
-          m.format = format;
-          sent_if(notify, UnitsInfo::kFormatChanged);
-          break;
-        case 2:
-          target.SetUnits(unit);
-          m.units = unit;
-          sent_if(true, UnitsInfo::kUnitsChanged);
-          break;
-        case 3:
-          target.SetUnits(unit, notify);
-          m.units = unit;
-          sent_if(notify, UnitsInfo::kUnitsChanged);
-          break;
-        case 4:
-          target.SetPrecision(precision);
-          m.precision = precision;
-          sent_if(true, UnitsInfo::kPrecisionChanged);
-          break;
-        case 5:
-          target.SetPrecision(precision, notify);
-          m.precision = precision;
-          sent_if(notify, UnitsInfo::kPrecisionChanged);
-          break;
-        case 6: {
-          const int k = script.Pick(0, 4);
-          void (UnitsInfo::*setters[5])(bool) noexcept = {
-              &UnitsInfo::SetSuppressUnitsDisplay, &UnitsInfo::SetSuppressDashesDisplay,
-              &UnitsInfo::SetForceUnitsDisplay, &UnitsInfo::SetShowFraction,
-              &UnitsInfo::SetSuppressApproximateDisplay};
-          (target.*setters[k])(notify);
-          m.options[k] = notify;
-          break;
-        }
-        case 7:  // copy-construct from #j, which may be #i itself
-          if (models[j].angle) {
-            objects[i] = std::make_unique<AngleInfo>(static_cast<AngleInfo&>(*objects[j]));
-          } else {
-            objects[i] = std::make_unique<LengthInfo>(static_cast<LengthInfo&>(*objects[j]));
-          }
-          models[i] = Model::CopyOf(models[j]);
-          break;
-        case 8: {  // assign from an object of the same kind, or from itself
-          const int from = models[j].angle == m.angle ? j : i;
-          if (m.angle) {
-            static_cast<AngleInfo&>(target) = static_cast<AngleInfo&>(*objects[from]);
-          } else {
-            static_cast<LengthInfo&>(target) = static_cast<LengthInfo&>(*objects[from]);
-          }
-          m.Assign(models[from]);
-          break;
-        }
-        case 9:  // the raw base assignment, across kinds too
-          target = *objects[j];
-          m.AssignRaw(models[j]);
-          break;
-        default: {
-          std::unique_ptr<UnitsInfo> clone(objects[j]->Clone());
-          objects[i] = std::move(clone);
-          models[i] = Model::CopyOf(models[j]);
-          break;
-        }
-      }
-      ASSERT_EQ(recorder.Take(), expected) << "run " << run << history.str();
-      for (int k = 0; k < 4; ++k) {
-        ASSERT_EQ(script.Compare(*objects[k], models[k]), "")
-            << "object #" << k << ", run " << run << history.str();
-      }
-    }
-  }
-}
-
-TEST(UnitsInfoNotifications, NamesAreSpelledOutAndFractionsAreSupported) {
-  EXPECT_STREQ(UnitsInfo::kFormatChanged, "quorin::units::UnitsInfo::kFormatChanged");
-  EXPECT_STREQ(UnitsInfo::kUnitsChanged, "quorin::units::UnitsInfo::kUnitsChanged");
-  EXPECT_STREQ(UnitsInfo::kPrecisionChanged, "quorin::units::UnitsInfo::kPrecisionChanged");
-  EXPECT_STREQ(UnitsInfo::kOptionsChanged, "quorin::units::UnitsInfo::kOptionsChanged");
-  EXPECT_TRUE(UnitsInfo::SupportsFractionsFormat());
-}
-
-TEST(UnitsInfoNotifications, SettersOfBothKindsNotifyAsAskedAndOptionsNever) {
-  NotificationRecorder recorder;
-  LengthInfo length;
-  AngleInfo angle;
-  ExpectNone(recorder);  // constructing sends nothing
-  for (UnitsInfo* info : {static_cast<UnitsInfo*>(&length), static_cast<UnitsInfo*>(&angle)}) {
-    SCOPED_TRACE(info->GetType());
-    info->SetFormat(info->GetFormat());  // the value already stored
-    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
-    info->SetFormat(UnitsInfo::kFormatFractional, true);
-    ExpectOne(recorder, UnitsInfo::kFormatChanged, *info);
-    info->SetFormat(UnitsInfo::kFormatDecimal, false);
-    ExpectNone(recorder);
-    EXPECT_EQ(info->GetFormat(), UnitsInfo::kFormatDecimal);
-
-    info->SetUnits(UnitsInfo::kUnitsDegrees);
-    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
-    info->SetUnits(UnitsInfo::kUnitsDegrees, true);
-    ExpectOne(recorder, UnitsInfo::kUnitsChanged, *info);
-    info->SetUnits(UnitsInfo::kUnitsMillimeters, false);
-    ExpectNone(recorder);
-
-    info->SetPrecision(info->GetPrecision());
-    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
-    info->SetPrecision(1, true);
-    ExpectOne(recorder, UnitsInfo::kPrecisionChanged, *info);
-    info->SetPrecision(3, false);
-    ExpectNone(recorder);
-
-    for (int k = 0; k < 5; ++k) {
-      SetOption(*info, k, true);
-      EXPECT_TRUE(Option(*info, k));
-      SetOption(*info, k, false);
-      EXPECT_FALSE(Option(*info, k));
-    }
-    ExpectNone(recorder);  // options send nothing, kOptionsChanged included
-  }
-  // Through the concrete types too.
-  length.SetUnits(UnitsInfo::kUnitsFeet);
-  ExpectOne(recorder, UnitsInfo::kUnitsChanged, length);
-  angle.SetFormat(UnitsInfo::kFormatFeetInches);
-  ExpectOne(recorder, UnitsInfo::kFormatChanged, angle);
-}
-
-TEST(UnitsInfoNotifications, ObserversOfALengthSeeTheNewValues) {
-  struct Seen {
-    int format;
-    int units;
-    int precision;
-  };
-  std::vector<Seen> seen;
-  NotificationRecorder recorder([&seen](char const*, void* sender) {
-    auto const* info = static_cast<UnitsInfo const*>(sender);
-    seen.push_back({static_cast<int>(info->GetFormat()), static_cast<int>(info->GetUnits()),
-                    info->GetPrecision()});
-  });
-  LengthInfo length;
-  length.SetUnits(UnitsInfo::kUnitsMeters);
-  length.SetPrecision(5);
-  length.SetFormat(UnitsInfo::kFormatDecimalFeet);
-  ASSERT_EQ(recorder.Take().size(), 3u);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0].units, UnitsInfo::kUnitsMeters);
-  EXPECT_EQ(seen[1].precision, 5);
-  EXPECT_EQ(seen[2].format, UnitsInfo::kFormatDecimalFeet);
-  EXPECT_EQ(seen[2].units, UnitsInfo::kUnitsFeet);
-}
-
-TEST(UnitsInfoPrecision, ClampedPrecisionComesBackWhenTheMaximumRises) {
-  LengthInfo length;
-  length.SetPrecision(3, false);
-  length.SetUnits(UnitsInfo::kUnitsPoints, false);
-  EXPECT_EQ(length.GetPrecision(), 1);
-  length.SetUnits(UnitsInfo::kUnitsMillimeters, false);
-  EXPECT_EQ(length.GetPrecision(), 3);
-
-  LengthInfo high;
-  high.SetPrecision(9, false);
-  EXPECT_EQ(high.GetPrecision(), 6);
-  high.SetUnits(UnitsInfo::kUnitsYards, false);
-  EXPECT_EQ(high.GetPrecision(), 4);
-  high.SetFormat(UnitsInfo::kFormatFeetInches, false);
-  EXPECT_EQ(high.GetPrecision(), 6);
-
-  LengthInfo low;
-  low.SetPrecision(-2, false);
-  EXPECT_EQ(low.GetPrecision(), -2);  // only the maximum caps it
-
-  LengthInfo amount;
-  amount.SetPrecision(0, false);
-  EXPECT_EQ(amount.GetPrecision(0.05), 2);
-  EXPECT_EQ(amount.GetPrecision(0.0), 6);
-}
-
-TEST(UnitsInfoCopy, BaseAssignmentCopiesEveryFieldRawAcrossKinds) {
-  NotificationRecorder recorder;
-  LengthInfo source;
-  source.SetFormat(UnitsInfo::kFormatFeetInches, false);
-  source.SetUnits(UnitsInfo::kUnitsMillimeters, false);
-  source.SetPrecision(9, false);
-  source.SetSuppressDashesDisplay(true);
-  source.SetShowFraction(true);
-
-  LengthInfo target;
-  UnitsInfo& as_base = target;
-  as_base = source;
-  ExpectNone(recorder);
-  EXPECT_EQ(target.GetFormat(), UnitsInfo::kFormatFeetInches);
-  EXPECT_TRUE(target.GetSuppressDashesDisplay());
-  EXPECT_TRUE(target.GetShowFraction());
-  EXPECT_EQ(target.GetPrecision(), 6);
-  target.SetFormat(UnitsInfo::kFormatDecimal, false);
-  EXPECT_EQ(target.GetUnits(), UnitsInfo::kUnitsMillimeters);  // the stored unit came along
-  target.SetUnits(UnitsInfo::kUnits7, false);
-  target.SetFormat(UnitsInfo::kFormatFractional, false);
-  EXPECT_EQ(target.GetPrecision(), 6);
-  target.SetFormat(UnitsInfo::kFormatDecimal, false);
-  target.SetUnits(UnitsInfo::kUnitsMeters, false);
-  target.SetPrecision(target.GetPrecision(), false);
-  EXPECT_EQ(target.GetPrecision(), 6);
-
-  // Raw across kinds as well: an angle takes a length's fields.
-  AngleInfo angle;
-  UnitsInfo& angle_base = angle;
-  angle_base = source;
-  ExpectNone(recorder);
-  EXPECT_EQ(angle.GetUnits(), UnitsInfo::kUnitsMillimeters);
-  EXPECT_TRUE(angle.GetSuppressDashesDisplay());
-  EXPECT_EQ(angle.GetPrecision(), 4);  // 9 stored, maximum 4 for a non-angle unit
-  EXPECT_EQ(angle.GetType(), 1);
-
-  EXPECT_EQ(source.UnitsInfo::Round(5.0), 0.0);
-  EXPECT_EQ(angle.UnitsInfo::Round(-3.0), 0.0);
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-// Deliberately this 15-digit value and not the double nearest pi/180
-// (0.017453292519943295): "90" reads as 1.570796326794897.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
+using riravudezaz::text::kRadiansPerDegree;
 
 }  // namespace
 
@@ -26,7 +24,7 @@ quorin_ustring CAngleFormatter::FormatDegrees(double degrees) const {
 }
 
 bool CAngleFormatter::Parse(quorin_ustring const& text, double& radians) const {
-  const int skip = riravu::text::MarkerWidth(text);
+  const int skip = riravudezaz::text::MarkerWidth(text);
   // A colon makes a slope unless it is the first character after the marker.
   if (text.Find(':') > skip) {
     quorin_ustring slope = text.Mid(skip);

@@ -13,8 +13,8 @@
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
-using riravu::text::TextWriter;
-using riravu::text::Units;
+using riravudezaz::text::TextWriter;
+using riravudezaz::text::Units;
 
 namespace {
 
@@ -45,8 +45,8 @@ constexpr AreaVolumeKind kVolumeKind = {
       return quorin::units::conversion::toCubicInchesFrom(static_cast<EVolumeUnit>(unit));
     }};
 
-static_assert(kAreaKind.label_count <= std::ssize(riravu::text::kUnitLabels) &&
-              kVolumeKind.label_count <= std::ssize(riravu::text::kUnitLabels));
+static_assert(kAreaKind.label_count <= std::ssize(riravudezaz::text::kUnitLabels) &&
+              kVolumeKind.label_count <= std::ssize(riravudezaz::text::kUnitLabels));
 
 // kind.factor(unit), without the call for the inch and the foot.
 double FactorOf(AreaVolumeKind const& kind, int unit) {
@@ -74,7 +74,7 @@ int AreaVolumeDisplayUnit(AreaVolumeKind const& kind, ELengthFormat format, int 
 // Label and exponent; a unit outside the enumeration has an empty label.
 void PutUnits(TextWriter& out, AreaVolumeKind const& kind, int unit) {
   const bool labelled = unit >= 0 && unit < kind.label_count;
-  if (labelled) out.Put(riravu::text::LookUpLabel(unit));
+  if (labelled) out.Put(riravudezaz::text::LookUpLabel(unit));
   if (!(labelled && unit >= kind.first_plain_unit)) out.Put(kind.superscript);
 }
 
@@ -91,9 +91,9 @@ quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
 // stays small.
 [[gnu::noinline]] void PutFixedWithoutZeros(TextWriter& out, double value, int precision,
                                             unsigned short point) {
-  char number[riravu::text::kFixedChars];
-  char const* const number_end = riravu::text::WriteFixed(number, value, precision);
-  const std::size_t shown = riravu::text::LengthWithoutFractionZeros(
+  char number[riravudezaz::text::kFixedChars];
+  char const* const number_end = riravudezaz::text::WriteFixed(number, value, precision);
+  const std::size_t shown = riravudezaz::text::LengthWithoutFractionZeros(
       std::span<const char>(number, number_end), '.');
   out.PutNumber(number, number + shown, point);
 }
@@ -107,7 +107,7 @@ quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format
   quorin_ustring text;
   TextWriter out(text);
   std::uint64_t steps = 0;
-  if (riravu::text::FixedSteps(shown, precision, steps)) {
+  if (riravudezaz::text::FixedSteps(shown, precision, steps)) {
     // The text of `steps` ends in as many zeros as the count does, up to the
     // decimals: dropping them from the text ("2.50" -> "2.5", "2.00" -> "2",
     // a bare point with them) is dividing the count by ten once per zero.
@@ -142,8 +142,8 @@ quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision, AreaVo
 // The first unit whose label equals `typed` ignoring ASCII case, or -1.
 int LabelMatch(AreaVolumeKind const& kind, Units typed) {
   for (int unit = 0; unit < kind.label_count; ++unit) {
-    const quorin_ustring label = riravu::text::LookUpLabel(unit);
-    if (riravu::text::EqualsNoCase(typed, riravu::text::UnitsOf(label))) return unit;
+    const quorin_ustring label = riravudezaz::text::LookUpLabel(unit);
+    if (riravudezaz::text::EqualsNoCase(typed, riravudezaz::text::UnitsOf(label))) return unit;
   }
   return kAreaVolumeNoUnit;
 }
@@ -151,14 +151,15 @@ int LabelMatch(AreaVolumeKind const& kind, Units typed) {
 bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chosen,
                      quorin_ustring const& text, double& value) {
   value = 0.0;
-  const Units units = riravu::text::UnitsOf(text);
+  const Units units = riravudezaz::text::UnitsOf(text);
   const int length = text.length();
   // The written exponent always goes; it is never a blank, so the last blank
   // is the same with or without it.
   const int end = length > 0 && text[length - 1] == kind.superscript ? length - 1 : length;
   const int blank = text.ReverseFind(' ');
-  // Without a label the number is read in the unit a zero is shown in.
-  int unit = AreaVolumeDisplayUnit(kind, format, chosen, 0.0);
+  // Without a label the number is read in the unit the length readers give
+  // a bare number.
+  int unit = riravudezaz::text::ImpliedUnit(format, chosen);
   if (blank >= 0) {
     // The label runs from after the blank for `count` units.
     const auto label = [&](int count) {
@@ -174,7 +175,7 @@ bool AreaVolumeParse(AreaVolumeKind const& kind, ELengthFormat format, int chose
     if (unit < 0) return false;
   }
   double read = 0.0;
-  if (!riravu::text::ReadNumber(units, 0, blank >= 0 ? blank : end, read)) return false;
+  if (!riravudezaz::text::ReadNumber(units, 0, blank >= 0 ? blank : end, read)) return false;
   value = read * FactorOf(kind, unit);
   return true;
 }

@@ -17,9 +17,9 @@ using quorin::geometry::EqualTol;
 using quorin::units::conversion::fromInchesTo;
 using quorin::units::conversion::toInchesFrom;
 using quorin::utils::quorin_ustring;
-using riravu::text::TextWriter;
-using riravu::text::Units;
-using riravu::text::UnitsOf;
+using riravudezaz::text::TextWriter;
+using riravudezaz::text::Units;
+using riravudezaz::text::UnitsOf;
 
 namespace {
 
@@ -63,7 +63,7 @@ static_assert(std::size(kFractionSteps) == kMaxFractionPrecision + 1);
 constexpr std::array<double, kMaxDecimalPrecision + 1> DecimalSteps(double unit) {
   std::array<double, kMaxDecimalPrecision + 1> steps{};
   for (int p = 0; p <= kMaxDecimalPrecision; ++p) {
-    steps[static_cast<std::size_t>(p)] = unit / riravu::text::PowerOfTen(p);
+    steps[static_cast<std::size_t>(p)] = unit / riravudezaz::text::PowerOfTen(p);
   }
   return steps;
 }
@@ -133,7 +133,7 @@ int SkipDigits(Units text, int i) noexcept {
 // TTOF of the units [begin, end).
 double NumberOf(Units text, int begin, int end) noexcept {
   double value = 0.0;
-  (void)riravu::text::ReadNumber(text, begin, end, value);
+  (void)riravudezaz::text::ReadNumber(text, begin, end, value);
   return value;
 }
 
@@ -141,7 +141,7 @@ double NumberOf(Units text, int begin, int end) noexcept {
 bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
   if (text.size() != ascii.size()) return false;
   for (std::size_t i = 0; i < ascii.size(); ++i) {
-    if (riravu::text::FoldAscii(text[i]) != static_cast<unsigned char>(ascii[i])) return false;
+    if (riravudezaz::text::FoldAscii(text[i]) != static_cast<unsigned char>(ascii[i])) return false;
   }
   return true;
 }
@@ -152,20 +152,13 @@ bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
   while (position < length && (isudigit(text[position]) || IsBlank(text[position]))) ++position;
   if (position == length) return true;
   const Units rest = text.subspan(static_cast<std::size_t>(position));
-  for (const riravu::text::TypedUnitText& candidate : riravu::text::kTypedUnitTexts) {
+  for (const riravudezaz::text::TypedUnitText& candidate : riravudezaz::text::kTypedUnitTexts) {
     if (EqualsNoCase(rest, candidate.text)) {
       unit = candidate.unit;
       return true;
     }
   }
   return false;
-}
-
-// The unit of a typed number without a unit text.
-ELengthUnit ImpliedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
-  if (format == kLengthFormatDecimal) return unit;
-  if (format == kLengthFormatDecimalFeet) return kLengthUnitFeet;
-  return kLengthUnitInches;
 }
 
 // A run of ASCII digits from `begin`: where it ends, and its TTOF, read on
@@ -199,7 +192,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
   value = whole.end == i ? 0.0 : negative ? -whole.value : whole.value;
   i = whole.end;
 
-  ELengthUnit found = ImpliedUnit(format, unit);
+  auto found = static_cast<ELengthUnit>(riravudezaz::text::ImpliedUnit(format, unit));
   if (i < length) {
     const unsigned short c = text[i];
     int j = i;
@@ -240,7 +233,7 @@ bool ReadInches(Units text, double& value, ELengthFormat format, ELengthUnit uni
 // the first foot mark, then the inches.
 bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit unit) {
   value = 0.0;
-  Units s = riravu::text::WithoutMarker(text);
+  Units s = riravudezaz::text::WithoutMarker(text);
 
   const int sign_at = SkipBlanks(s, 0);
   const bool negative = sign_at < static_cast<int>(s.size()) && s[sign_at] == '-';
@@ -249,7 +242,7 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   double feet = 0.0;
   const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
   if (mark != s.end() && mark != s.begin()) {
-    if (!riravu::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
+    if (!riravudezaz::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
     s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
     // "5'-6\"": a dash right after the mark joins feet and inches.
     const int dash = SkipBlanks(s, 0);
@@ -266,12 +259,6 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   const double length = feet * 12.0 + inches;
   value = negative ? -length : length;
   return ok;
-}
-
-// The unit the settings hand to the parser: the display unit in the decimal
-// format, inches in every other.
-ELengthUnit TypedUnit(ELengthFormat format, ELengthUnit unit) noexcept {
-  return format == kLengthFormatDecimal ? unit : kLengthUnitInches;
 }
 
 }  // namespace
@@ -315,28 +302,28 @@ quorin_ustring CLengthFormatter::GetUnitsString(ELengthUnit unit) {
 
 // The labels are numbered as EVolumeUnit numbers their units.
 quorin_ustring CLengthFormatter::GetInchesString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicInches);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicInches);
 }
 quorin_ustring CLengthFormatter::GetFeetString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicFeet);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicFeet);
 }
 quorin_ustring CLengthFormatter::GetMillimetersString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicMillimeters);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicMillimeters);
 }
 quorin_ustring CLengthFormatter::GetCentimetersString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicCentimeters);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicCentimeters);
 }
 quorin_ustring CLengthFormatter::GetMetersString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicMeters);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicMeters);
 }
 quorin_ustring CLengthFormatter::GetYardsString() {
-  return riravu::text::LookUpLabel(kVolumeUnitCubicYards);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitCubicYards);
 }
 quorin_ustring CLengthFormatter::GetLitersString() {
-  return riravu::text::LookUpLabel(kVolumeUnitLiters);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitLiters);
 }
 quorin_ustring CLengthFormatter::GetGallonsString() {
-  return riravu::text::LookUpLabel(kVolumeUnitGallons);
+  return riravudezaz::text::LookUpLabel(kVolumeUnitGallons);
 }
 
 // ---- Length text --------------------------------------------------------------
@@ -453,7 +440,7 @@ void WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format,
     inch_steps = count - feet * steps_per_foot;
     const bool some_inches = static_cast<double>(inch_steps) * step >= EqualTol;
     if (feet != 0) {
-      out = riravu::text::WriteWhole(out, feet);
+      out = riravudezaz::text::WriteWhole(out, feet);
       *out++ = '\'';
       if (some_inches) {
         *out++ = ' ';
@@ -474,7 +461,7 @@ void WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format,
   const double remainder = static_cast<double>(fraction) * step;
   if (remainder - step > -EqualTol || (feet_inches && show_fraction)) {
     if (whole > 0) {
-      out = riravu::text::WriteWhole(out, whole);
+      out = riravudezaz::text::WriteWhole(out, whole);
       *out++ = ' ';
     }
     unsigned numerator = 0;
@@ -484,11 +471,11 @@ void WriteCountedLength(TextWriter& writer, double inches, ELengthFormat format,
       numerator = fraction >> common;
       denominator = 1u << (p - static_cast<std::size_t>(common));
     }
-    out = riravu::text::WriteWhole(out, numerator);
+    out = riravudezaz::text::WriteWhole(out, numerator);
     *out++ = '/';
-    out = riravu::text::WriteWhole(out, denominator);
+    out = riravudezaz::text::WriteWhole(out, denominator);
   } else {
-    out = riravu::text::WriteWhole(out, whole);
+    out = riravudezaz::text::WriteWhole(out, whole);
   }
   if (feet_inches || !suppress_units_display) *out++ = '"';
   writer.Wrote(out);
@@ -567,7 +554,7 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
                                                 ELengthUnit unit, bool keep_units) const {
   const quorin_ustring s = Format(inches, format, precision, unit);
   const int length = s.length();
-  const int begin = riravu::text::MarkerWidth(s);
+  const int begin = riravudezaz::text::MarkerWidth(s);
   const unsigned short point = quorin::osutils::GetDecimalSeparator();
   // The unit text starts after the last digit or decimal separator.
   int end = length;
@@ -575,7 +562,7 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
   const Units number = UnitsOf(s).subspan(static_cast<std::size_t>(begin),
                                           static_cast<std::size_t>(end - begin));
   quorin_ustring text(number.data(),
-                      static_cast<int>(riravu::text::LengthWithoutFractionZeros(number, point)));
+                      static_cast<int>(riravudezaz::text::LengthWithoutFractionZeros(number, point)));
   if (keep_units) text += s.Mid(end);
   return text;
 }
@@ -625,14 +612,14 @@ bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches, ELength
 }
 
 bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches) const {
-  return Parse(text, inches, length_format_, TypedUnit(length_format_, length_unit_));
+  return Parse(text, inches, length_format_, riravudezaz::text::SettingsUnit(length_format_, length_unit_));
 }
 
 int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* values) const {
-  Units s = riravu::text::WithoutMarker(UnitsOf(text));
+  Units s = riravudezaz::text::WithoutMarker(UnitsOf(text));
   const unsigned short separator = CNumericFormatter::GetSeparatorChar();
   const bool trailing = !s.empty() && s.back() == separator;
-  const ELengthUnit unit = TypedUnit(length_format_, length_unit_);
+  const ELengthUnit unit = riravudezaz::text::SettingsUnit(length_format_, length_unit_);
   int i = 0;
   while (i < count && !s.empty()) {
     const auto end = std::find(s.begin(), s.end(), separator);
@@ -641,7 +628,7 @@ int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* value
     if (!field.empty()) {
       // Blanks before a field's "~" go with it: "1' 2\", ~ 3\"" has two markers.
       const int first = SkipBlanks(field, 0);
-      if (first < static_cast<int>(field.size()) && field[first] == riravu::text::kMarker) {
+      if (first < static_cast<int>(field.size()) && field[first] == riravudezaz::text::kMarker) {
         field = field.subspan(static_cast<std::size_t>(first));
       }
       double value = 0.0;
@@ -660,7 +647,7 @@ bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches, ELengthF
 
 bool CLengthFormatter::ParseInches(quorin_ustring text, double& inches) const {
   return ParseInches(std::move(text), inches, length_format_,
-                     TypedUnit(length_format_, length_unit_));
+                     riravudezaz::text::SettingsUnit(length_format_, length_unit_));
 }
 
 bool CLengthFormatter::GetUnitsFromTextIfAny(quorin_ustring const& text, int& position,

@@ -12,6 +12,7 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
+constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
 
 int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
@@ -25,7 +26,7 @@ struct Scales {
 constexpr Scales kScales = [] {
   Scales scales{};
   for (int p = 0; p <= kMaxPrecision; ++p) {
-    scales.scale[p] = riravu::text::PowerOfTen(p);
+    scales.scale[p] = riravudezaz::text::PowerOfTen(p);
     scales.inverse[p] = 1.0 / scales.scale[p];
   }
   return scales;
@@ -37,7 +38,9 @@ double RoundedSteps(double value, int precision, double& steps) noexcept {
   const double a = std::fabs(value);
   double r;
   if (precision == 0) {
-    r = std::trunc(a + 0.5);
+    // From 2^52 on every double is whole, and a + 0.5 would be a tie that
+    // rounds an odd one to its even neighbour.
+    r = a < kTwoTo52 ? std::trunc(a + 0.5) : a;
     steps = r;
   } else {
     const double scale = kScales.scale[precision];
@@ -65,7 +68,7 @@ quorin_ustring CNumericFormatter::Format(double value, int precision) {
   double steps = 0.0;
   const double r = RoundedSteps(value, precision, steps);
   quorin_ustring text;
-  riravu::text::TextWriter out(text);
+  riravudezaz::text::TextWriter out(text);
   if (std::fabs(value - r) > 1e-7) out.Put("~ ");
   // r is the correctly rounded steps / 10^precision. Where steps is below
   // 2^50 and 10^precision exact, r lies within r * 2^-53 of that quotient,
@@ -85,7 +88,7 @@ quorin_ustring CNumericFormatter::Format(double value, int precision) {
 }
 
 bool CNumericFormatter::Parse(quorin_ustring const& text, double& value) noexcept {
-  return quorin::osutils::TextToDouble(text.c_str() + riravu::text::MarkerWidth(text), value);
+  return quorin::osutils::TextToDouble(text.c_str() + riravudezaz::text::MarkerWidth(text), value);
 }
 
 // The platform latches its separator on the first read, so asking it every

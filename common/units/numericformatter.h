@@ -46,7 +46,10 @@ class RIRAVUDEZAZ_API CNumericFormatter {
   //   Round(2.675, 2) -> 2.68   Round(-2.5, 0) -> -3.0   Round(1.005, 2) -> 1.0
   // The truncation is done in double, which equals the classic 32-bit one
   // where that applies; a value too large to carry digits below the step is
-  // returned unchanged. NaN and infinities come back as they are. A negative
+  // returned unchanged, as is every whole number from 2^52 on at precision 0,
+  // where adding the half would round an odd one to its even neighbour:
+  //   Round(4503599627370497.0, 0) -> 4503599627370497.0 (and Format -> "4503599627370497")
+  // NaN and infinities come back as they are. A negative
   // precision counts as 0, one above 64 as 64.
   static double Round(double value, int precision) noexcept;
 

@@ -40,7 +40,7 @@ int InspectUnit(unsigned short const* units, int count) noexcept {
   if (start == count) return 2;
   unsigned short const* run = units + start;
   const auto length = static_cast<std::size_t>(count - start);
-  for (riravu::text::TypedUnitText const& known : riravu::text::kTypedUnitTexts) {
+  for (riravudezaz::text::TypedUnitText const& known : riravudezaz::text::kTypedUnitTexts) {
     if (known.text.size() == length && std::equal(known.text.begin(), known.text.end(), run)) {
       return 0;
     }
@@ -109,7 +109,7 @@ double ReadScale(quorin_ustring const& text) {
   unsigned short const* begin = text.c_str();
   unsigned short const* end = begin + text.length();
   if (std::find(begin, end, '-') != end) return 0.0;
-  const int skip = riravu::text::MarkerWidth(text);
+  const int skip = riravudezaz::text::MarkerWidth(text);
   unsigned short const* units = begin + skip;
   const int count = text.length() - skip;
   if (count == 0) return 0.0;

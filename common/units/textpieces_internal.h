@@ -19,7 +19,7 @@
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
-namespace riravu::text {
+namespace riravudezaz::text {
 
 using Units = std::span<const unsigned short>;
 
@@ -324,6 +324,26 @@ class TextWriter {
   std::optional<quorin::utils::quorin_ustring> spill_;
 };
 
+// The unit of a typed number without a unit text: the unit argument in the
+// decimal format, feet in decimal feet, inches in every other format (the
+// fractional one included). `unit` is an ELengthUnit, or an EAreaUnit or
+// EVolumeUnit, which number inches (0) and feet (1) alike.
+constexpr int ImpliedUnit(ELengthFormat format, int unit) noexcept {
+  if (format == kLengthFormatDecimal) return unit;
+  return format == kLengthFormatDecimalFeet ? kLengthUnitFeet : kLengthUnitInches;
+}
+
+// The unit the one-argument length readers hand on from a formatter's
+// settings: its display unit in the decimal format, inches in every other.
+constexpr ELengthUnit SettingsUnit(ELengthFormat format, ELengthUnit unit) noexcept {
+  return format == kLengthFormatDecimal ? unit : kLengthUnitInches;
+}
+
+// Radians per degree as every reader of degrees applies it: deliberately
+// this 15-digit value and not the double nearest pi/180
+// (0.017453292519943295), so "90" reads as 1.570796326794897.
+inline constexpr double kRadiansPerDegree = 0.0174532925199433;
+
 // 10^p by repeated multiplication, exact up to 10^22; 1 for p <= 0. Every
 // rounding step of the formatters divides by this very value.
 constexpr double PowerOfTen(int p) noexcept {
@@ -332,4 +352,4 @@ constexpr double PowerOfTen(int p) noexcept {
   return power;
 }
 
-}  // namespace riravu::text
+}  // namespace riravudezaz::text

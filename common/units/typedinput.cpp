@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 #include "common/units/angleformatter.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
+#include "common/units/textpieces_internal.h"
 #include "platform/osutils.h"
 
 namespace quorin::units::typedinput {
@@ -16,6 +18,128 @@ using quorin::units::conversion::toCubicInchesFrom;
 using quorin::units::conversion::toInchesFrom;
 using quorin::units::conversion::toSquareInchesFrom;
 using quorin::utils::quorin_ustring;
+namespace pieces = riravudezaz::text;
+
+// ---- The words ----------------------------------------------------------------
+//
+// Every word the readers know, compared ignoring ASCII case. To add a
+// notation: a length unit goes into kLengthWords (with a new TypedUnit and
+// a kExtraUnits row when ELengthUnit has no such unit); an area or volume
+// unit written as one word ("acre", "CY") into kAreaVolumeWords; an angle
+// mark into kAngleWords. Then a row in the header's grammar table and in the
+// test's tables of both modes.
+
+// The length units of typed input: ELengthUnit's six, then the ones only
+// typed input reads.
+enum TypedUnit : int {
+  kInch = kLengthUnitInches,
+  kFoot = kLengthUnitFeet,
+  kMillimetre = kLengthUnitMillimeters,
+  kCentimetre = kLengthUnitCentimeters,
+  kMetre = kLengthUnitMeters,
+  kYard = kLengthUnitYards,
+  kKilometre,
+  kDecimetre,
+  kMile,
+};
+
+struct UnitWord {
+  char const* text;
+  TypedUnit unit;
+};
+constexpr UnitWord kLengthWords[] = {
+    {"in", kInch},           {"inch", kInch},           {"inches", kInch},
+    {"ft", kFoot},           {"foot", kFoot},           {"feet", kFoot},
+    {"yd", kYard},           {"yds", kYard},            {"yard", kYard},
+    {"yards", kYard},        {"mm", kMillimetre},       {"millimeter", kMillimetre},
+    {"millimeters", kMillimetre}, {"millimetre", kMillimetre}, {"millimetres", kMillimetre},
+    {"cm", kCentimetre},     {"centimeter", kCentimetre}, {"centimeters", kCentimetre},
+    {"centimetre", kCentimetre}, {"centimetres", kCentimetre}, {"dm", kDecimetre},
+    {"decimeter", kDecimetre}, {"decimeters", kDecimetre}, {"decimetre", kDecimetre},
+    {"decimetres", kDecimetre}, {"m", kMetre},           {"meter", kMetre},
+    {"meters", kMetre},      {"metre", kMetre},         {"metres", kMetre},
+    {"km", kKilometre},      {"kilometer", kKilometre}, {"kilometers", kKilometre},
+    {"kilometre", kKilometre}, {"kilometres", kKilometre}, {"mi", kMile},
+    {"mile", kMile},         {"miles", kMile},
+};
+
+// The units beyond ELengthUnit in inches and their square and cube, from the
+// definitions 1 in = 25.4 mm and 1 mi = 63360 in.
+struct Powers {
+  double inches;
+  double square;
+  double cubic;
+};
+constexpr Powers kExtraUnits[] = {
+    {1e6 / 25.4, 1e12 / 645.16, 1e18 / 16387.064},                // kilometre
+    {100.0 / 25.4, 1e4 / 645.16, 1e6 / 16387.064},                // decimetre
+    {63360.0, 63360.0 * 63360.0, 63360.0 * 63360.0 * 63360.0},  // mile
+};
+
+// Areas and volumes written as one word. `unit` is the EAreaUnit or
+// EVolumeUnit whose factor applies, or kOwnFactor for `factor`.
+constexpr int kOwnFactor = -1;
+struct AreaVolumeWord {
+  char const* text;
+  bool volume;
+  int unit;
+  double factor;
+};
+constexpr AreaVolumeWord kAreaVolumeWords[] = {
+    {"sf", false, kAreaUnitSquareFeet, 0.0},
+    {"sy", false, kAreaUnitSquareYards, 0.0},
+    {"acre", false, kOwnFactor, 43560.0 * 144.0},
+    {"acres", false, kOwnFactor, 43560.0 * 144.0},
+    {"ha", false, kOwnFactor, 1e10 / 645.16},  // 10^4 m²
+    {"hectare", false, kOwnFactor, 1e10 / 645.16},
+    {"hectares", false, kOwnFactor, 1e10 / 645.16},
+    {"cf", true, kVolumeUnitCubicFeet, 0.0},
+    {"cy", true, kVolumeUnitCubicYards, 0.0},
+    {"l", true, kVolumeUnitLiters, 0.0},
+    {"liter", true, kVolumeUnitLiters, 0.0},
+    {"liters", true, kVolumeUnitLiters, 0.0},
+    {"litre", true, kVolumeUnitLiters, 0.0},
+    {"litres", true, kVolumeUnitLiters, 0.0},
+    {"gal", true, kVolumeUnitGallons, 0.0},
+    {"gallon", true, kVolumeUnitGallons, 0.0},
+    {"gallons", true, kVolumeUnitGallons, 0.0},
+    {"ml", true, kVolumeUnitCubicCentimeters, 0.0},
+    {"milliliter", true, kVolumeUnitCubicCentimeters, 0.0},
+    {"milliliters", true, kVolumeUnitCubicCentimeters, 0.0},
+    {"millilitre", true, kVolumeUnitCubicCentimeters, 0.0},
+    {"millilitres", true, kVolumeUnitCubicCentimeters, 0.0},
+};
+
+// The words before a length unit that make it square or cubic.
+struct Kind {
+  bool volume;
+  char const* short_prefix;  // "sq" or "cu"
+  char const* long_prefix;   // "square" or "cubic"
+  char const* other_short;   // the other kind's prefixes
+  char const* other_long;
+  ReadCode wrong_kind;  // the reason for a unit of the other kind
+};
+constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", ReadCode::kNotAreaUnit};
+constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", ReadCode::kNotVolumeUnit};
+
+// Angle marks by rank: 0 degrees, 1 minutes, 2 seconds, 3 radians.
+constexpr int kRadians = 3;
+struct AngleWord {
+  char const* text;
+  int rank;
+};
+constexpr AngleWord kAngleWords[] = {
+    {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},    {"mins", 1},
+    {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},   {"second", 2},
+    {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3},
+};
+
+// The word that joins two length terms after a unit, as ',' does.
+constexpr char const* kJoinWord = "and";
+// The word between the rise and the run of a slope: "4 in 12".
+constexpr char const* kSlopeWord = "in";
+
+// ---- Codes and texts ----------------------------------------------------------
 
 constexpr ReadCode kNumberExpected = ReadCode::kNumberExpected;
 constexpr ReadCode kUnknownUnit = ReadCode::kUnknownUnit;
@@ -24,16 +148,14 @@ constexpr ReadCode kDenominatorExpected = ReadCode::kDenominatorExpected;
 constexpr ReadCode kZeroDenominator = ReadCode::kZeroDenominator;
 constexpr ReadCode kNumberWithoutUnit = ReadCode::kNumberWithoutUnit;
 constexpr ReadCode kNotDecimalSeparator = ReadCode::kNotDecimalSeparator;
-constexpr ReadCode kOnlyPlusJoins = ReadCode::kOnlyPlusJoins;
 constexpr ReadCode kUnexpectedCharacter = ReadCode::kUnexpectedCharacter;
 constexpr ReadCode kOutOfRange = ReadCode::kOutOfRange;
-constexpr ReadCode kNotAreaUnit = ReadCode::kNotAreaUnit;
-constexpr ReadCode kNotVolumeUnit = ReadCode::kNotVolumeUnit;
 constexpr ReadCode kOutOfOrder = ReadCode::kOutOfOrder;
 constexpr ReadCode kNegativeScale = ReadCode::kNegativeScale;
 constexpr ReadCode kMoreThanTwoSides = ReadCode::kMoreThanTwoSides;
 constexpr ReadCode kUnitOnOneSideOnly = ReadCode::kUnitOnOneSideOnly;
 constexpr ReadCode kZeroScale = ReadCode::kZeroScale;
+constexpr ReadCode kIncomplete = ReadCode::kIncomplete;
 
 // The reason texts by code, and the caution texts by caution.
 constexpr char const* kReasons[] = {
@@ -82,33 +204,33 @@ Reading WithColumn(Reading reading, quorin_ustring const& text) noexcept {
   return reading;
 }
 
-// The factor CAngleFormatter::Parse reads degrees with: this 15-digit value,
-// not the double nearest pi/180, so that both readers agree.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
-
-Reading Ok(double value) noexcept {
+Reading Ok(double value, ReadCaution caution = ReadCaution::kNone) noexcept {
   Reading reading;
   reading.ok = true;
   reading.value = value;
+  reading.caution = caution;
   return reading;
 }
 
-bool IsBlank(unsigned short u) noexcept {
-  return u == ' ' || u == '\t' || u == 0x00A0 || u == 0x202F;
+Reading Failure(int position, int length, ReadCode code) noexcept {
+  Reading reading;
+  reading.position = position;
+  reading.length = length;
+  reading.code = code;
+  reading.reason = ReasonText(code);
+  return reading;
 }
-bool IsDigit(unsigned short u) noexcept { return u >= '0' && u <= '9'; }
+
+// ---- Characters ---------------------------------------------------------------
+
+// U+0020, the tab, U+00A0, U+2007 FIGURE SPACE, U+2009 THIN SPACE, U+200A
+// HAIR SPACE and U+202F.
+bool IsBlank(unsigned short u) noexcept {
+  return u == ' ' || u == '\t' || u == 0x00A0 || u == 0x2007 || u == 0x2009 || u == 0x200A ||
+         u == 0x202F;
+}
 bool IsAsciiLetter(unsigned short u) noexcept {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-unsigned short FoldCase(unsigned short u) noexcept {
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned short>(u + ('a' - 'A')) : u;
-}
-// Letters of unit words: ASCII letters and every unit from U+00C0 on, save
-// the punctuation, marks and number forms of U+2000-U+2BFF and × ÷.
-bool IsWordUnit(unsigned short u) noexcept {
-  if (IsAsciiLetter(u)) return true;
-  if (u < 0x00C0 || u == 0x00D7 || u == 0x00F7) return false;
-  return u < 0x2000 || u > 0x2BFF;
 }
 // '-', the hyphens and dashes U+2010-U+2013, and U+2212 MINUS SIGN.
 bool IsDash(unsigned short u) noexcept {
@@ -116,9 +238,25 @@ bool IsDash(unsigned short u) noexcept {
 }
 // '/', U+2044 FRACTION SLASH, U+2215 DIVISION SLASH.
 bool IsSlash(unsigned short u) noexcept { return u == '/' || u == 0x2044 || u == 0x2215; }
-bool IsInchMark(unsigned short u) noexcept { return u == '"' || u == 0x2033 || u == 0x201D; }
-bool IsFootMark(unsigned short u) noexcept { return u == '\'' || u == 0x2032 || u == 0x2019; }
+// '"', U+2033 DOUBLE PRIME, U+201D and U+201C (the quotation marks an
+// autocorrection puts in), U+02BA MODIFIER LETTER DOUBLE PRIME.
+bool IsInchMark(unsigned short u) noexcept {
+  return u == '"' || u == 0x2033 || u == 0x201D || u == 0x201C || u == 0x02BA;
+}
+// '\'', U+2032 PRIME, U+2019 and U+2018, U+02B9 MODIFIER LETTER PRIME and
+// U+00B4 ACUTE ACCENT.
+bool IsFootMark(unsigned short u) noexcept {
+  return u == '\'' || u == 0x2032 || u == 0x2019 || u == 0x2018 || u == 0x02B9 || u == 0x00B4;
+}
 bool IsDegreeMark(unsigned short u) noexcept { return u == 0x00B0 || u == 0x00BA; }
+// Letters of unit words: ASCII letters and every unit from U+00C0 on, save
+// the two modifier primes, × ÷, and the punctuation, marks and number forms
+// of U+2000-U+2BFF.
+bool IsWordUnit(unsigned short u) noexcept {
+  if (IsAsciiLetter(u)) return true;
+  if (u < 0x00C0 || u == 0x00D7 || u == 0x00F7 || u == 0x02B9 || u == 0x02BA) return false;
+  return u < 0x2000 || u > 0x2BFF;
+}
 
 // The vulgar fractions, numerator and denominator; false for any other unit.
 bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept {
@@ -142,6 +280,53 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
   return false;
 }
 
+bool IsVulgar(unsigned short u) noexcept {
+  int numerator = 0;
+  int denominator = 0;
+  return VulgarFraction(u, numerator, denominator);
+}
+
+// Whether the text holds a digit: an ASCII digit or a vulgar fraction.
+bool HasDigit(quorin_ustring const& text) noexcept {
+  unsigned short const* const units = text.c_str();
+  const int length = text.length();
+  for (int i = 0; i < length; ++i) {
+    if (isudigit(units[i]) || IsVulgar(units[i])) return true;
+  }
+  return false;
+}
+
+// The length of the text without the blanks that end it.
+int TrimmedEnd(quorin_ustring const& text) noexcept {
+  unsigned short const* const units = text.c_str();
+  int end = text.length();
+  while (end > 0 && IsBlank(units[end - 1])) --end;
+  return end;
+}
+
+// ---- Units --------------------------------------------------------------------
+
+double InchesPer(int unit) noexcept {
+  return unit <= kYard ? toInchesFrom(static_cast<ELengthUnit>(unit))
+                       : kExtraUnits[unit - kKilometre].inches;
+}
+
+// Square or cubic inches per square or cubic `unit`, a TypedUnit: the six
+// of ELengthUnit through the area and volume tables, which agree with it.
+double KindFactor(Kind const& kind, int unit) noexcept {
+  if (unit > kYard) {
+    Powers const& powers = kExtraUnits[unit - kKilometre];
+    return kind.volume ? powers.cubic : powers.square;
+  }
+  return kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
+                     : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+}
+
+// Which length unit words come first: those CLengthFormatter::Parse reads
+// (lengths, so that blanks around a text change no answer), or the
+// localized labels (areas and volumes, as ParseArea tries them).
+enum class WordOrder { kParseTextsFirst, kLabelsFirst };
+
 // A number, a fraction or a whole number and a fraction, and where its text ends.
 struct Quantity {
   double value = 0.0;
@@ -157,11 +342,12 @@ enum class Found { kNo, kYes, kFailed };
 // read goes through At(), which gives 0 outside the range.
 class Scanner {
  public:
-  Scanner(quorin_ustring const& text, int begin, int end) noexcept
+  Scanner(quorin_ustring const& text, int begin, int end, ReadMode mode) noexcept
       : units_(text.c_str()),
         begin_(begin),
         end_(end),
-        separator_(CNumericFormatter::GetDecimalPointChar()) {}
+        separator_(CNumericFormatter::GetDecimalPointChar()),
+        field_(mode == ReadMode::kField) {}
 
   int begin() const noexcept { return begin_; }
   int end() const noexcept { return end_; }
@@ -183,7 +369,7 @@ class Scanner {
   // `end`, or past the '.' of an abbreviation ("ft.", "sq.") there: a '.'
   // after a letter and before no digit.
   int AbbreviationDot(int end) const noexcept {
-    return At(end) == '.' && IsAsciiLetter(At(end - 1)) && !IsDigit(At(end + 1)) ? end + 1 : end;
+    return At(end) == '.' && IsAsciiLetter(At(end - 1)) && !isudigit(At(end + 1)) ? end + 1 : end;
   }
 
   // The span a failure at i points at: a word, or one unit, or nothing at the end.
@@ -194,11 +380,7 @@ class Scanner {
   }
 
   bool Fail(int position, int length, ReadCode code) noexcept {
-    failure_ = Reading();
-    failure_.position = position;
-    failure_.length = length;
-    failure_.code = code;
-    failure_.reason = ReasonText(code);
+    failure_ = Failure(position, length, code);
     return false;
   }
   Reading Reject(int position, int length, ReadCode code) noexcept {
@@ -206,21 +388,25 @@ class Scanner {
     return failure_;
   }
 
-  // Whether the word [begin, end) equals `ascii`, ignoring ASCII case.
-  bool WordIs(int begin, int end, char const* ascii) const noexcept {
-    int i = begin;
-    for (; *ascii != 0; ++ascii, ++i) {
-      if (i >= end || FoldCase(At(i)) != static_cast<unsigned char>(*ascii)) return false;
-    }
-    return i == end;
-  }
-
-  bool WordIs(int begin, int end, quorin_ustring const& label) const noexcept {
-    if (label.empty() || end - begin != label.length()) return false;
-    for (int k = 0; k < label.length(); ++k) {
-      if (FoldCase(At(begin + k)) != FoldCase(label[k])) return false;
+  // Whether the word [begin, end) equals `ascii`, in small letters,
+  // ignoring ASCII case.
+  bool WordIs(int begin, int end, std::string_view ascii) const noexcept {
+    if (end - begin != static_cast<int>(ascii.size())) return false;
+    for (char const c : ascii) {
+      if (pieces::FoldAscii(At(begin++)) != static_cast<unsigned char>(c)) return false;
     }
     return true;
+  }
+
+  bool WordIsLabel(int begin, int end, quorin_ustring const& label) const noexcept {
+    return begin < end &&
+           pieces::EqualsNoCase(pieces::Units(units_ + begin, static_cast<std::size_t>(end - begin)),
+                              pieces::UnitsOf(label));
+  }
+
+  // Whether a whole word `ascii` starts at i.
+  bool WordAt(int i, std::string_view ascii) const noexcept {
+    return !IsWordUnit(At(i - 1)) && WordIs(i, WordEnd(i), ascii);
   }
 
   bool IsSeparator(unsigned short u) const noexcept {
@@ -228,21 +414,21 @@ class Scanner {
   }
 
   bool StartsNumber(int i) const noexcept {
-    return IsDigit(At(i)) || (IsSeparator(At(i)) && IsDigit(At(i + 1)));
+    return isudigit(At(i)) || (IsSeparator(At(i)) && isudigit(At(i + 1)));
   }
 
   // A decimal number at i, which StartsNumber. `decimal` tells whether it
   // had a separator.
   bool ReadNumber(int i, double& value, int& end, bool& decimal) {
     unsigned short const* int_begin = units_ + i;
-    while (IsDigit(At(i))) ++i;
+    while (isudigit(At(i))) ++i;
     unsigned short const* int_end = units_ + i;
     unsigned short const* frac_begin = int_end;
     unsigned short const* frac_end = int_end;
     decimal = IsSeparator(At(i));
     if (decimal) {
       frac_begin = units_ + ++i;
-      while (IsDigit(At(i))) ++i;
+      while (isudigit(At(i))) ++i;
       frac_end = units_ + i;
     }
     const unsigned short next = At(i);
@@ -256,7 +442,7 @@ class Scanner {
   // The whole number of the digits [i, end), which start at i.
   double Digits(int i, int& end) const {
     const int begin = i;
-    while (IsDigit(At(i))) ++i;
+    while (isudigit(At(i))) ++i;
     end = i;
     return quorin::osutils::DigitsToDouble(units_ + begin, units_ + i, units_ + i, units_ + i);
   }
@@ -264,7 +450,7 @@ class Scanner {
   // "n/d" at i: kNo unless digits and a slash start there.
   Found Fraction(int i, double& value, int& end) {
     int slash = i;
-    if (!IsDigit(At(i))) return Found::kNo;
+    if (!isudigit(At(i))) return Found::kNo;
     const double numerator = Digits(i, slash);
     if (!IsSlash(At(slash))) return Found::kNo;
     return Denominator(slash + 1, numerator, value, end) ? Found::kYes : Found::kFailed;
@@ -272,7 +458,7 @@ class Scanner {
 
   // The digits after a slash, and numerator / them.
   bool Denominator(int i, double numerator, double& value, int& end) {
-    if (!IsDigit(At(i))) return Fail(i, TokenLength(i), kDenominatorExpected);
+    if (!isudigit(At(i))) return Fail(i, TokenLength(i), kDenominatorExpected);
     const double denominator = Digits(i, end);
     if (denominator == 0.0) return Fail(i, end - i, kZeroDenominator);
     value = numerator / denominator;
@@ -330,67 +516,32 @@ class Scanner {
     return true;
   }
 
-  // An optional '~', then an optional sign, with blanks after each.
-  int Prefix(int i, bool& negative) const noexcept {
-    if (At(i) == '~') i = SkipBlanks(i + 1);
+  // An optional marker, then an optional sign ('+' or a dash), with blanks
+  // after each. `plus` tells whether the sign was a '+'.
+  int Prefix(int i, bool& negative, bool& plus) const noexcept {
+    if (At(i) == pieces::kMarker) i = SkipBlanks(i + 1);
     negative = IsDash(At(i));
-    return negative ? SkipBlanks(i + 1) : i;
+    plus = At(i) == '+';
+    return negative || plus ? SkipBlanks(i + 1) : i;
   }
 
   // A length unit word (not a mark) from i to `end`; false when it is none.
-  // The localized labels come first, in the order the area and volume
-  // parsers try them, so that a translation means here what it means there.
-  bool LengthWord(int i, int end, ELengthUnit& unit) const {
-    using Label = quorin_ustring (*)();
-    struct LabelUnit {
-      Label label;
-      ELengthUnit unit;
-    };
-    static constexpr LabelUnit kLabels[] = {
-        {&CLengthFormatter::GetInchesString, kLengthUnitInches},
-        {&CLengthFormatter::GetFeetString, kLengthUnitFeet},
-        {&CLengthFormatter::GetMillimetersString, kLengthUnitMillimeters},
-        {&CLengthFormatter::GetCentimetersString, kLengthUnitCentimeters},
-        {&CLengthFormatter::GetMetersString, kLengthUnitMeters},
-        {&CLengthFormatter::GetYardsString, kLengthUnitYards},
-    };
-    for (LabelUnit const& label : kLabels) {
-      if (WordIs(i, end, label.label())) {
-        unit = label.unit;
+  bool LengthWord(int i, int end, WordOrder order, int& unit) const {
+    if (order == WordOrder::kParseTextsFirst) {
+      for (pieces::TypedUnitText const& known : pieces::kTypedUnitTexts) {
+        if (WordIs(i, end, known.text)) {
+          unit = known.unit;
+          return true;
+        }
+      }
+    }
+    for (int label = kInch; label <= kYard; ++label) {
+      if (WordIsLabel(i, end, pieces::LookUpLabel(label))) {
+        unit = label;
         return true;
       }
     }
-    struct Word {
-      char const* text;
-      ELengthUnit unit;
-    };
-    static constexpr Word kWords[] = {
-        {"in", kLengthUnitInches},
-        {"inch", kLengthUnitInches},
-        {"inches", kLengthUnitInches},
-        {"ft", kLengthUnitFeet},
-        {"foot", kLengthUnitFeet},
-        {"feet", kLengthUnitFeet},
-        {"yd", kLengthUnitYards},
-        {"yard", kLengthUnitYards},
-        {"yards", kLengthUnitYards},         {"yds", kLengthUnitYards},
-        {"mm", kLengthUnitMillimeters},
-        {"millimeter", kLengthUnitMillimeters},
-        {"millimeters", kLengthUnitMillimeters},
-        {"millimetre", kLengthUnitMillimeters},
-        {"millimetres", kLengthUnitMillimeters},
-        {"cm", kLengthUnitCentimeters},
-        {"centimeter", kLengthUnitCentimeters},
-        {"centimeters", kLengthUnitCentimeters},
-        {"centimetre", kLengthUnitCentimeters},
-        {"centimetres", kLengthUnitCentimeters},
-        {"m", kLengthUnitMeters},
-        {"meter", kLengthUnitMeters},
-        {"meters", kLengthUnitMeters},
-        {"metre", kLengthUnitMeters},
-        {"metres", kLengthUnitMeters},
-    };
-    for (Word const& word : kWords) {
+    for (UnitWord const& word : kLengthWords) {
       if (WordIs(i, end, word.text)) {
         unit = word.unit;
         return true;
@@ -399,17 +550,25 @@ class Scanner {
     return false;
   }
 
-  // The unit of a length term at i: a mark or a word.
-  Found LengthUnit(int i, ELengthUnit& unit, int& end) {
+  // The unit of a length term at i: a mark or a word. Two foot marks alike
+  // are the inch mark, save two apostrophes outside the field mode, which
+  // stay a foot mark and a stray one, as Parse has them.
+  Found LengthUnit(int i, int& unit, int& end) {
     const unsigned short u = At(i);
-    if (IsInchMark(u) || IsFootMark(u)) {
-      unit = IsInchMark(u) ? kLengthUnitInches : kLengthUnitFeet;
+    if (IsInchMark(u)) {
+      unit = kInch;
       end = i + 1;
+      return Found::kYes;
+    }
+    if (IsFootMark(u)) {
+      const bool doubled = At(i + 1) == u && (u != '\'' || field_);
+      unit = doubled ? kInch : kFoot;
+      end = doubled ? i + 2 : i + 1;
       return Found::kYes;
     }
     if (!IsWordUnit(u)) return Found::kNo;
     end = WordEnd(i);
-    if (LengthWord(i, end, unit)) {
+    if (LengthWord(i, end, WordOrder::kParseTextsFirst, unit)) {
       end = AbbreviationDot(end);
       return Found::kYes;
     }
@@ -420,24 +579,30 @@ class Scanner {
   // Terms of a length from i to the end, summed into `inches`; `had_unit`
   // tells whether any term carried a unit. A bare quantity counts in
   // `implied` inches per unit.
-  bool Length(int i, double implied, double& inches, bool& had_unit) {
+  bool Length(int i, double implied, double& inches, bool& had_unit, ReadCaution& caution) {
     bool negative = false;
-    i = Prefix(i, negative);
+    bool plus = false;
+    i = Prefix(i, negative, plus);
+    if (plus && i == end_) return Fail(i, 0, kNumberExpected);
     double total = 0.0;
     had_unit = false;
+    caution = ReadCaution::kNone;
     bool first = true;
     bool after_foot = false;
+    bool subtract = false;    // the terms since the last join are taken away
+    bool foot_group = false;  // a foot term came since the last join
+    double group_inches = 0.0;
     while (i < end_) {
       Quantity q;
       if (!ReadQuantity(i, q)) return false;
       const int k = SkipBlanks(q.end);
-      ELengthUnit unit = kLengthUnitInches;
+      int unit = kInch;
       int unit_end = k;
       const Found found = LengthUnit(k, unit, unit_end);
       if (found == Found::kFailed) return false;
       double factor = implied;
       if (found == Found::kYes) {
-        factor = toInchesFrom(unit);
+        factor = InchesPer(unit);
         had_unit = true;
         i = unit_end;
       } else {
@@ -448,30 +613,46 @@ class Scanner {
           return Fail(k, 1, kUnexpectedCharacter);
         }
         const bool alone = first && k == end_;
-        const bool closes = after_foot && (k == end_ || At(k) == '+');
+        const bool closes = after_foot && (k == end_ || u == '+' || IsDash(u));
         if (!alone && !closes) return Fail(q.begin, q.end - q.begin, kNumberWithoutUnit);
         i = q.end;
       }
       const double term = q.value * factor;
       if (!std::isfinite(term)) return Fail(q.begin, i - q.begin, kOutOfRange);
-      total += term;
+      total = subtract ? total - term : total + term;
       first = false;
-      after_foot = found == Found::kYes && unit == kLengthUnitFeet;
+      after_foot = found == Found::kYes && unit == kFoot;
+      if (after_foot) {
+        foot_group = true;
+        group_inches = 0.0;
+      } else if (foot_group && factor == 1.0) {
+        group_inches += q.value;
+        if (group_inches >= 12.0) caution = ReadCaution::kInchesOverFoot;
+      }
 
       const int next = SkipBlanks(i);
       if (next == end_) break;
-      if (At(next) == '+') {
+      const unsigned short u = At(next);
+      if (u == '+' || (IsDash(u) && !after_foot)) {
+        // '+' adds the terms after it; a '-' after a term in any unit but
+        // feet takes them away: "5' 6\" - 2\"", "1 m - 5 cm".
+        subtract = u != '+';
         i = SkipBlanks(next + 1);
         after_foot = false;
+        foot_group = false;
         if (i == end_) return Fail(i, 0, kNumberExpected);
-      } else if (IsDash(At(next))) {
-        if (!after_foot) return Fail(next, 1, kOnlyPlusJoins);
+      } else if (IsDash(u)) {
         // The architectural dash: "5'-6\"", "10' - 3\"". Parse reads a
         // decimal after it ("5'-.5\"") as a negative number of inches, so
         // that stays its own.
         i = SkipBlanks(next + 1);
         if (i == end_) return Fail(i, 0, kNumberExpected);
-        if (!IsDigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
+        if (!isudigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
+      } else if (found == Found::kYes &&
+                 ((u == ',' && separator_ != ',') || (IsAsciiLetter(u) && WordAt(next, kJoinWord)))) {
+        // "5 ft, 6 in", "5 feet and 6 inches": after a unit, as a blank.
+        i = SkipBlanks(u == ',' ? next + 1 : WordEnd(next));
+        if (i == end_) return Fail(i, 0, kNumberExpected);
       } else {
         i = next;
       }
@@ -492,90 +673,186 @@ class Scanner {
   int begin_;
   int end_;
   unsigned short separator_;
+  bool field_;
   Reading failure_;
 };
 
 // The units [begin, end) of the caller's text without the blanks around them.
-Scanner Trimmed(quorin_ustring const& text, int begin, int end) noexcept {
+Scanner Trimmed(quorin_ustring const& text, int begin, int end, ReadMode mode) noexcept {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
-  return Scanner(text, begin, end);
+  return Scanner(text, begin, end, mode);
 }
-Scanner Trimmed(quorin_ustring const& text) noexcept { return Trimmed(text, 0, text.length()); }
+Scanner Trimmed(quorin_ustring const& text, ReadMode mode) noexcept {
+  return Trimmed(text, 0, text.length(), mode);
+}
 
 // Inches per unit of a bare number, as Parse reads one.
 double ImpliedFactor(ELengthFormat format, ELengthUnit unit) noexcept {
-  if (format == kLengthFormatDecimal) return toInchesFrom(unit);
-  if (format == kLengthFormatDecimalFeet) return toInchesFrom(kLengthUnitFeet);
-  return 1.0;
+  return toInchesFrom(static_cast<ELengthUnit>(pieces::ImpliedUnit(format, unit)));
 }
 
-// The unit Parse(text, double&) hands on: the display unit in the decimal
-// format, inches in every other.
-ELengthUnit SettingsUnit(CLengthFormatter const& settings) noexcept {
-  return settings.length_format() == kLengthFormatDecimal ? settings.length_unit()
-                                                          : kLengthUnitInches;
+// ---- The two modes ---------------------------------------------------------------
+
+bool IsMissingNumber(ReadCode code) noexcept {
+  return code == kNumberExpected || code == kDenominatorExpected ||
+         code == kFractionWithoutNumerator;
 }
 
-// ---- Areas and volumes --------------------------------------------------------
-
-struct Kind {
-  bool volume;
-  char const* short_prefix;  // "sq" or "cu"
-  char const* long_prefix;   // "square" or "cubic"
-  char const* other_short;   // the other kind's prefixes
-  char const* other_long;
-  ReadCode wrong_kind;  // the reason for a unit of the other kind
-};
-
-constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", kNotAreaUnit};
-constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", kNotVolumeUnit};
-
-// Square or cubic inches per unit: `unit` counts as EAreaUnit or
-// EVolumeUnit, which agree with ELengthUnit on the six length units.
-double KindFactor(Kind const& kind, int unit) noexcept {
-  return kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
-                     : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+// What the field mode says of a text it refuses: `grammar` failed, or read a
+// text without a digit. A number (or the unit after "sq") missing at the
+// end of the text is incomplete, at the end; a number missing before more
+// text is expected there.
+Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
+  // A unit missing at the end ("2 sq") is incomplete as well.
+  const bool missing = IsMissingNumber(grammar.code) || grammar.code == kUnknownUnit;
+  if (grammar.ok ||
+      (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
+    return Failure(text.length(), 0, kIncomplete);
+  }
+  // A bare number before a '+' or a dash that ends the text ("5 +", "5-")
+  // is still being typed: the next term may give it its meaning.
+  const int end = TrimmedEnd(text);
+  if (grammar.code == kNumberWithoutUnit && end > 0 &&
+      (text[end - 1] == '+' || IsDash(text[end - 1]))) {
+    return Failure(text.length(), 0, kIncomplete);
+  }
+  if (IsMissingNumber(grammar.code)) {
+    return Failure(grammar.position, grammar.length, kNumberExpected);
+  }
+  return grammar;
 }
 
-// Litres, gallons and millilitres (cubic centimetres), words and labels;
-// false for any other word.
-bool LiquidWord(Scanner const& s, int i, int end, int& unit) {
-  struct Word {
-    char const* text;
-    EVolumeUnit unit;
-  };
-  static constexpr Word kWords[] = {
-      {"l", kVolumeUnitLiters},       {"liter", kVolumeUnitLiters},
-      {"liters", kVolumeUnitLiters},  {"litre", kVolumeUnitLiters},
-      {"litres", kVolumeUnitLiters},  {"gal", kVolumeUnitGallons},
-      {"gallon", kVolumeUnitGallons}, {"gallons", kVolumeUnitGallons},
-      {"ml", kVolumeUnitCubicCentimeters},          {"milliliter", kVolumeUnitCubicCentimeters},
-      {"milliliters", kVolumeUnitCubicCentimeters}, {"millilitre", kVolumeUnitCubicCentimeters},
-      {"millilitres", kVolumeUnitCubicCentimeters},
-  };
-  for (Word const& word : kWords) {
-    if (s.WordIs(i, end, word.text)) {
-      unit = word.unit;
-      return true;
+// A reader's answer in `mode`. `parsed` tells whether the library's parser
+// of the kind accepted the text, with `value` and its `caution`; `grammar`
+// reads it with the typed-input grammar. The compatible mode returns the
+// parser's value wherever it accepts; the field mode also refuses a text
+// without a digit and one the grammar finds a number missing in.
+template <typename Grammar>
+Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double value,
+               ReadCaution caution, Grammar grammar) {
+  const bool field = mode == ReadMode::kField;
+  const bool digit = HasDigit(text);
+  if (parsed) {
+    if (field) {
+      const Reading checked = grammar();
+      if (!digit || (!checked.ok && IsMissingNumber(checked.code))) {
+        return FieldRefusal(checked, text);
+      }
     }
+    return Ok(value, digit ? caution : ReadCaution::kNoDigit);
   }
-  if (s.WordIs(i, end, CLengthFormatter::GetLitersString())) {
-    unit = kVolumeUnitLiters;
-    return true;
+  Reading read = grammar();
+  if (field) return read.ok && digit ? read : FieldRefusal(read, text);
+  if (read.ok && !digit) read.caution = ReadCaution::kNoDigit;
+  return read;
+}
+
+// ---- Lengths ------------------------------------------------------------------
+
+Reading LengthGrammar(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
+                      ReadMode mode) {
+  Scanner s = Trimmed(text, mode);
+  bool had_unit = false;
+  double inches = 0.0;
+  ReadCaution caution = ReadCaution::kNone;
+  if (!s.Length(s.begin(), ImpliedFactor(format, unit), inches, had_unit, caution)) {
+    return s.failure();
   }
-  if (s.WordIs(i, end, CLengthFormatter::GetGallonsString())) {
-    unit = kVolumeUnitGallons;
-    return true;
+  return Ok(inches, caution);
+}
+
+bool HasDoubledApostrophe(quorin_ustring const& text) noexcept {
+  unsigned short const* const units = text.c_str();
+  const int length = text.length();
+  for (int i = 1; i < length; ++i) {
+    if (units[i] == '\'' && units[i - 1] == '\'') return true;
   }
   return false;
 }
+
+// The doubt about a length Parse read: two apostrophes, or 12 inches or
+// more after the feet it split off at the first apostrophe. Parse took the
+// text, so what follows the mark is a number of its forms and one unit
+// text; this is its hot path, so the usual forms are checked in integers
+// and only long digit runs are read as numbers.
+ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format,
+                                ELengthUnit unit) {
+  unsigned short const* const units = text.c_str();
+  const int length = text.length();
+  // Parse takes a second apostrophe only as the unit of an empty inch part,
+  // right after the first.
+  int mark = 0;
+  while (mark < length && units[mark] != '\'') ++mark;
+  if (mark == length) return ReadCaution::kNone;
+  if (units[mark + 1] == '\'') return ReadCaution::kDoubledFootMark;
+  // Inches: an inch mark ends the text, or a bare number in inches does.
+  const unsigned short last = units[TrimmedEnd(text) - 1];
+  const bool bare = isudigit(last) || last == '/' || last == '.' || last == ',';
+  if (!(last == '"' || (bare && ImpliedFactor(format, unit) == 1.0))) return ReadCaution::kNone;
+  // The units end with a NUL, which stops every run below.
+  const auto skip_blanks = [units](int i) {
+    while (units[i] == ' ') ++i;
+    return i;
+  };
+  // Up to 9 digits from i as an integer; -1 for more.
+  const auto digits = [units](int& i) -> long long {
+    long long value = 0;
+    const int begin = i;
+    for (; isudigit(units[i]); ++i) {
+      if (i - begin == 9) return -1;
+      value = value * 10 + (units[i] - '0');
+    }
+    return value;
+  };
+  int i = skip_blanks(mark + 1);
+  if (units[i] == '-') i = skip_blanks(i + 1);
+  const int begin = i;
+  const long long whole = digits(i);
+  bool over = false;
+  if (whole < 0) {
+    // A long run: read it, as Parse did.
+    Scanner s(text, begin, length, ReadMode::kCompatible);
+    Quantity q;
+    over = s.ReadQuantity(begin, q) && q.value >= 12.0;
+  } else if (units[i] == '/') {
+    int d = i + 1;
+    const long long denominator = digits(d);
+    over = denominator < 0 || (d > i + 1 && whole >= 12 * denominator);
+  } else {
+    over = whole >= 12;  // a decimal's fraction or a unit follows
+    const int n = skip_blanks(i);
+    if (!over && n > i && isudigit(units[n])) {
+      int k = n;
+      const long long numerator = digits(k);
+      int d = k + 1;
+      const long long denominator = units[k] == '/' ? digits(d) : 0;
+      over = numerator < 0 || denominator < 0 ||
+             (d > k + 1 && whole * denominator + numerator >= 12 * denominator);
+    }
+  }
+  return over ? ReadCaution::kInchesOverFoot : ReadCaution::kNone;
+}
+
+Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
+                      ReadMode mode) {
+  double inches = 0.0;
+  // The field mode reads two apostrophes as the inch mark, where Parse has
+  // feet; the grammar reads such a text alone.
+  const bool own = mode == ReadMode::kField && HasDoubledApostrophe(text);
+  const bool parsed = !own && CLengthFormatter().Parse(text, inches, format, unit);
+  return Decide(text, mode, parsed, inches,
+                parsed ? ParsedLengthCaution(text, format, unit) : ReadCaution::kNone,
+                [&] { return LengthGrammar(text, format, unit, mode); });
+}
+
+// ---- Areas and volumes --------------------------------------------------------
 
 // Whether the word [i, end) starts with `prefix`; its length, or 0.
 int PrefixLength(Scanner const& s, int i, int end, char const* prefix) {
   int k = i;
   for (char const* p = prefix; *p != 0; ++p, ++k) {
-    if (k >= end || FoldCase(s.At(k)) != static_cast<unsigned char>(*p)) return 0;
+    if (k >= end || pieces::FoldAscii(s.At(k)) != static_cast<unsigned char>(*p)) return 0;
   }
   return k - i;
 }
@@ -584,7 +861,7 @@ int PrefixLength(Scanner const& s, int i, int end, char const* prefix) {
 // next word ("sq ft", "sq. ft"). kYes with the unit and where it ends; kFailed
 // when the prefix stands without a unit, [unit_begin, end) being what follows it.
 Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefix,
-                   char const* short_prefix, ELengthUnit& unit, int& unit_begin, int& end) {
+                   char const* short_prefix, int& unit, int& unit_begin, int& end) {
   int prefix = PrefixLength(s, i, word_end, long_prefix);
   if (prefix == 0) prefix = PrefixLength(s, i, word_end, short_prefix);
   if (prefix == 0) return Found::kNo;
@@ -594,7 +871,7 @@ Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefi
     unit_begin = s.SkipBlanks(s.AbbreviationDot(word_end));
     end = s.WordEnd(unit_begin);
   }
-  if (!s.LengthWord(unit_begin, end, unit)) return Found::kFailed;
+  if (!s.LengthWord(unit_begin, end, WordOrder::kLabelsFirst, unit)) return Found::kFailed;
   end = s.AbbreviationDot(end);
   return Found::kYes;
 }
@@ -608,20 +885,43 @@ int Exponent(Scanner const& s, int i, int& end) noexcept {
   }
   const int at = u == '^' ? i + 1 : i;
   const unsigned short d = s.At(at);
-  if ((d == '2' || d == '3') && !IsDigit(s.At(at + 1))) {
+  if ((d == '2' || d == '3') && !isudigit(s.At(at + 1))) {
     end = at + 1;
     return d - '0';
   }
   return 0;
 }
 
+// An area or volume unit of one word [i, end): kAreaVolumeWords and the
+// litre and gallon labels. Its kind and factor.
+bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& factor) {
+  for (int label = kVolumeUnitLiters; label <= kVolumeUnitGallons; ++label) {
+    if (s.WordIsLabel(i, end, pieces::LookUpLabel(label))) {
+      volume = true;
+      factor = toCubicInchesFrom(static_cast<EVolumeUnit>(label));
+      return true;
+    }
+  }
+  for (AreaVolumeWord const& word : kAreaVolumeWords) {
+    if (!s.WordIs(i, end, word.text)) continue;
+    volume = word.volume;
+    if (word.unit == kOwnFactor) {
+      factor = word.factor;
+    } else {
+      factor = word.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(word.unit))
+                           : toSquareInchesFrom(static_cast<EAreaUnit>(word.unit));
+    }
+    return true;
+  }
+  return false;
+}
+
 // The unit of an area or volume at i; its factor and end.
 bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& end) {
   if (!IsWordUnit(s.At(i))) return s.Fail(i, 1, kUnknownUnit);
   const int word_end = s.WordEnd(i);
-  ELengthUnit length_unit = kLengthUnitInches;
-  int liquid = 0;
-  if (s.LengthWord(i, word_end, length_unit)) {
+  int length_unit = kInch;
+  if (s.LengthWord(i, word_end, WordOrder::kLabelsFirst, length_unit)) {
     int exponent_end = word_end;
     const int exponent = Exponent(s, word_end, exponent_end);
     if (exponent != 0 && exponent != (kind.volume ? 3 : 2)) {
@@ -631,9 +931,9 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
     end = s.AbbreviationDot(exponent_end);
     return true;
   }
-  if (LiquidWord(s, i, word_end, liquid)) {
-    if (!kind.volume) return s.Fail(i, word_end - i, kind.wrong_kind);
-    factor = KindFactor(kind, liquid);
+  bool volume = false;
+  if (AreaVolumeWordAt(s, i, word_end, volume, factor)) {
+    if (volume != kind.volume) return s.Fail(i, word_end - i, kind.wrong_kind);
     end = s.AbbreviationDot(word_end);
     return true;
   }
@@ -654,27 +954,21 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
   return s.Fail(i, word_end - i, kUnknownUnit);
 }
 
-Reading ReadAreaVolume(Kind const& kind, quorin_ustring const& text,
-                       CLengthFormatter const& settings) {
-  double value = 0.0;
-  if (kind.volume ? settings.ParseVolume(text, value) : settings.ParseArea(text, value)) {
-    return Ok(value);
-  }
-  Scanner s = Trimmed(text);
+Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
+                          CLengthFormatter const& settings, ReadMode mode) {
+  Scanner s = Trimmed(text, mode);
   bool negative = false;
-  const int i = s.Prefix(s.begin(), negative);
+  bool plus = false;
+  const int i = s.Prefix(s.begin(), negative, plus);
   Quantity q;
   if (!s.ReadQuantity(i, q)) return s.failure();
   const int k = s.SkipBlanks(q.end);
   // A bare number counts in the unit the parsers give a number without label.
-  const ELengthFormat format = settings.length_format();
-  double factor = 1.0;
-  if (format == kLengthFormatDecimal) {
-    factor = KindFactor(kind, kind.volume ? static_cast<int>(settings.volume_unit())
-                                          : static_cast<int>(settings.area_unit()));
-  } else if (format == kLengthFormatDecimalFeet) {
-    factor = KindFactor(kind, kLengthUnitFeet);
-  }
+  const int bare = pieces::ImpliedUnit(
+      settings.length_format(), kind.volume ? static_cast<int>(settings.volume_unit())
+                                            : static_cast<int>(settings.area_unit()));
+  double factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(bare))
+                              : toSquareInchesFrom(static_cast<EAreaUnit>(bare));
   int end = q.end;
   if (k < s.end() && !AreaVolumeUnit(s, kind, k, factor, end)) return s.failure();
   if (!s.AtEnd(end)) return s.failure();
@@ -683,17 +977,27 @@ Reading ReadAreaVolume(Kind const& kind, quorin_ustring const& text,
   return Ok(negative ? -magnitude : magnitude);
 }
 
+Reading AreaVolumeReading(Kind const& kind, quorin_ustring const& text,
+                          CLengthFormatter const& settings, ReadMode mode) {
+  double value = 0.0;
+  const bool parsed =
+      kind.volume ? settings.ParseVolume(text, value) : settings.ParseArea(text, value);
+  return Decide(text, mode, parsed, value, ReadCaution::kNone,
+                [&] { return AreaVolumeGrammar(kind, text, settings, mode); });
+}
+
 // ---- Angles ---------------------------------------------------------------------
 
-// "rise:run" with the colon at `colon`: two numbers, each with an optional sign.
-Reading Slope(Scanner& s, int i, int colon) {
+// A slope from i to the end: the rise, then [separator, separator_end)
+// (":", "/", "in"), then the run; each a plain number with an optional sign.
+Reading Slope(Scanner& s, int i, int separator, int separator_end) {
   double sides[2] = {0.0, 0.0};
-  int from[2] = {i, s.SkipBlanks(colon + 1)};
-  int to[2] = {colon, s.end()};
+  const int from[2] = {i, s.SkipBlanks(separator_end)};
+  const int to[2] = {separator, s.end()};
   for (int side = 0; side < 2; ++side) {
     int k = from[side];
     const bool negative = IsDash(s.At(k));
-    if (negative) k = s.SkipBlanks(k + 1);
+    if (negative || s.At(k) == '+') k = s.SkipBlanks(k + 1);
     if (!s.StartsNumber(k))
       return s.Reject(k, k < to[side] ? s.TokenLength(k) : 0, kNumberExpected);
     int end = k;
@@ -706,8 +1010,7 @@ Reading Slope(Scanner& s, int i, int colon) {
   return Ok(std::atan2(sides[0], sides[1]));
 }
 
-// The rank of an angle mark at i (0 degrees, 1 minutes, 2 seconds, 3
-// radians) and its end, or -1 when none is there.
+// The rank of an angle mark at i and its end, or -1 when none is there.
 int AngleMark(Scanner const& s, int i, int& end) {
   const unsigned short u = s.At(i);
   end = i + 1;
@@ -722,17 +1025,8 @@ int AngleMark(Scanner const& s, int i, int& end) {
   }
   if (!IsWordUnit(u)) return -1;
   const int word_end = s.WordEnd(i);
-  struct Word {
-    char const* text;
-    int rank;
-  };
-  static constexpr Word kWords[] = {
-      {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},    {"mins", 1},
-      {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},   {"second", 2},
-      {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3},
-  };
   end = word_end;
-  for (Word const& word : kWords) {
+  for (AngleWord const& word : kAngleWords) {
     if (s.WordIs(i, word_end, word.text)) {
       end = s.AbbreviationDot(word_end);
       return word.rank;
@@ -741,12 +1035,11 @@ int AngleMark(Scanner const& s, int i, int& end) {
   return -1;
 }
 
-constexpr int kRadians = 3;
-
 Reading ReadDegrees(Scanner& s, int i, bool negative) {
   static constexpr double kPerDegree[] = {1.0, 60.0, 3600.0};
   double degrees = 0.0;
   int rank = -1;  // of the last term
+  ReadCaution caution = ReadCaution::kNone;
   while (i < s.end()) {
     Quantity q;
     if (!s.ReadQuantity(i, q)) return s.failure();
@@ -763,18 +1056,63 @@ Reading ReadDegrees(Scanner& s, int i, bool negative) {
       // Radians stand alone: "1.5 rad".
       if (rank >= 0) return s.Reject(k, end - k, kOutOfOrder);
       if (!s.AtEnd(end)) return s.failure();
+      if (!std::isfinite(q.value)) return s.Reject(q.begin, end - q.begin, kOutOfRange);
       return Ok(negative ? -q.value : q.value);
     } else if (mark <= rank) {
       return s.Reject(k, end - k, kOutOfOrder);
     }
+    // Minutes or seconds of 60 or more after a larger term: "30°75'".
+    if (rank >= 0 && q.value >= 60.0) caution = ReadCaution::kMinutesOverDegree;
     rank = mark < 0 ? 0 : mark;
     degrees += q.value / kPerDegree[rank];
     i = s.SkipBlanks(end);
   }
   if (rank < 0) return s.Reject(i, 0, kNumberExpected);
-  const double radians = (negative ? -degrees : degrees) * kRadiansPerDegree;
+  const double radians = (negative ? -degrees : degrees) * pieces::kRadiansPerDegree;
   if (!std::isfinite(radians)) return s.Reject(s.begin(), s.end() - s.begin(), kOutOfRange);
-  return Ok(radians);
+  return Ok(radians, caution);
+}
+
+Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
+  Scanner s = Trimmed(text, mode);
+  int i = s.begin();
+  if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
+  for (int k = i; k < s.end(); ++k) {
+    if (s.At(k) == ':') return Slope(s, i, k, k + 1);
+  }
+  for (int k = i + 1; k < s.end(); ++k) {
+    if (IsAsciiLetter(s.At(k)) && s.WordAt(k, kSlopeWord)) return Slope(s, i, k, k + 2);
+  }
+  // The field mode reads a lone fraction as a roofer's pitch, rise/run:
+  // "4/12". With a mark it stays degrees: "1/2°".
+  if (mode == ReadMode::kField) {
+    for (int k = i; k < s.end(); ++k) {
+      if (!IsSlash(s.At(k))) continue;
+      Scanner pitch = s;
+      const Reading slope = Slope(pitch, i, k, k + 1);
+      if (slope.ok) return slope;
+      break;
+    }
+  }
+  const bool negative = IsDash(s.At(i));
+  if (negative || s.At(i) == '+') i = s.SkipBlanks(i + 1);
+  if (s.end() > i && s.At(s.end() - 1) == '%') {
+    Quantity q;
+    if (!s.ReadQuantity(i, q)) return s.failure();
+    if (s.SkipBlanks(q.end) != s.end() - 1) {
+      const int k = s.SkipBlanks(q.end);
+      return s.Reject(k, s.TokenLength(k), kUnexpectedCharacter);
+    }
+    return Ok(std::atan((negative ? -q.value : q.value) / 100.0));
+  }
+  return ReadDegrees(s, i, negative);
+}
+
+Reading AngleReading(quorin_ustring const& text, ReadMode mode) {
+  double radians = 0.0;
+  const bool parsed = CAngleFormatter().Parse(text, radians);
+  return Decide(text, mode, parsed, radians, ReadCaution::kNone,
+                [&] { return AngleGrammar(text, mode); });
 }
 
 // ---- Scales ---------------------------------------------------------------------
@@ -802,64 +1140,34 @@ struct Side {
 };
 
 // One side of a scale, [begin, end) trimmed, read as a length in inches.
-bool ReadSide(quorin_ustring const& text, int begin, int end, Side& side, Reading& failure) {
-  Scanner s = Trimmed(text, begin, end);
+bool ReadSide(quorin_ustring const& text, int begin, int end, ReadMode mode, Side& side,
+              Reading& failure) {
+  Scanner s = Trimmed(text, begin, end, mode);
   side.begin = s.begin();
   side.end = s.end();
+  ReadCaution caution = ReadCaution::kNone;
   if (side.begin == side.end) s.Fail(side.begin, 0, kNumberExpected);
-  if (side.begin == side.end || !s.Length(side.begin, 1.0, side.inches, side.had_unit)) {
+  if (side.begin == side.end ||
+      !s.Length(side.begin, 1.0, side.inches, side.had_unit, caution)) {
     failure = s.failure();
     return false;
   }
   return true;
 }
 
-Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit) {
-  double inches = 0.0;
-  if (CLengthFormatter().Parse(text, inches, format, unit)) return Ok(inches);
-  Scanner s = Trimmed(text);
-  bool had_unit = false;
-  if (!s.Length(s.begin(), ImpliedFactor(format, unit), inches, had_unit)) return s.failure();
-  return Ok(inches);
-}
-
-Reading AngleReading(quorin_ustring const& text) {
-  double radians = 0.0;
-  if (CAngleFormatter().Parse(text, radians)) return Ok(radians);
-  Scanner s = Trimmed(text);
-  int i = s.begin();
-  if (s.At(i) == '~') i = s.SkipBlanks(i + 1);
-  for (int k = i; k < s.end(); ++k) {
-    if (s.At(k) == ':') return Slope(s, i, k);
-  }
-  bool negative = IsDash(s.At(i));
-  if (negative) i = s.SkipBlanks(i + 1);
-  if (s.end() > i && s.At(s.end() - 1) == '%') {
-    Quantity q;
-    if (!s.ReadQuantity(i, q)) return s.failure();
-    if (s.SkipBlanks(q.end) != s.end() - 1) {
-      const int k = s.SkipBlanks(q.end);
-      return s.Reject(k, s.TokenLength(k), kUnexpectedCharacter);
-    }
-    return Ok(std::atan((negative ? -q.value : q.value) / 100.0));
-  }
-  return ReadDegrees(s, i, negative);
-}
-
-Reading ScaleReading(quorin_ustring const& text) {
-  const double parsed = ScaleFormatter::Parse(text);
-  if (parsed != 0.0) return Ok(parsed);
-  Scanner s = Trimmed(text);
+Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode, bool own) {
+  Scanner s = Trimmed(text, mode);
   // ScaleFormatter reads a lone number only up to its first character that
   // is no digit or separator ("1.5" is 1 where ',' is the separator); blanks
   // around such a text must not change that reading.
-  if (s.begin() > 0 || s.end() < text.length()) {
+  if (!own && (s.begin() > 0 || s.end() < text.length())) {
     const double trimmed = ScaleFormatter::Parse(text.Mid(s.begin(), s.end() - s.begin()));
     if (trimmed != 0.0) return Ok(trimmed);
   }
   int i = s.begin();
-  if (s.At(i) == '~') i = s.SkipBlanks(i + 1);
+  if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
   if (IsDash(s.At(i))) return s.Reject(i, 1, kNegativeScale);
+  if (s.At(i) == '+') i = s.SkipBlanks(i + 1);
   int separator = -1;
   for (int k = i; k < s.end(); ++k) {
     if (s.At(k) != '=' && s.At(k) != ':') continue;
@@ -874,8 +1182,8 @@ Reading ScaleReading(quorin_ustring const& text) {
   Side left;
   Side right;
   Reading failure;
-  if (!ReadSide(text, i, separator, left, failure)) return failure;
-  if (!ReadSide(text, separator + 1, s.end(), right, failure)) return failure;
+  if (!ReadSide(text, i, separator, mode, left, failure)) return failure;
+  if (!ReadSide(text, separator + 1, s.end(), mode, right, failure)) return failure;
   if (left.had_unit != right.had_unit) {
     const Side& bare = left.had_unit ? right : left;
     return s.Reject(bare.begin, bare.end - bare.begin, kUnitOnOneSideOnly);
@@ -886,6 +1194,15 @@ Reading ScaleReading(quorin_ustring const& text) {
   if (scale == 0.0) return s.Reject(left.begin, left.end - left.begin, kZeroScale);
   if (!std::isfinite(scale)) return s.Reject(i, s.end() - i, kOutOfRange);
   return Ok(scale);
+}
+
+Reading ScaleReading(quorin_ustring const& text, ReadMode mode) {
+  // The sides are lengths: in the field mode two apostrophes are inches
+  // there too, which the grammar alone reads.
+  const bool own = mode == ReadMode::kField && HasDoubledApostrophe(text);
+  const double parsed = own ? 0.0 : ScaleFormatter::Parse(text);
+  return Decide(text, mode, parsed != 0.0, parsed, ReadCaution::kNone,
+                [&] { return ScaleGrammar(text, mode, own); });
 }
 
 }  // namespace
@@ -901,30 +1218,29 @@ char const* CautionText(ReadCaution caution) noexcept {
 }
 
 Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
-                   ReadMode /*mode*/) {
-  return WithColumn(LengthReading(text, format, unit), text);
+                   ReadMode mode) {
+  return WithColumn(LengthReading(text, format, unit, mode), text);
 }
 
 Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
-  return ReadLength(text, settings.length_format(), SettingsUnit(settings), mode);
+  return ReadLength(text, settings.length_format(),
+                    pieces::SettingsUnit(settings.length_format(), settings.length_unit()), mode);
 }
 
-Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings,
-                 ReadMode /*mode*/) {
-  return WithColumn(ReadAreaVolume(kArea, text, settings), text);
+Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
+  return WithColumn(AreaVolumeReading(kArea, text, settings, mode), text);
 }
 
-Reading ReadVolume(quorin_ustring const& text, CLengthFormatter const& settings,
-                   ReadMode /*mode*/) {
-  return WithColumn(ReadAreaVolume(kVolume, text, settings), text);
+Reading ReadVolume(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
+  return WithColumn(AreaVolumeReading(kVolume, text, settings, mode), text);
 }
 
-Reading ReadAngle(quorin_ustring const& text, ReadMode /*mode*/) {
-  return WithColumn(AngleReading(text), text);
+Reading ReadAngle(quorin_ustring const& text, ReadMode mode) {
+  return WithColumn(AngleReading(text, mode), text);
 }
 
-Reading ReadScale(quorin_ustring const& text, ReadMode /*mode*/) {
-  return WithColumn(ScaleReading(text), text);
+Reading ReadScale(quorin_ustring const& text, ReadMode mode) {
+  return WithColumn(ScaleReading(text, mode), text);
 }
 
 quorin_ustring FormatArchitecturalScale(double scale) {

@@ -11,15 +11,20 @@
 // parser accepts the text; only a text it rejects is read with the wider
 // grammar below. Where the grammar and the parser both accept a text they
 // agree, so the order changes no answer (save the lone numbers that
-// ScaleFormatter::Parse reads only in part, see ReadScale). Texts are shown as C string
-// literals: \" is the inch mark, ' the foot mark.
+// ScaleFormatter::Parse reads only in part, see ReadScale). That is the
+// compatible mode; the field mode (ReadMode) refuses the parsers' readings
+// of half-typed texts and reads two notations otherwise. Texts are shown as
+// C string literals: \" is the inch mark, ' the foot mark.
 //
 // Common to all the readers:
-//  - Blanks are U+0020, the tab, U+00A0 and U+202F. Blanks around the whole
-//    text are ignored; inside it they separate as one blank does.
+//  - Blanks are U+0020, the tab, U+00A0, U+2007, U+2009, U+200A and U+202F.
+//    Blanks around the whole text are ignored and never change a value read
+//    (a half-typed text the parser reads, "/2\"", is refused with them);
+//    inside it they separate as one blank does.
 //  - A leading "~" (the approximation marker) is ignored; then a '-' (or a
 //    dash U+2010-U+2013, or U+2212 MINUS SIGN) negates the whole value
-//    ("-5' 6\"" is -66).
+//    ("-5' 6\"" is -66), and a '+' leaves it as it is ("+5 ft"). One sign
+//    only: "--5'" and "+-5" are no texts of the grammar.
 //  - Numbers are ASCII digits with at most one decimal separator: the system
 //    separator, and '.' as well where the system separator is ','. A ',' where
 //    the system separator is '.' stays an error ("1,5"): a thousands group and
@@ -34,8 +39,9 @@
 //    letter boundary ("5ft6in" is read, "5 fta" is an unknown unit "fta").
 //    A '.' after a word, before no digit, is an abbreviation's point:
 //    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
-//  - No other arithmetic than the '+' of lengths; no exponents ("1e3"), no
-//    thousands groups, no parentheses.
+//  - A digit is an ASCII digit or a vulgar fraction.
+//  - No other arithmetic than the '+' and '-' of lengths; no exponents
+//    ("1e3 mm" stays rejected), no thousands groups, no parentheses.
 //
 // Work is linear in the text; the readers never read outside it, never
 // throw, and allocate nothing for texts of up to 31 units (numbers of more
@@ -61,7 +67,7 @@ enum class ReadCode : int {
   kZeroDenominator = 5,         // "zero denominator"
   kNumberWithoutUnit = 6,       // "number without a unit"
   kNotDecimalSeparator = 7,     // "not the decimal separator"
-  kOnlyPlusJoins = 8,           // "only '+' joins terms"
+  kOnlyPlusJoins = 8,           // "only '+' joins terms" (no longer given: a '-' subtracts)
   kUnexpectedCharacter = 9,     // "unexpected character"
   kOutOfRange = 10,             // "out of range"
   kNotAreaUnit = 11,            // "not an area unit"
@@ -83,14 +89,34 @@ enum class ReadCaution : int {
   kDoubledFootMark = 3,     // two apostrophes read as feet, as Parse reads them: "12''"
   kNoDigit = 4,             // a text without a digit read as Parse reads it: """, "-"
 };
+// ReadLength gives kInchesOverFoot (inch terms after a foot term adding up
+// to 12 or more before the next '+' or '-'), kDoubledFootMark and kNoDigit;
+// ReadAngle kMinutesOverDegree (a minutes or seconds term of 60 or more
+// after a larger term: "30°75'", not "90'" alone); every reader kNoDigit.
+// The field mode refuses the texts kDoubledFootMark and kNoDigit are given
+// to, or reads them otherwise ("12''" is 12 there).
 
 // How much a reader accepts.
 //  - kCompatible: every text the library's own parser of the kind accepts,
 //    with its value bit for bit, and the wider grammar described below.
-//  - kField: what a dimension field should take from a person typing: a
-//    half-typed or empty text is refused (kIncomplete) rather than read as
-//    0 or as the part before it, and a few notations read as people mean
-//    them rather than as the parsers read them; see each reader.
+//  - kField: what a dimension field should take from a person typing. Every
+//    text it accepts holds a digit, and reads as in kCompatible, save:
+//      - two apostrophes are the inch mark: "12''" is 12, "5' 6''" is 66
+//        (ReadLength and the sides of ReadScale; Parse reads "12''" as 12
+//        feet);
+//      - an angle that is a lone fraction is a roofer's pitch, rise/run:
+//        "4/12" is atan2(4, 12), as "4:12" and "4 in 12" are; with a mark it
+//        stays degrees ("1/2°" is half a degree).
+//    It refuses what kCompatible reads as 0 or as the part before a gap: a
+//    text without a digit and a text with a number missing. A number
+//    missing at the end is kIncomplete, with position at the end of the
+//    text and length 0: "", "  ", "~", "-", "+", "3/", "6 1/", "5' -",
+//    "1'-", "5 ft +", "5 ft,", "2 sq" (the unit missing), and a bare
+//    number before a '+' or dash that ends the text ("5 +", "5-"). A number
+//    missing before more text, or a text without a digit, is
+//    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
+//    0, "/2\"" at 0, "3/\"" at 2, "6 1/\"" at 4, "--5'" at 1 (a doubled
+//    sign). Every other failure keeps its code.
 enum class ReadMode : int { kCompatible = 0, kField = 1 };
 
 // What a reader made of a text.
@@ -127,9 +153,12 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //
 // Reads one typed length into inches. A length is one or more terms, each a
 // quantity with an optional unit, summed left to right; terms follow each
-// other directly or after blanks, or are joined by '+'. After a foot term a
-// '-' (blanks around it allowed) is the architectural dash and joins the
-// next term, as in CLengthFormatter::Parse.
+// other directly or after blanks, after a ',' or the word "and" when a unit
+// ends the term before ("5 ft, 6 in"; never where ',' is the decimal
+// separator), or are joined by '+' or '-'. After a foot term a '-' (blanks
+// around it allowed) is the architectural dash and joins the next term, as
+// in CLengthFormatter::Parse; after a term in any other unit it subtracts
+// the terms up to the next '+' or '-' ("10' 6\" - 1' 2\"" is 112).
 //
 //   form                          examples                          inches
 //   bare quantity, alone          "12", "6 1/2", "6-1/2", "1.20"    in the format's unit (*)
@@ -141,32 +170,48 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //   architectural dash            "-6'4-1/2\"", "1-1/2 ft"          -76.5, 18
 //                                 "10' - 3\"", "5'-6\""             123, 66
 //   terms joined by '+'           "1' 2\" + 1/4\"", "6\" + 3/4\""   14.25, 6.75
+//   subtraction after inch/metric "5' 6\" - 2\"", "1 m - 5 cm"      64, 37.40157480314961
+//   joined by ',' or "and"        "5 feet, 6 inches", "5 ft, 6 in", 66, 66
+//                                 "5 feet and 6 inches"             66
+//   km, dm, miles                 "1 km", "6 dm", "5 mi", "2 miles" 1e6/25.4, 6 * 100/25.4, 316800, 126720
+//   look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66
 //   marker and sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
+//                                 "+3", "+3\"", "+5 ft"              3, 3, 60
 //
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
 //        other format value: inches, as Parse reads it.
 //   (**) Read as Parse reads the number after a foot mark: inches, or the
-//        format's unit as in (*). It must end the length or stand before '+'.
+//        format's unit as in (*). It must end the length or stand before '+'
+//        or '-'.
 //
-// Units: inch marks "\"", U+2033 "″", U+201D "”"; foot marks "'", U+2032
-// "′", U+2019 "’"; the words in, inch, inches, ft, foot, feet, yd, yds, yard,
-// yards, mm, cm, m, millimeter(s), centimeter(s), meter(s) (also spelt
-// -metre(s)); and the six localized length labels (GetInchesString() to
-// GetYardsString()) when they are one word. The labels are tried first, in
-// the order ParseArea tries them, so a translation that is also one of the
-// English words means what the translation says.
+// Units: inch marks "\"", U+2033 "″", U+201D "”", U+201C "“", U+02BA "ʺ";
+// foot marks "'", U+2032 "′", U+2019 "’", U+2018 "‘", U+02B9 "ʹ", U+00B4
+// "´". Two foot marks alike are an inch mark ("6´´", "6‘‘", "6′′"), save two
+// apostrophes, which only the field mode reads so (above). The words in,
+// inch, inches, ft, foot, feet, yd, yds, yard, yards, mm, cm, dm, m, km,
+// millimeter(s), centimeter(s), decimeter(s), meter(s), kilometer(s) (also
+// spelt -metre(s)), mi, mile, miles (63360 inches); and the six localized
+// length labels (GetInchesString() to GetYardsString()) when they are one
+// word. Which meaning wins when a word is more than one: first the unit
+// texts Parse reads ("cm", "mm", "m", "yd"), so that a text reads the same
+// with or without blanks around it; then the labels, in the order ParseArea
+// tries them; then the English words. With "m" as the millimetre label,
+// "2 m" and "\t2 m" are both 2 metres, and "2 pi" with "pi" as the foot
+// label is 2 feet.
 //
 // Stays rejected:
 //   "5 6\"", "1 m 20"   a bare number that is not alone and not after a foot
 //                       term: which unit was meant is a guess
-//   "6\" - 1/4\""       only '+' joins terms: a '-' would clash with the dash
-//   "1,5" ('.' system)  see above
+//   "6 - 1\""           a '-' subtracts only after a unit
+//   "1,5 m" ('.' system) see above; a ',' joins only after a unit
+//   "1e3 mm"            no exponents
 //   "5 fx"              unknown unit "fx" at 2
 //   "1' ⁄2\"", "3/0\""  fraction without a numerator; zero denominator
 //   "1' + 6"            '+' ends the foot term: the 6 has no unit
 //
-// Texts Parse accepts keep its reading, odd ones included: "6''" is 72
-// (a second foot mark), "/2\"" and "3/" are 0, "6 1/" is 6.
+// Texts Parse accepts keep its reading in the compatible mode, odd ones
+// included: "6''" is 72 (a second foot mark), "/2\"" and "3/" are 0, "6 1/"
+// is 6, "--5'" is 60.
 //
 // ReadLength(text, format, unit) reads as Parse(text, inches, format, unit)
 // does; ReadLength(text, settings) as Parse(text, inches) of that formatter.
@@ -192,11 +237,20 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 //                                       "2 sqft", "2 sq. ft"
 //   volumes: ³, ^3, 3, "cu", "cubic"    "3 cu ft", "0.5 m3", "1 ft³" 5184, 30511.872047366146, 1728
 //   litres and gallons, no exponent     "1.5 L", "2 gallons", "2 gal" 91.53561614209843, 462, 462
+//   estimators' units                   "2 SF", "2 sf", "2 sq. ft.",  288
+//                                       "2 ft2", "3 SY"               288, 3888
+//                                       "3 CF", "1 cu. ft.", "1 ft3"  5184, 1728, 1728
+//                                       "3 CY", "3 cu yd", "3 yd³"    139968
+//   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640, 1.5 * 1e10/645.16
+//                                       "2 sq mi"                     2 * 4014489600
 //
 // The length units are the words and localized labels of ReadLength (not
-// the marks); litres are l, liter(s), litre(s) and the localized label,
-// gallons gal, gallon(s) and the label (US gallons), and ml, milliliter(s),
-// millilitre(s) are cubic centimetres.
+// the marks), km, dm and mi included; litres are l, liter(s), litre(s) and
+// the localized label, gallons gal, gallon(s) and the label (US gallons),
+// and ml, milliliter(s), millilitre(s) are cubic centimetres. One-word
+// units: SF (square feet), SY (square yards), acre(s) (43560 ft²), ha,
+// hectare(s) (10^4 m²), CF (cubic feet), CY (cubic yards). Here the labels
+// are tried before the English words, as ParseArea tries them.
 // Stays rejected: an area unit in a volume and the other way round ("2 ft³"
 // as an area, "2 L" as an area: "not an area unit"), an exponent after
 // "sq" or "cu" ("2 sq ft²"), a sum of areas.
@@ -222,6 +276,8 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //   degrees, minutes, seconds       "30°15'30\"", "30° 15′ 30″",    30.258333...
 //                                   "30°15'30''", "15'"             0.25
 //   slope rise:run                  "4:12", "4 : 12", "-1:2"        atan2(rise, run), as ParseSlope
+//                                   "4 in 12"                       atan2(4, 12)
+//   pitch (field mode only)         "4/12", "6.5/12"                atan2(rise, run)
 //   grade                           "8%", "-8 %"                    atan(grade / 100)
 //   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
 //
@@ -229,7 +285,9 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 // minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order degrees, minutes, seconds, each at most
 // once ("out of order" otherwise); each carries its mark unless the text is
 // one bare number. A slope's numbers and a grade are plain numbers with an
-// optional sign.
+// optional sign. Radians beyond the double range are "out of range". In the
+// compatible mode "4/12" is a third of a degree, as the grammar reads a
+// fraction.
 RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
                                   ReadMode mode = ReadMode::kCompatible);
 

@@ -8,6 +8,7 @@
 #include "common/units/lengthinfo.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
+#include "common/units/settingsformatters.h"
 #include "common/units/unitconversion.h"
 #include "platform/notificationcenter.h"
 #include "platform/quorin_ustring.h"
@@ -52,6 +53,10 @@ int main() {
   quorin::units::UnitsInfo* copy = info.Clone();
   ok &= Check(sent == 1 && copy->GetPrecision() == 3 && copy->GetType() == 0, "settings model");
   delete copy;
+
+  quorin::units::LengthInfo yards;
+  yards.SetUnits(quorin::units::UnitsInfo::kUnitsYards, false);
+  ok &= Check(quorin::units::MakeLengthFormatter(yards).Format(36.0) == "1.00 yd", "settings formatter");
 
   std::printf("%s %s\n", text.utf8().c_str(), ok ? "ok" : "WRONG");
   return ok ? 0 : 1;

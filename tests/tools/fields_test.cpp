@@ -1,16 +1,19 @@
-// riravu's field reader and writer, and its number text.
+// riravu's field reader and writer, its number text, and its "did you mean".
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tools/riravu/fields.h"
+#include "tools/riravu/nearest.h"
 #include "tools/riravu/quantities.h"
 
 namespace {
@@ -167,6 +170,11 @@ TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
       {"12abc", false, 0.0}, {"", false, 0.0},          {"+", false, 0.0},
       {"+-1", false, 0.0},   {"0x10", false, 0.0},      {"1,5", false, 0.0},
       {"5 6", false, 0.0},
+      // Below the double range: the nearest double, 0; above it: refused.
+      {"1e-400", true, 0.0},  {"123e-330", true, 0.0},   {"0.0001e-99999999999999999999", true, 0.0},
+      {"1e-320", true, 1e-320}, {"1000e-326", true, 1e-323}, {"0.000001e309", true, 1e303},
+      {"1e400", false, 0.0},  {"-1e400", false, 0.0},    {"1000e306", false, 0.0},
+      {"0.1e99999999999999999999", false, 0.0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -176,6 +184,9 @@ TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
       EXPECT_EQ(reading.value, c.value);
     }
   }
+  // An underflow keeps its sign.
+  EXPECT_TRUE(std::signbit(riravu::ReadNumber("-1e-400").value));
+  EXPECT_FALSE(std::signbit(riravu::ReadNumber("1e-400").value));
 }
 
 // The shortest text of every finite double reads back to that double.
@@ -195,6 +206,94 @@ TEST(RiravuNumber, ShortestTextReadsBack) {
   riravu::AppendNumber(text, 66.5);
   riravu::AppendNumber(text, 0.01);
   EXPECT_EQ(text, "66.50.01");
+}
+
+// Plain notation from 1e-6 to below 1e21, exponent form outside, as
+// ECMAScript's Number::toString writes.
+TEST(RiravuNumber, WritesPlainNotationInTheMiddleRange) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {100000.0, "100000"},
+      {0.0001, "0.0001"},
+      {1e21, "1e+21"},
+      {1.5e-7, "1.5e-7"},
+      {1e-6, "0.000001"},
+      {1.2345e-6, "0.0000012345"},
+      {9.99999e-7, "9.99999e-7"},
+      {1e20, "100000000000000000000"},
+      {123456789012345680000.0, "123456789012345680000"},
+      {999999999999999900000.0, "999999999999999900000"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {66.5, "66.5"},
+      {-1.5, "-1.5"},
+      {-0.000025, "-0.000025"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-1.25e-300, "-1.25e-300"},
+  };
+  for (const Case& c : kCases) {
+    std::string text;
+    riravu::AppendNumber(text, c.value);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+// Against the library's shortest digits: the same significant digits, in
+// exponent form exactly outside [1e-6, 1e21).
+TEST(RiravuNumber, LayoutKeepsTheShortestDigits) {
+  std::mt19937_64 rng(0x1a70);
+  std::uniform_real_distribution<double> exponent(-12.0, 26.0);
+  std::uniform_int_distribution<int> digits(1, 17);
+  for (int i = 0; i < 100000; ++i) {
+    // Values spread over the powers of ten around both switches, with
+    // short and long digit runs.
+    double value = std::pow(10.0, exponent(rng));
+    char rounded[40];
+    std::snprintf(rounded, sizeof rounded, "%.*e", digits(rng) - 1, value);
+    value = std::strtod(rounded, nullptr);
+    if (i % 2 == 1) value = -value;
+    std::string text;
+    riravu::AppendNumber(text, value);
+    char scientific[40];
+    const char* end =
+        std::to_chars(scientific, scientific + sizeof scientific, value,
+                      std::chars_format::scientific).ptr;
+    std::string expected;
+    for (const char* p = scientific; p != end && *p != 'e'; ++p) {
+      if (*p >= '0' && *p <= '9') expected.push_back(*p);
+    }
+    std::string shown;
+    for (const char c : text.substr(0, text.find('e'))) {
+      if (c >= '0' && c <= '9') shown.push_back(c);
+    }
+    shown.erase(0, shown.find_first_not_of('0'));
+    if (text.find('e') == std::string::npos) shown.erase(shown.find_last_not_of('0') + 1);
+    ASSERT_EQ(shown, expected) << text;
+    const double magnitude = std::fabs(value);
+    ASSERT_EQ(text.find('e') != std::string::npos, magnitude < 1e-6 || magnitude >= 1e21) << text;
+  }
+}
+
+TEST(RiravuNearest, SuggestsOnlyASlip) {
+  const std::vector<std::string> commands = {"length", "area", "volume", "angle", "scale"};
+  EXPECT_EQ(riravu::EditDistance("lenght", "length"), 1u);  // a swap is one edit
+  EXPECT_EQ(riravu::EditDistance("LENGTH", "length"), 0u);
+  EXPECT_EQ(riravu::EditDistance("", "area"), 4u);
+  EXPECT_EQ(riravu::EditDistance("kitten", "sitting"), 3u);
+  EXPECT_EQ(riravu::Nearest("lenght", commands), "length");
+  EXPECT_EQ(riravu::Nearest("angel", commands), "angle");
+  EXPECT_EQ(riravu::Nearest("scales", commands), "scale");
+  EXPECT_EQ(riravu::Nearest("are", commands), "area");
+  EXPECT_EQ(riravu::Nearest("foo", commands), "");
+  EXPECT_EQ(riravu::Nearest("a", commands), "");  // one letter is too little to go on
+  EXPECT_EQ(riravu::Nearest("Abbreviation for foot", {"Abbreviation for inch",
+                                                      "Abbreviation for feet"}),
+            "Abbreviation for feet");
 }
 
 // AppendUtf8 writes what the platform string's own conversion writes, for

@@ -243,7 +243,8 @@ TEST(Riravu, ReadsTypedForms) {
       {{"scale", "parse", "1/4\" = 1'-0\"", "1\" = 20'", "50%"}, "",
        "0.020833333333333332\n0.004166666666666667\n0.5\n", "", 0},
       // Texts the library's own parsers read keep their reading.
-      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n", "", 0},
+      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n",
+       "riravu: warning: \"6''\": two apostrophes read as feet\n", 0},
       {{"length", "parse", "--strict", "5 ft 6 in"}, "", "\n",
        "riravu: cannot read \"5 ft 6 in\" as a length\n", 1},
       {{"length", "parse", "--strict", "5' 6 1/2\""}, "", "66.5\n", "", 0},
@@ -254,6 +255,154 @@ TEST(Riravu, ReadsTypedForms) {
        "riravu: cannot read \"0\" as a scale\n", 1},
       {{"scale", "parse", "0"}, "", "0\n", "", 0},  // the text of no scale
       {{"length", "convert", "--strict", "5 ft"}, "", "\n", "\"5 ft\" as a length\n", 1},
+  });
+}
+
+// A unit without a format means the decimal format, and a precision not
+// given is 2 decimals in the decimal formats and sixteenths in the fraction
+// formats, on either side of convert.
+TEST(Riravu, WritesWithTheSettingsDefaults) {
+  Check({
+      {{"length", "convert", "--to-unit", "mm", "5 ft"}, "", "1524.00 mm\n", "", 0},
+      {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "5 feet 6 inches"}, "",
+       "1676.40 mm\n", "", 0},
+      {{"length", "convert", "--to-unit", "mm", "--to-precision", "0", "5 ft"}, "", "1524 mm\n",
+       "", 0},
+      {{"length", "format", "--unit", "cm", "12.5"}, "", "31.75 cm\n", "", 0},
+      {{"length", "format", "--format", "decimal", "1.5"}, "", "1.50\"\n", "", 0},
+      {{"length", "format", "--format", "decimal-feet", "30"}, "", "2.50'\n", "", 0},
+      {{"length", "format", "--format", "fractional", "1.03", "66.5"}, "", "~ 1\"\n66 1/2\"\n", "",
+       0},
+      {{"length", "format", "1.03"}, "", "~ 1\"\n", "", 0},
+      // A format given keeps its own: the unit is for decimal lengths only.
+      {{"length", "format", "--format", "feet-inches", "--unit", "mm", "66.5"}, "",
+       "5' 6 1/2\"\n", "", 0},
+      {{"length", "convert", "--format", "decimal", "--unit", "mm", "1689.1"}, "", "5' 6 1/2\"\n",
+       "", 0},
+      // On the reading side a unit alone makes a bare number count in it.
+      {{"length", "parse", "--unit", "mm", "1200"}, "", "47.24409448818898\n", "", 0},
+      {{"length", "convert", "--unit", "mm", "--to-unit", "cm", "1200"}, "", "120.00 cm\n", "",
+       0},
+      {{"area", "format", "--area-unit", "m", "10000"}, "", "6.45 m²\n", "", 0},
+      {{"area", "convert", "--to-area-unit", "ft", "1 m2"}, "", "10.76 ft²\n", "", 0},
+      {{"volume", "convert", "--to-volume-unit", "l", "1 ft3"}, "", "28.32 L\n", "", 0},
+  });
+}
+
+// --no-marker leaves off the "~ " of a rounded text, on format and convert;
+// --architectural writes common scales as architects and engineers do.
+TEST(Riravu, WritesWithoutTheMarkerAndArchitecturalScales) {
+  Check({
+      {{"length", "format", "--no-marker", "11.97", "-11.97", "66.5"}, "", "1'\n-1'\n5' 6 1/2\"\n",
+       "", 0},
+      {{"length", "convert", "--to-unit", "mm", "--to-precision", "0", "--to-suppress-units",
+        "1.01\""}, "", "~ 26\n", "", 0},
+      {{"length", "convert", "--no-marker", "--to-unit", "mm", "--to-precision", "0",
+        "--to-suppress-units", "1.01\""}, "", "26\n", "", 0},
+      {{"angle", "format", "--no-marker", "--precision", "0", "1"}, "", "57\n", "", 0},
+      {{"scale", "format", "--no-marker", "0.3"}, "", "1:3.33\n", "", 0},
+      {{"scale", "format", "--architectural", "0.020833333333333332", "0.004166666666666667",
+        "0.08333333333333333", "0.01", "0.3"}, "",
+       "1/4\" = 1'-0\"\n1\" = 20'\n1\" = 1'-0\"\n1:100\n~ 1:3.33\n", "", 0},
+      {{"scale", "format", "--architectural", "--no-marker", "0.3"}, "", "1:3.33\n", "", 0},
+  });
+  // What --architectural writes reads back to the same scale.
+  const Result written = RunProgram(Tool(), {"scale", "format", "--architectural"},
+                                    "0.0026041666666666665\n0.125\n0.5\n0.0008333333333333334\n");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "1/32\" = 1'-0\"\n1 1/2\" = 1'-0\"\n6\" = 1'-0\"\n1\" = 100'\n");
+  const Result read = RunProgram(Tool(), {"scale", "parse"}, written.out);
+  EXPECT_EQ(read.out, "0.0026041666666666665\n0.125\n0.5\n0.0008333333333333334\n");
+}
+
+// A UTF-8 byte-order mark, as some editors and spreadsheets write, is
+// skipped at the start of the input only.
+TEST(Riravu, SkipsAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  Check({
+      {{"length", "format"}, bom + "66.5\r\n30\n", "5' 6 1/2\"\r\n2' 6\"\n", "", 0},
+      {{"length", "parse"}, bom + "5 ft 6 in", "66\n", "", 0},
+      {{"length", "format"}, bom, "", "", 0},
+      {{"length", "format"}, "66.5\n" + bom + "30\n", "5' 6 1/2\"\n\n", "line 2: cannot read", 1},
+      {{"length", "convert", "--csv", "--header", "--column", "2", "--to-unit", "mm"},
+       bom + "\"part\",length\nshelf,5 ft\n", "\"part\",length\nshelf,1524.00 mm\n", "", 0},
+      {{"length", "convert", "--csv", "--column", "1", "--to-unit", "mm"}, bom + "\"5 ft\",x\n",
+       "1524.00 mm,x\n", "", 0},
+  });
+}
+
+// Numbers below the double range read as 0; above it they stay refused.
+TEST(Riravu, ReadsAnUnderflowAsZero) {
+  Check({
+      {{"length", "format", "1e-400", "-1e-400", "1e-320"}, "", "0\"\n0\"\n0\"\n", "", 0},
+      {{"length", "format", "--format", "decimal", "--unit", "mm", "--", "-1e-400"}, "",
+       "0.00 mm\n", "", 0},
+      {{"length", "format", "1e400"}, "", "\n", "\"1e400\" as a number: not a finite value", 1},
+  });
+}
+
+// parse writes plain numbers from 1e-6 to below 1e21, exponent form outside.
+TEST(Riravu, WritesNumbersAsPeopleReadThem) {
+  Check({
+      {{"length", "parse", "100000", "0.0001", "0.000001", "0.00000015",
+        "1000000000000000000000", "999999999999999999999", "123456789012345678"}, "",
+       "100000\n0.0001\n0.000001\n1.5e-7\n1e+21\n1e+21\n123456789012345680\n", "", 0},
+      {{"area", "parse", "--format", "decimal", "--area-unit", "ft", "1000000"}, "",
+       "144000000\n", "", 0},
+  });
+}
+
+// --mode field reads as a dimension field should: half-typed and digitless
+// text refused, two apostrophes as inches, a slope as a roof pitch.
+TEST(Riravu, ReadsInFieldMode) {
+  Check({
+      {{"length", "parse", "--mode", "field", "12''", "5' 6''", "5 ft 6 in", "5' 6\" - 2\""}, "",
+       "12\n66\n66\n64\n", "", 0},
+      {{"length", "parse", "--mode", "FIELD", "3/"}, "", "\n",
+       "riravu: cannot read \"3/\" as a length: incomplete at 3\n", 1},
+      {{"length", "parse", "--mode", "field"}, "6 1/\n5' -\n~\n-\n1'-\n'\n/2\"\n--5'\n5' 6\" +\n",
+       "\n\n\n\n\n\n\n\n\n",
+       "riravu: line 1: cannot read \"6 1/\" as a length: incomplete at 5\n"
+       "riravu: line 2: cannot read \"5' -\" as a length: incomplete at 5\n"
+       "riravu: line 3: cannot read \"~\" as a length: incomplete at 2\n"
+       "riravu: line 4: cannot read \"-\" as a length: incomplete at 2\n"
+       "riravu: line 5: cannot read \"1'-\" as a length: incomplete at 4\n"
+       "riravu: line 6: cannot read \"'\" as a length: number expected \"'\" at 1\n"
+       "riravu: line 7: cannot read \"/2\"\" as a length: number expected \"/\" at 1\n"
+       "riravu: line 8: cannot read \"--5'\" as a length: number expected \"-\" at 2\n"
+       "riravu: line 9: cannot read \"5' 6\" +\" as a length: incomplete at 8\n", 1},
+      // The compatible mode keeps the library parser's readings.
+      {{"length", "parse", "3/", "12''"}, "", "0\n144\n",
+       "riravu: warning: \"12''\": two apostrophes read as feet\n", 0},
+      {{"angle", "parse", "--mode", "field", "4/12", "4:12", "4 in 12", "1/2°"}, "",
+       "0.3217505543966422\n0.3217505543966422\n0.3217505543966422\n0.00872664625997165\n", "",
+       0},
+      {{"angle", "parse", "4/12"}, "", "0.005817764173314433\n", "", 0},
+      {{"length", "convert", "--mode", "field", "--to-unit", "mm"}, "12''\n", "304.80 mm\n", "", 0},
+      {{"scale", "parse", "--mode", "field", "1/4\" = 1''"}, "", "0.25\n", "", 0},
+  });
+}
+
+// A text read with a doubt is converted, and the doubt reported as a
+// warning: with the line number from standard input, quoting the text for
+// arguments. The exit status stays 0.
+TEST(Riravu, WarnsOfADoubtfulReading) {
+  Check({
+      {{"length", "parse"}, "66\n5' 13\"\n", "66\n73\n",
+       "riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
+      {{"length", "parse", "--mode", "field", "5' 13\""}, "", "73\n",
+       "riravu: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
+      {{"angle", "parse", "30°75'"}, "", "0.5454153912482281\n",
+       "riravu: warning: \"30°75'\": 60 minutes or seconds or more\n", 0},
+      {{"length", "parse", "\""}, "", "0\n", "riravu: warning: \"\"\": no digit in the text\n", 0},
+      // In a column the line is the record's first; a bad value elsewhere
+      // still makes the status 1.
+      {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm"},
+       "a,\"5' 13\"\"\"\nb,5 fx\n", "a,1854.20 mm\nb,\n",
+       "riravu: line 1: warning: \"5' 13\"\": 12 inches or more after feet\n"
+       "riravu: line 2: cannot read \"5 fx\"", 1},
+      // The library's own parsers have no doubts to report.
+      {{"length", "parse", "--strict", "5' 13\""}, "", "73\n", "", 0},
   });
 }
 
@@ -394,6 +543,49 @@ TEST(Riravu, ConvertsAColumn) {
   });
 }
 
+// The typed forms of estimates and shop lists read in a column, in both
+// modes: kilometres and miles, terms joined by a comma or "and", thin
+// spaces, look-alike marks, a leading '+', cubic yards, acres and hectares.
+TEST(Riravu, ReadsTypedFormsInAColumn) {
+  const std::string lengths =
+      "part,length\n"
+      "a,1 km\n"
+      "b,5 mi\n"
+      "c,\"5 ft, 6 in\"\n"
+      "d,5 feet and 6 inches\n"
+      "e,\"5'\u2009" "6\"\"\"\n"
+      "f,5\u02b9 6\u02ba\n"
+      "g,5\u2018 6\u201c\n"
+      "h,5\u00b4 6\u00b4\u00b4\n"
+      "i,+3\n"
+      "j,\"+3\"\"\"\n"
+      "k,+5 ft\n";
+  const std::string inches =
+      "part,length\na,39370.078740157485\nb,316800\nc,66\nd,66\ne,66\nf,66\ng,66\nh,66\n"
+      "i,3\nj,3\nk,60\n";
+  const std::string volumes = "part,volume\nslab,3 CY\nfooting,3 cu yd\npier,3 yd³\n";
+  const std::string areas = "part,area\nlot,2 acres\nfield,1.5 ha\ncounty,2 sq mi\n";
+  for (const char* mode : {"compatible", "field"}) {
+    SCOPED_TRACE(mode);
+    Check({
+        {{"length", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, lengths,
+         inches, "", 0},
+        {{"volume", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, volumes,
+         "part,volume\nslab,139968\nfooting,139968\npier,139968\n", "", 0},
+        {{"area", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, areas,
+         "part,area\nlot,12545280\nfield,23250046.500093\ncounty,8028979200\n", "", 0},
+    });
+  }
+  // Converted, the comma-joined text gives a field that needs no quotes.
+  Check({
+      {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm", "--to-precision", "1"},
+       "c,\"5 ft, 6 in\"\nb,5 mi\n", "c,1676.4 mm\nb,8046720.0 mm\n", "", 0},
+      // A comma joins only after a unit; in a '.' locale 1,5 m stays an error.
+      {{"length", "parse", "--csv", "--column", "1"}, "\"1,5 m\"\n", "\n",
+       "line 1: cannot read \"1,5 m\" as a length: not the decimal separator", 1},
+  });
+}
+
 // The cut list the documentation converts.
 TEST(Riravu, ConvertsTheExampleCutList) {
   const Result r = RunProgram(Tool(),
@@ -438,7 +630,55 @@ TEST(Riravu, ReadsTranslationsFromAPoFile) {
       {{"area", "format", "--translations", Data("latin1.po"), "288"}, "", "",
        "charset ISO-8859-1: only UTF-8", 2},
       {{"area", "format", "--translations", Data("missing.po"), "288"}, "", "", "missing.po", 2},
+      // Without a charset in the header the text itself must be UTF-8.
+      {{"area", "format", "--translations", Data("latin1_noheader.po"), "288"}, "", "",
+       "latin1_noheader.po: the translation of \"Abbreviation for feet\" is not UTF-8 text", 2},
+      {{"area", "format", "--translations", Data("bom.po"), "288"}, "", "2 Fuß²\n", "", 0},
   });
+  // A key the library does not look up is a warning; the file is used.
+  const Result r = RunProgram(Tool(), {"area", "format", "--format", "decimal", "--area-unit",
+                                       "yd", "--translations", Data("unknown_key.po"), "288",
+                                       "1296"}, "");
+  EXPECT_EQ(r.out, "0.22 Yd²\n1 Yd²\n");
+  EXPECT_EQ(r.err,
+            "riravu: " + Data("unknown_key.po") +
+                ": warning: \"Abbreviation for foot\" is not a key the library uses; did you "
+                "mean \"Abbreviation for feet\"?\n"
+                "riravu: " + Data("unknown_key.po") +
+                ": warning: \"Hello\" is not a key the library uses\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+// The installed manual page names every option of every command, and
+// formats without a warning.
+TEST(Riravu, InstallsAManualPage) {
+  const std::string page = Env("RIRAVU_MAN", RIRAVU_MAN_DEFAULT);
+  const std::string text = ReadFile(page);
+  ASSERT_FALSE(text.empty()) << page;
+  EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos);
+  EXPECT_NE(text.find("RiravuDezaz " RIRAVU_VERSION), std::string::npos);
+  for (const char* quantity : {"length", "area", "volume", "angle", "scale"}) {
+    for (const char* operation : {"format", "parse", "convert"}) {
+      const Result help = RunProgram(Tool(), {quantity, operation, "--help"}, "");
+      if (help.status != 0) continue;  // angle and scale have no convert
+      std::istringstream lines(help.out);
+      for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 2, "--") != 0) continue;
+        std::string option = line.substr(start, line.find(' ', start) - start);
+        std::string roff;
+        for (const char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(text.find(roff), std::string::npos) << option << " of " << quantity << " "
+                                                       << operation;
+      }
+    }
+  }
+  if (access("/usr/bin/groff", X_OK) == 0) {
+    const Result formatted =
+        RunProgram("/usr/bin/groff", {"-man", "-Tutf8", "-ww", "-z", page}, "");
+    EXPECT_EQ(formatted.err, "");
+    EXPECT_EQ(formatted.status, 0);
+  }
 }
 
 TEST(Riravu, WritesEitherDecimalSeparator) {
@@ -457,7 +697,7 @@ TEST(Riravu, WritesEitherDecimalSeparator) {
        0},
       {{"scale", "parse", "--decimal-separator", ",", "2,5:1"}, "", "2.5\n", "", 0},
       {{"length", "format", "--format", "decimal", "--decimal-separator", ".", "1.5"}, "",
-       "1.5000\"\n", "", 0},
+       "1.50\"\n", "", 0},
   });
 }
 
@@ -484,25 +724,36 @@ TEST(Riravu, FollowsTheLocale) {
 
 TEST(Riravu, RefusesBadUsage) {
   Check({
-      {{}, "", "", "Usage: riravu", 2},
-      {{"length"}, "", "", "Usage: riravu length format|parse|convert", 2},
-      {{"angle", "convert", "1"}, "", "", "Usage: riravu angle", 2},
+      {{"length"}, "", "", "riravu: a command is missing: format, parse, convert\n"
+                           "Usage: riravu length format|parse|convert", 2},
+      {{"angle", "convert", "1"}, "", "",
+       "riravu: unknown command \"convert\"; one of format, parse\nUsage: riravu angle", 2},
       {{"length", "format", "--format", "metric", "1"}, "", "",
        "--format: \"metric\" is not one of feet-inches, fractional, decimal-feet, decimal", 2},
       {{"length", "format", "--unit", "furlong", "1"}, "", "",
        "\"furlong\" is not one of in, ft, mm, cm, m, yd", 2},
       {{"volume", "format", "--volume-unit", "pint", "1"}, "", "",
        "is not one of in, ft, mm, cm, m, yd, l, gal", 2},
-      {{"length", "format", "--precision", "12", "1"}, "", "", "Usage: riravu length format", 2},
+      {{"length", "format", "--precision", "12", "1"}, "", "",
+       "riravu: --precision must be 0 to 9, not \"12\"\nUsage: riravu length format", 2},
+      {{"area", "format", "--area-precision", "-1", "1"}, "", "",
+       "riravu: --area-precision must be 0 to 9, not \"-1\"\n", 2},
       {{"length", "format", "--precision", "7", "1"}, "", "", "beyond sixty-fourths", 2},
       {{"length", "convert", "--to-precision", "x", "1"}, "", "", "--to-precision", 2},
       {{"length", "format", "--csv", "1"}, "", "", "--csv requires --column", 2},
-      {{"length", "format", "--column", "0", "1"}, "", "", "--column", 2},
+      // The value is named in words, not as a range of 309 digits.
+      {{"length", "format", "--column", "0", "1"}, "", "",
+       "riravu: --column must be 1 or more, not \"0\"\n", 2},
+      {{"length", "format", "--column", "x", "1"}, "", "",
+       "riravu: --column must be 1 or more, not \"x\"\n", 2},
+      {{"length", "format", "--column", "99999999999999999999", "1"}, "", "",
+       "riravu: --column must be 1 or more, not \"99999999999999999999\"\n", 2},
       {{"length", "format", "--column", "1", "--delimiter", "ab", "1"}, "", "",
        "\"ab\" is not one character", 2},
       {{"length", "format", "--column", "1", "--delimiter", "\"", "1"}, "", "",
        "is not one character", 2},
-      {{"length", "format", "--decimal-separator", ";", "1"}, "", "", "--decimal-separator", 2},
+      {{"length", "format", "--decimal-separator", ";", "1"}, "", "",
+       "riravu: --decimal-separator must be \".\" or \",\", not \";\"\n", 2},
       {{"length", "format", "--area-unit", "m", "1"}, "", "", "--area-unit", 2},
       // Length text is written without labels, and angles have none.
       {{"length", "format", "--translations", Data("labels_de.po"), "1"}, "", "", "--translations",
@@ -512,10 +763,52 @@ TEST(Riravu, RefusesBadUsage) {
       {{"length", "format", "--strict", "1"}, "", "", "--strict", 2},
       {{"length", "parse", "--precision", "2", "1"}, "", "", "Usage: riravu length parse [OPTIONS] [TEXT...]", 2},
       {{"scale", "format", "--format", "decimal", "1"}, "", "", "--format", 2},
+      // Markers are only on lengths, angles and scales; the other scale
+      // commands write no scale text.
+      {{"area", "format", "--no-marker", "1"}, "", "", "unknown option \"--no-marker\"", 2},
+      {{"scale", "parse", "--architectural", "1:4"}, "", "", "\"--architectural\"", 2},
+      {{"length", "parse", "--strict", "--mode", "field", "1"}, "", "", "--strict excludes --mode",
+       2},
+      {{"length", "parse", "--mode", "lenient", "1"}, "", "",
+       "--mode: \"lenient\" is not one of compatible, field", 2},
+      {{"length", "format", "--mode", "field", "1"}, "", "", "unknown option \"--mode\"", 2},
+  });
+}
+
+// A misspelt command or option names the nearest one, or lists them all.
+TEST(Riravu, SuggestsTheNearestName) {
+  Check({
+      {{"lenght", "parse", "1"}, "", "",
+       "riravu: unknown command \"lenght\"; did you mean \"length\"?\n"
+       "Usage: riravu length|area|volume|angle|scale OPERATION [OPTIONS] [VALUE...]\n"
+       "Try 'riravu --help' for more information.\n", 2},
+      {{"length", "fromat", "1"}, "", "",
+       "riravu: unknown command \"fromat\"; did you mean \"format\"?\n"
+       "Usage: riravu length format|parse|convert", 2},
+      {{"Angle", "parse", "1"}, "", "", "did you mean \"angle\"?", 2},
+      {{"furlong"}, "", "",
+       "riravu: unknown command \"furlong\"; one of length, area, volume, angle, scale\n", 2},
+      {{"length", "format", "--presicion", "2", "1"}, "", "",
+       "riravu: unknown option \"--presicion\"; did you mean \"--precision\"?\n"
+       "Usage: riravu length format [OPTIONS] [VALUE...]", 2},
+      {{"length", "convert", "--to-presicion=2", "1"}, "", "",
+       "unknown option \"--to-presicion\"; did you mean \"--to-precision\"?", 2},
+      {{"length", "parse", "--to-unit", "mm", "1"}, "", "", "unknown option \"--to-unit\"; one of",
+       2},
+      // Numbers and everything after -- are values, not options.
+      {{"length", "format", "-66.5", "-1e-3"}, "", "-5' 6 1/2\"\n~ 0\"\n", "", 0},
+      {{"length", "parse", "--", "-x", "--precision"}, "", "\n\n",
+       "riravu: cannot read \"-x\" as a length", 1},
   });
 }
 
 TEST(Riravu, ShowsHelpAndVersion) {
+  // riravu alone is a call for help.
+  const Result alone = RunProgram(Tool(), {}, "");
+  EXPECT_EQ(alone.out, RunProgram(Tool(), {"--help"}, "").out);
+  EXPECT_NE(alone.out.find("Usage: riravu"), std::string::npos) << alone.out;
+  EXPECT_EQ(alone.err, "");
+  EXPECT_EQ(alone.status, 0);
   const Result version = RunProgram(Tool(), {"--version"}, "");
   EXPECT_EQ(version.out, "riravu (RiravuDezaz) " RIRAVU_VERSION "\n");
   EXPECT_EQ(version.status, 0);

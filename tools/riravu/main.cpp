@@ -3,11 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,7 @@
 
 #include "common/units/unitconversion.h"
 #include "platform/osutils.h"
+#include "tools/riravu/nearest.h"
 #include "tools/riravu/quantities.h"
 #include "tools/riravu/records.h"
 #include "tools/riravu/translations.h"
@@ -29,6 +34,12 @@ struct Choice {
   E value;
 };
 
+namespace typedinput = quorin::units::typedinput;
+
+constexpr Choice<typedinput::ReadMode> kModes[] = {
+    {"compatible", typedinput::ReadMode::kCompatible},
+    {"field", typedinput::ReadMode::kField},
+};
 constexpr Choice<ELengthFormat> kFormats[] = {
     {"feet-inches", kLengthFormatFeetInches},
     {"fractional", kLengthFormatFractional},
@@ -73,8 +84,8 @@ std::string Names(Choice<E> const (&choices)[N], char const* between) {
 // An option taking one of `choices` by name, ignoring case; any other value
 // is a usage error that lists the accepted names.
 template <typename E, std::size_t N>
-void AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
-               std::function<void(E)> set, std::string const& help) {
+CLI::Option* AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
+                       std::function<void(E)> set, std::string const& help) {
   const auto find = [&choices](std::string const& text) -> Choice<E> const* {
     for (Choice<E> const& choice : choices) {
       if (SameIgnoringCase(text, choice.name)) return &choice;
@@ -88,8 +99,9 @@ void AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices
                    : "\"" + text + "\" is not one of " + Names(choices, ", ");
       },
       "");
-  app.add_option_function<std::string>(
-         name, [find, set](std::string const& text) { set(find(text)->value); }, help)
+  return app
+      .add_option_function<std::string>(
+          name, [find, set](std::string const& text) { set(find(text)->value); }, help)
       ->check(known)
       ->option_text(Names(choices, "|"));
 }
@@ -107,40 +119,81 @@ enum : unsigned {
   kForceInches = 1u << 8,
   kShowFraction = 1u << 9,
   kAnglePrecision = 1u << 10,
+  kMarker = 1u << 11,
+  kArchitectural = 1u << 12,
 };
+
+// Which of the settings that depend on each other the command line gave.
+struct Given {
+  bool format = false;
+  bool unit = false;       // --unit, --area-unit or --volume-unit
+  bool precision = false;  // the length precision
+};
+
+// Accepts a whole number from `low` to `high`; otherwise says, for the
+// message "--option must be <range>, not "x"", what the option takes.
+CLI::Validator WholeNumber(long long low, long long high, std::string range) {
+  return CLI::Validator(
+      [low, high, range](std::string& text) {
+        long long value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error == std::errc() && stop == end && value >= low && value <= high) {
+          return std::string();
+        }
+        return "must be " + range + ", not \"" + text + "\"";
+      },
+      "");
+}
 
 // An option taking a count of decimals (or of halvings of the inch), 0 to 9.
 void AddPrecision(CLI::App& app, std::string const& name, std::function<void(int)> set,
                   std::string const& help) {
   app.add_option_function<int>(name, std::move(set), help)
-      ->check(CLI::Range(0, 9))
+      ->check(WholeNumber(0, 9, "0 to 9"))
       ->option_text("N");
 }
 
 // Registers the options of `wanted`, each name after `prefix` ("--" or
 // "--to-"), as setters of `settings`.
-void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings) {
+void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings,
+                 Given& given) {
   CLengthFormatter& f = settings.length;
   if (wanted & kFormat) {
     AddChoice<ELengthFormat>(app, prefix + "format", kFormats,
-                             [&f](ELengthFormat v) { f.set_length_format(v); },
-                             "Length format (default feet-inches); areas and volumes are shown "
-                             "in the unit it implies");
+                             [&f, &given](ELengthFormat v) {
+                               f.set_length_format(v);
+                               given.format = true;
+                             },
+                             "Length format (default feet-inches, or decimal when a unit is "
+                             "given); areas and volumes are shown in the unit it implies");
   }
   if (wanted & kUnit) {
     AddChoice<ELengthUnit>(app, prefix + "unit", kLengthUnits,
-                           [&f](ELengthUnit v) { f.set_length_unit(v); },
-                           "Unit of decimal lengths (default in)");
+                           [&f, &given](ELengthUnit v) {
+                             f.set_length_unit(v);
+                             given.unit = true;
+                           },
+                           "Unit of decimal lengths (default in); without " + prefix +
+                               "format it implies decimal");
   }
   if (wanted & kPrecision) {
-    AddPrecision(app, prefix + "precision", [&f](int p) { f.set_length_precision(p); },
+    AddPrecision(app, prefix + "precision",
+                 [&f, &given](int p) {
+                   f.set_length_precision(p);
+                   given.precision = true;
+                 },
                  "Decimals, or the power of two of the inch fraction in feet-inches and "
-                 "fractional (4: sixteenths; default 4)");
+                 "fractional (4: sixteenths; default 2 decimals, or sixteenths)");
   }
   if (wanted & kAreaUnit) {
     AddChoice<EAreaUnit>(app, prefix + "area-unit", kAreaUnits,
-                         [&f](EAreaUnit v) { f.set_area_unit(v); },
-                         "Square unit of decimal areas (default in)");
+                         [&f, &given](EAreaUnit v) {
+                           f.set_area_unit(v);
+                           given.unit = true;
+                         },
+                         "Square unit of decimal areas (default in); without " + prefix +
+                             "format it implies decimal");
   }
   if (wanted & kAreaPrecision) {
     AddPrecision(app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
@@ -148,8 +201,12 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
   }
   if (wanted & kVolumeUnit) {
     AddChoice<EVolumeUnit>(app, prefix + "volume-unit", kVolumeUnits,
-                           [&f](EVolumeUnit v) { f.set_volume_unit(v); },
-                           "Cubic unit, litres or US gallons for decimal volumes (default in)");
+                           [&f, &given](EVolumeUnit v) {
+                             f.set_volume_unit(v);
+                             given.unit = true;
+                           },
+                           "Cubic unit, litres or US gallons for decimal volumes (default in); "
+                           "without " + prefix + "format it implies decimal");
   }
   if (wanted & kVolumePrecision) {
     AddPrecision(app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
@@ -170,6 +227,29 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
   if (wanted & kAnglePrecision) {
     AddPrecision(app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
                  "Decimals of degrees (default 1)");
+  }
+  if (wanted & kMarker) {
+    // Named so on convert too: only the output has a marker.
+    app.add_flag_callback("--no-marker", [&settings] { settings.marker = false; },
+                          "Leave off the \"~ \" of a rounded value");
+  }
+  if (wanted & kArchitectural) {
+    app.add_flag_callback(prefix + "architectural", [&settings] { settings.architectural = true; },
+                          "Write a common architectural or engineering scale as such "
+                          "(1/4\" = 1'-0\", 1\" = 20'), any other as a ratio");
+  }
+}
+
+// A unit without a format asks for the decimal format; a length precision
+// not given is 2 decimals in the decimal formats and sixteenths in the
+// fraction formats.
+void ApplyDefaults(Settings& settings, Given const& given) {
+  CLengthFormatter& f = settings.length;
+  if (given.unit && !given.format) f.set_length_format(kLengthFormatDecimal);
+  if (!given.precision) {
+    const ELengthFormat format = f.length_format();
+    const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
+    f.set_length_precision(fraction ? 4 : 2);
   }
 }
 
@@ -199,19 +279,22 @@ struct QuantityInfo {
 constexpr QuantityInfo kQuantities[] = {
     {Quantity::kLength, "length", "Lengths, in inches",
      kFormat | kUnit,
-     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction, true,
+     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction | kMarker, true,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
+      "  riravu length format --no-marker 11.97                   ->  1'\n"
       "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
       "Examples:\n"
       "  riravu length parse \"5' 6 1/2\\\"\"                         ->  66.5\n"
       "  riravu length parse \"5 ft 6 in\"                          ->  66\n"
       "  riravu length parse \"6-1/2\\\"\"                            ->  6.5\n"
       "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
+      "  riravu length parse --mode field \"12''\"                  ->  12\n"
       "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
       "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
       "Examples:\n"
+      "  riravu length convert --to-unit mm \"5 ft\"                  ->  1524.00 mm\n"
       "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
       "                                                           ->  1689.1 mm\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
@@ -240,7 +323,7 @@ constexpr QuantityInfo kQuantities[] = {
       "Examples:\n"
       "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
     {Quantity::kAngle, "angle", "Angles, in radians; typed as degrees or as a slope rise:run",
-     0, kAnglePrecision, false,
+     0, kAnglePrecision | kMarker, false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
       "  riravu angle format --precision 0 1                      ->  ~ 57\n",
@@ -249,10 +332,12 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
       "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
       nullptr}},
-    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0, 0, false,
+    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0,
+     kMarker | kArchitectural, false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
-      "  riravu scale format 0.3                                  ->  ~ 1:3.33\n",
+      "  riravu scale format 0.3                                  ->  ~ 1:3.33\n"
+      "  riravu scale format --architectural 0.25                 ->  3\" = 1'-0\"\n",
       "Examples:\n"
       "  riravu scale parse 1:100                                 ->  0.01\n"
       "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n"
@@ -266,7 +351,9 @@ constexpr char kInputHelp[] =
     "cannot be read is reported on standard error, its output left empty, and the exit\n"
     "status is 1. The message says why and, where it can tell, at which column of the\n"
     "value (from 1, counted in characters): cannot read \"5 fx\" as a length: unknown unit\n"
-    "\"fx\" at 3. Put -- before values that start with '-' and are not numbers.\n";
+    "\"fx\" at 3. A text read with a doubt is converted and reported as a warning\n"
+    "(riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet); the exit status\n"
+    "stays 0. Put -- before values that start with '-' and are not numbers.\n";
 
 std::string VersionText() {
   // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
@@ -283,6 +370,8 @@ struct Request {
   Quantity quantity = Quantity::kLength;
   Settings from;
   Settings to;
+  Given from_given;
+  Given to_given;
   Layout layout;
   bool delimiter_given = false;
   bool strict = false;
@@ -301,14 +390,25 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
            request.decimal_separator = static_cast<unsigned char>(c[0]);
          },
          "Decimal separator of the text (default: the locale's)")
-      ->check(CLI::IsMember({".", ","}))
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "." || text == "," ? std::string()
+                                              : "must be \".\" or \",\", not \"" + text + "\"";
+          },
+          ""))
       ->option_text(".|,");
   const bool reads = operation != Operation::kFormat;
   const bool writes = operation != Operation::kParse;
   if (reads) {
-    app.add_flag("--strict", request.strict,
-                 "Read only the forms the library's own parser reads, as stored texts use them "
-                 "(5' 6\" but not 5 ft 6 in); messages then give no reason or column");
+    CLI::Option* strict =
+        app.add_flag("--strict", request.strict,
+                     "Read only the forms the library's own parser reads, as stored texts use "
+                     "them (5' 6\" but not 5 ft 6 in); messages then give no reason or column");
+    AddChoice<typedinput::ReadMode>(
+        app, "--mode", kModes, [&request](typedinput::ReadMode m) { request.from.mode = m; },
+        "How typed text is read (default compatible): field refuses half-typed text (3/, 5' -) "
+        "and reads 12'' as inches and 4/12 as a roof pitch")
+        ->excludes(strict);
   }
   if ((reads && quantity_text.read_labels) || (writes && quantity_text.write_labels)) {
     app.add_option("--translations", request.translations,
@@ -320,7 +420,7 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
   CLI::Option* column =
       app.add_option("--column", request.layout.column,
                      "Convert field N of each line (from 1) and copy the rest of the line")
-          ->check(CLI::PositiveNumber)
+          ->check(WholeNumber(1, std::numeric_limits<int>::max(), "1 or more"))
           ->option_text("N");
   const CLI::Validator one_character(
       [](std::string& text) {
@@ -374,6 +474,65 @@ int UsageError(CLI::App const& app, std::string const& message) {
   return 2;
 }
 
+// "unknown command "lenght"; did you mean "length"?", or with the list of
+// `names` when none is near.
+std::string Unknown(char const* what, std::string const& typed,
+                    std::vector<std::string> const& names) {
+  std::string message = std::string("unknown ") + what + " \"" + typed + "\"";
+  const std::string nearest = Nearest(typed, names);
+  if (!nearest.empty()) return message + "; did you mean \"" + nearest + "\"?";
+  message += "; one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i > 0 ? ", " : "") + names[i];
+  return message;
+}
+
+// The command, if any, that does not name one of the commands of its place:
+// the quantity first, then the operation. `app` is set to the command whose
+// commands it should have named.
+bool FindUnknownCommand(CLI::App const*& app, int argc, char** argv, std::string& message) {
+  for (int i = 1; i < argc && i <= 2; ++i) {
+    const std::string word = argv[i];
+    if (word.empty() || word[0] == '-') return false;
+    std::vector<std::string> names;
+    CLI::App const* found = nullptr;
+    for (CLI::App const* sub : app->get_subcommands({})) {
+      names.push_back(sub->get_name());
+      if (sub->get_name() == word) found = sub;
+    }
+    if (names.empty()) return false;
+    if (found == nullptr) {
+      message = Unknown("command", word, names);
+      return true;
+    }
+    app = found;
+  }
+  return false;
+}
+
+// The message for the first argument of an operation that looks like an
+// option `command` does not have ("--presicion"), or "" when there is none:
+// numbers ("-66.5") and everything after "--" are values.
+std::string UnknownOption(CLI::App const& command, int argc, char** argv) {
+  if (command.get_parent() == nullptr || command.get_parent()->get_parent() == nullptr) return {};
+  std::vector<std::string> names;
+  for (CLI::Option const* option : command.get_options()) {
+    const std::string name = option->get_name();
+    if (name.starts_with("--")) names.push_back(name);
+  }
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() < 2 || word[0] != '-') continue;
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (error == std::errc() && stop == word.data() + word.size()) continue;
+    const std::string name(word.substr(0, word.find('=')));
+    if (name == "-h" || std::find(names.begin(), names.end(), name) != names.end()) continue;
+    return Unknown("option", name, names);
+  }
+  return {};
+}
+
 // The deepest command the parser reached.
 CLI::App const& Reached(CLI::App const& app) {
   CLI::App const* current = &app;
@@ -419,14 +578,14 @@ int main(int argc, char** argv) {
           ->option_text(" ");
       switch (operation.operation) {
         case Operation::kFormat:
-          AddSettings(*command, "--", quantity.write_settings, request.to);
+          AddSettings(*command, "--", quantity.write_settings, request.to, request.to_given);
           break;
         case Operation::kParse:
-          AddSettings(*command, "--", quantity.read_settings, request.from);
+          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
           break;
         case Operation::kConvert:
-          AddSettings(*command, "--", quantity.read_settings, request.from);
-          AddSettings(*command, "--to-", quantity.write_settings, request.to);
+          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
+          AddSettings(*command, "--to-", quantity.write_settings, request.to, request.to_given);
           break;
       }
       AddInputOptions(*command, quantity.quantity, operation.operation, request);
@@ -438,6 +597,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (argc == 1) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  CLI::App const* place = &app;
+  std::string unknown;
+  if (FindUnknownCommand(place, argc, argv, unknown)) return UsageError(*place, unknown);
+
   try {
     app.parse(argc, argv);
   } catch (CLI::CallForHelp const& e) {
@@ -446,10 +613,29 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (CLI::CallForVersion const& e) {
     return app.exit(e);
+  } catch (CLI::ValidationError const& e) {
+    // "--column: must be 1 or more" reads as one sentence without the colon.
+    std::string message = e.what();
+    const std::size_t colon = message.find(": must be ");
+    if (colon != std::string::npos) message.erase(colon, 1);
+    return UsageError(Reached(app), message);
+  } catch (CLI::ExtrasError const& e) {
+    const std::string message = UnknownOption(Reached(app), argc, argv);
+    return UsageError(Reached(app), message.empty() ? e.what() : message);
+  } catch (CLI::RequiredError const& e) {
+    CLI::App const& reached = Reached(app);
+    std::vector<std::string> names;
+    for (CLI::App const* sub : reached.get_subcommands({})) names.push_back(sub->get_name());
+    if (names.empty()) return UsageError(reached, e.what());
+    std::string message = "a command is missing: ";
+    for (std::size_t i = 0; i < names.size(); ++i) message += (i > 0 ? ", " : "") + names[i];
+    return UsageError(reached, message);
   } catch (CLI::ParseError const& e) {
     return UsageError(Reached(app), e.what());
   }
 
+  ApplyDefaults(request.from, request.from_given);
+  ApplyDefaults(request.to, request.to_given);
   // The fraction formats go to sixty-fourths.
   for (Settings const* side : {&request.from, &request.to}) {
     const ELengthFormat format = side->length.length_format();
@@ -470,10 +656,12 @@ int main(int argc, char** argv) {
   }
   if (!request.translations.empty()) {
     std::string error;
-    if (!LoadTranslations(request.translations, error)) {
+    std::vector<std::string> warnings;
+    if (!LoadTranslations(request.translations, error, warnings)) {
       std::fprintf(stderr, "riravu: cannot read the translations: %s\n", error.c_str());
       return 2;
     }
+    for (std::string const& warning : warnings) std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 
   Converter converter(request.operation, request.quantity, request.strict, request.from,

@@ -140,6 +140,13 @@ class LineReader {
       if (n > 0) {
         position_ = 0;
         size_ = static_cast<std::size_t>(n);
+        // A byte-order mark is no text of the first line; an input of
+        // nothing else has no lines.
+        if (first_ && std::string_view(block_.get(), size_).starts_with("\xEF\xBB\xBF")) {
+          position_ = 3;
+        }
+        first_ = false;
+        if (position_ == size_) continue;
         return true;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -155,6 +162,7 @@ class LineReader {
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool end_ = false;
+  bool first_ = true;  // no block read yet
   int error_ = 0;
 };
 
@@ -196,7 +204,9 @@ Converter::Converter(Operation operation, Quantity quantity, bool strict, Settin
       from_(from),
       to_(to) {}
 
-bool Converter::Convert(std::string_view input, std::string& out, std::string& error) {
+bool Converter::Convert(std::string_view input, std::string& out, std::string& error,
+                        std::string& warning) {
+  warning.clear();
   Reading reading;
   quorin_ustring text;
   if (operation_ == Operation::kFormat) {
@@ -214,10 +224,18 @@ bool Converter::Convert(std::string_view input, std::string& out, std::string& e
     AppendReason(error, reading, text);
     return false;
   }
+  if (!reading.caution.empty()) {
+    warning = "warning: ";
+    AppendQuoted(warning, input);
+    warning += ": ";
+    warning += reading.caution;
+  }
   if (operation_ == Operation::kParse) {
     AppendNumber(out, reading.value);
   } else {
+    const std::size_t start = out.size();
     AppendUtf8(out, text_.write(to_, reading.value));
+    if (!to_.marker && out.compare(start, 2, "~ ") == 0) out.erase(start, 2);
   }
   return true;
 }
@@ -225,13 +243,15 @@ bool Converter::Convert(std::string_view input, std::string& out, std::string& e
 RecordProcessor::RecordProcessor(Converter& converter, Layout const& layout)
     : converter_(converter), layout_(layout) {}
 
-bool RecordProcessor::Process(std::string_view record, std::string& out, std::string& error) {
+bool RecordProcessor::Process(std::string_view record, std::string& out, std::string& error,
+                              std::string& warning) {
+  warning.clear();
   if (layout_.column == 0) {
     if (IsBlank(record)) {
       out.append(record);
       return true;
     }
-    return converter_.Convert(record, out, error);
+    return converter_.Convert(record, out, error, warning);
   }
   const std::size_t index = layout_.column - 1;
   FieldSpan span{0, 0};
@@ -256,7 +276,7 @@ bool RecordProcessor::Process(std::string_view record, std::string& out, std::st
   }
   out.append(record.substr(0, span.begin));
   value_.clear();
-  const bool ok = converter_.Convert(field_, value_, error);
+  const bool ok = converter_.Convert(field_, value_, error, warning);
   if (ok && layout_.csv) {
     AppendCsvField(out, value_, layout_.delimiter);
   } else if (ok) {
@@ -271,15 +291,18 @@ bool RecordProcessor::Process(std::string_view record, std::string& out, std::st
 int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const& arguments) {
   Output output;
   std::string error;
+  std::string warning;
   int status = 0;
   bool first = true;
   for (std::string const& argument : arguments) {
     std::string& out = output.buffer();
     if (first && processor.layout().header) {
       out.append(argument);
-    } else if (!processor.Process(argument, out, error)) {
+    } else if (!processor.Process(argument, out, error, warning)) {
       Report(error);
       status = 1;
+    } else if (!warning.empty()) {
+      Report(warning);
     }
     first = false;
     out.push_back('\n');
@@ -295,6 +318,7 @@ int ProcessStream(RecordProcessor& processor, int input) {
   std::string line;
   std::string record;
   std::string error;
+  std::string warning;
   unsigned long long line_number = 0;
   int status = 0;
   bool first = true;
@@ -319,9 +343,11 @@ int ProcessStream(RecordProcessor& processor, int input) {
     std::string& out = output.buffer();
     if (first && layout.header) {
       out.append(record);
-    } else if (!processor.Process(record, out, error)) {
+    } else if (!processor.Process(record, out, error, warning)) {
       Report(record_line, error);
       status = 1;
+    } else if (!warning.empty()) {
+      Report(record_line, warning);
     }
     first = false;
     out += crlf ? "\r\n" : "\n";

@@ -31,9 +31,12 @@ class Converter {
   // input cannot be read (nothing is appended then). The error tells why when
   // the reader says, and where, as the 1-based column in code points of
   // `input`: cannot read "5 fx" as a length: unknown unit "fx" at 3.
+  // A text read with a doubt sets `warning` (otherwise left empty):
+  // "5' 13"": 12 inches or more after feet.
   // A value that is read allocates nothing once the buffers have grown to the
   // longest value seen.
-  bool Convert(std::string_view input, std::string& out, std::string& error);
+  bool Convert(std::string_view input, std::string& out, std::string& error,
+               std::string& warning);
 
  private:
   Operation operation_;
@@ -63,7 +66,9 @@ class RecordProcessor {
   // converted; the output record is still appended: the value's place left
   // empty, or in column mode kept with keep_bad, and every other field copied.
   // A blank value (empty, or blanks and tabs only) is copied as it is.
-  bool Process(std::string_view record, std::string& out, std::string& error);
+  // `warning` is set as Converter::Convert sets it, and emptied otherwise.
+  bool Process(std::string_view record, std::string& out, std::string& error,
+               std::string& warning);
 
   Layout const& layout() const { return layout_; }
 
@@ -75,9 +80,11 @@ class RecordProcessor {
 };
 
 // Runs every argument through `processor` as one record and writes the
-// results to standard output, one line each. Reports problems on standard
-// error, without line numbers. Returns the exit status: 0, or 1 when an
-// input could not be converted or the output could not be written.
+// results to standard output, one line each. Reports problems and warnings
+// on standard error, without line numbers (the message quotes the text):
+//   riravu: warning: "5' 13"": 12 inches or more after feet
+// Returns the exit status: 0, or 1 when an input could not be converted or
+// the output could not be written.
 int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const& arguments);
 
 // Runs the lines of file descriptor `input` through `processor`, writing the
@@ -88,7 +95,10 @@ int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const&
 // last line without one gets LF). With layout().csv a quoted field may hold
 // line breaks; the record then spans lines and is reported by its first.
 // Memory stays at the longest record, whatever the number of lines.
-// Returns the exit status, as ProcessArguments does.
+// A UTF-8 byte-order mark at the start of the input is skipped. Problems and
+// warnings are reported with the line number, from 1:
+//   riravu: line 3: warning: "5' 13"": 12 inches or more after feet
+// Returns the exit status, as ProcessArguments does; a warning leaves it 0.
 int ProcessStream(RecordProcessor& processor, int input);
 
 }  // namespace riravu

@@ -2,10 +2,15 @@
 
 #include <gettext-po.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -13,18 +18,85 @@
 
 #include "platform/localization.h"
 #include "platform/quorin_ustring.h"
+#include "tools/riravu/nearest.h"
 
 namespace riravu {
 
 namespace {
 
+// The label keys the library looks up (CLengthFormatter's label getters).
+const std::vector<std::string> kKeys = {
+    "Abbreviation for inch",       "Abbreviation for feet",  "Abbreviation for millimeter",
+    "Abbreviation for centimeter", "Abbreviation for meter", "Abbreviation for yard",
+    "Abbreviation for liter",      "Abbreviation for gallon",
+};
+
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t count = 0;
+    char32_t c = 0;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    } else if (byte >= 0xC2 && byte <= 0xDF) {
+      count = 1;
+      c = byte & 0x1Fu;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      count = 2;
+      c = byte & 0x0Fu;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      count = 3;
+      c = byte & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + count >= text.size()) return false;  // cut short
+    for (std::size_t k = 1; k <= count; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    const char32_t least = count == 1 ? 0x80 : count == 2 ? 0x800 : 0x10000;
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += count + 1;
+  }
+  return true;
+}
+
+// A copy of `path` without the UTF-8 byte-order mark it starts with, for the
+// .po reader, which takes none; "" when the file has none (or cannot be
+// read, which the reader then reports). The caller removes the copy.
+std::string WithoutByteOrderMark(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  char mark[3] = {};
+  if (!in.read(mark, 3) || std::string_view(mark, 3) != "\xEF\xBB\xBF") return {};
+  const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  char const* dir = std::getenv("TMPDIR");
+  std::string copy = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") +
+                     "/riravu-po-XXXXXX";
+  const int fd = mkstemp(copy.data());
+  if (fd < 0) return {};
+  const bool written = write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+  close(fd);
+  if (!written) {
+    unlink(copy.c_str());
+    return {};
+  }
+  return copy;
+}
+
 // The first problem the reader reported. The reader calls back through plain
 // function pointers, so the handler keeps it here.
 std::string g_first_problem;
+std::string g_shown_as;  // the name of the copy the reader reads, if any
+std::string g_path;      // the file as the caller named it
 
 void Note(int severity, char const* file, std::size_t line, char const* text) {
   if (severity == PO_SEVERITY_WARNING || !g_first_problem.empty()) return;
-  g_first_problem = file != nullptr ? file : "";
+  g_first_problem = file == nullptr ? "" : !g_shown_as.empty() && g_shown_as == file ? g_path : file;
   if (file != nullptr && line != static_cast<std::size_t>(-1)) {
     g_first_problem += ':';
     g_first_problem += std::to_string(line);
@@ -36,6 +108,7 @@ void Note(int severity, char const* file, std::size_t line, char const* text) {
 
 // The reader must not get control back after a fatal error.
 [[noreturn]] void Abandon() {
+  if (!g_shown_as.empty()) unlink(g_shown_as.c_str());
   std::fprintf(stderr, "riravu: cannot read the translations: %s\n", g_first_problem.c_str());
   std::exit(2);
 }
@@ -91,11 +164,19 @@ bool HasReadableCharset(po_file_t file, char const* domain, std::string& charset
 
 }  // namespace
 
-bool LoadTranslations(std::string const& path, std::string& error) {
+bool LoadTranslations(std::string const& path, std::string& error,
+                      std::vector<std::string>& warnings) {
   g_first_problem.clear();
   const po_xerror_handler handler{OnProblem, OnProblemPair};
+  // The reader is given the copy without the mark, if there is one; its
+  // messages name the file as the caller gave it.
+  const std::string copy = WithoutByteOrderMark(path);
+  g_shown_as = copy;
+  g_path = path;
   errno = 0;
-  const std::unique_ptr<po_file, FileFree> file(po_file_read(path.c_str(), &handler));
+  const std::unique_ptr<po_file, FileFree> file(
+      po_file_read(copy.empty() ? path.c_str() : copy.c_str(), &handler));
+  if (!copy.empty()) unlink(copy.c_str());
   if (!file) {
     error = path + ": " + (g_first_problem.empty() ? std::strerror(errno) : g_first_problem);
     return false;
@@ -120,7 +201,20 @@ bool LoadTranslations(std::string const& path, std::string& error) {
                           po_message_is_obsolete(message) == 0 &&
                           po_message_msgctxt(message) == nullptr &&
                           po_message_msgid_plural(message) == nullptr;
-      if (usable) translations.emplace_back(id, text);
+      if (!usable) continue;
+      if (!IsUtf8(text)) {
+        error = path + ": the translation of \"" + id +
+                "\" is not UTF-8 text; only UTF-8 files are read";
+        po_message_iterator_free(messages);
+        return false;
+      }
+      if (std::find(kKeys.begin(), kKeys.end(), id) == kKeys.end()) {
+        std::string warning = path + ": warning: \"" + id + "\" is not a key the library uses";
+        const std::string nearest = Nearest(id, kKeys);
+        if (!nearest.empty()) warning += "; did you mean \"" + nearest + "\"?";
+        warnings.push_back(std::move(warning));
+      }
+      translations.emplace_back(id, text);
     }
     po_message_iterator_free(messages);
   }
