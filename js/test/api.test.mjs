@@ -37,7 +37,12 @@ test(`the package gives the tool's answers (${live ? tool : "recorded answers"})
         assert.equal(call(Number(input), c.settings), expected, where);
         return;
       }
-      const settings = c.call === "readAngle" || c.call === "readScale" ? undefined : c.settings;
+      if (c.tool[1] === "parse" && input.trim() === "") {
+        // The tool copies a blank line as it is, perhaps with a warning.
+        if (errors[0]?.startsWith(`riravu: warning: "${input}":`)) errors.shift();
+        return;
+      }
+      const settings = c.call === "readAngle" || c.call === "readScale" ? { mode: c.settings.mode } : c.settings;
       let value;
       try {
         value = call(input, settings);
@@ -52,10 +57,17 @@ test(`the package gives the tool's answers (${live ? tool : "recorded answers"})
         assert.match(errors.shift(), /^riravu: cannot read /, where);
         return;
       }
-      if (expected === "" && input.trim() === "") return;  // the tool keeps a blank line blank
       assert.ok(expected !== "" && Number.isFinite(value) ? sameBits(value, Number(expected)) : false,
                 `${where}: ${value} vs ${expected} ${errors[0] ?? ""}`);
+      if (c.call !== "parseLength") {
+        // A caution is the tool's warning, in the same words.
+        const reading = riravu[`tryR${c.call.slice(1)}`](input, settings);
+        if (reading.caution !== "none") {
+          assert.equal(errors.shift(), `riravu: warning: "${input}": ${reading.cautionText}`, where);
+        }
+      }
     });
+    assert.deepEqual(errors, [], `${c.tool.join(" ")} ${JSON.stringify(c.settings)}: the tool said more`);
   });
 });
 
@@ -78,6 +90,18 @@ test("the examples of the package's documentation", () => {
   assert.equal(parseLength("5' 6\""), 66);
   assert.ok(Number.isNaN(parseLength("5 ft 6 in")));
   assert.equal(version, JSON.parse(readFileSync(new URL("../package.json", import.meta.url))).version);
+  // The field mode and the cautions.
+  assert.equal(readLength("12''", { mode: "field" }), 12);
+  assert.equal(readLength("12''"), 144);
+  assert.equal(readLength("5' 6\" - 2\""), 64);
+  for (const text of ["", "~", "-", "3/", "6 1/", "5' -", "1'-", "5 +"]) {
+    assert.throws(() => readLength(text, { mode: "field" }), { code: "incomplete", codeNumber: 18, position: text.length }, text);
+  }
+  assert.equal(readAngle("4/12", { mode: "field" }), Math.atan(4 / 12));
+  const caution = tryReadLength("5' 13\"");
+  assert.deepEqual([caution.ok, caution.value, caution.caution, caution.cautionText], [true, 73, "inchesOverFoot", "12 inches or more after feet"]);
+  assert.deepEqual(readLengths(["5' 13\"", "1'"]).cautions, [{ index: 0, caution: "inchesOverFoot", cautionText: "12 inches or more after feet" }]);
+  assert.equal(readArea("120 SF"), 120 * 144);
   // A unit alone means the decimal format, at two decimals by default.
   assert.equal(formatLength(60, { unit: "mm" }), "1524.00 mm");
   assert.equal(formatLength(66.5, { format: "decimal" }), "66.50\"");

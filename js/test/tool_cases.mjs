@@ -37,11 +37,12 @@ const lengthTexts = [
   "5 ft 6 in", "5' 6 1/2\"", "6-1/2\"", "1 m 20 cm", "-6'4-1/2\"", "10' - 3\"", "1' 2\" + 1/4\"",
   "5 fx", "1,5", "3/0\"", "1' + 6", "5 6\"", "12", "1.20", "6''", "~ -5' 6 1/2\"", "5ft6in",
   "1′11⅜″", "", "-", "3/", "abc", "5 feet 6 inches", "2 yd", "1e3", "5' 13\"", "12''", "7/16\"",
-  "0.5 mm", "12 ft 😀", "😀 5",
+  "0.5 mm", "12 ft 😀", "😀 5", "~", "6 1/", "5' -", "1'-", "5 +", "5' 6\" - 2\"", "1 m - 5 cm",
+  "10' - 6\"", "5' 6''", "\"", "  ", "2 SF",
 ];
-const areaTexts = ["2 sq ft", "2 ft²", "100", "1 1/2", "2 ft³", "0.5 m2", "2 square feet", "2 L", "x"];
-const volumeTexts = ["3 cu ft", "0.5 m3", "1.5 L", "2 gallons", "1 ft³", "2 sq ft", "10"];
-const angleTexts = ["45", "30°15'30\"", "4:12", "8%", "1.5 rad", "15'", "30°75'", "x", "45 deg", "-1:2"];
+const areaTexts = ["2 sq ft", "2 ft²", "100", "1 1/2", "2 ft³", "0.5 m2", "2 square feet", "2 L", "x", "120 SF", "3 sq. ft.", "2 ft2", "2 sq", ""];
+const volumeTexts = ["3 cu ft", "0.5 m3", "1.5 L", "2 gallons", "1 ft³", "2 sq ft", "10", "3 CF", "2 cu. ft.", "2 ft3", "2 cu"];
+const angleTexts = ["45", "30°15'30\"", "4:12", "4/12", "4 in 12", "1/2°", "8%", "1.5 rad", "15'", "30°75'", "x", "45 deg", "-1:2", "-"];
 const scaleTexts = ["1/4\" = 1'-0\"", "1:100", "0.01", "50%", "1\" = 20'", "0", "-1:2", "1:2:3", "1 cm = 1", "x"];
 
 // The tool's options of a settings object.
@@ -65,12 +66,15 @@ for (const p of [0, 1, 3]) cases.push({ tool: ["angle", "format"], settings: { p
 cases.push({ tool: ["scale", "format"], settings: {}, inputs: ["0.02083333333333333", "0.01", "1", "2.5", "0", "0.0041666666666666", "1e-9"], call: "formatScale" });
 for (const s of [{}, { format: "decimal", unit: "mm" }, { format: "decimal-feet" }]) {
   cases.push({ tool: ["length", "parse"], settings: s, inputs: lengthTexts, call: "readLength" });
+  cases.push({ tool: ["length", "parse"], settings: { ...s, mode: "field" }, inputs: lengthTexts, call: "readLength" });
   cases.push({ tool: ["length", "parse", "--strict"], settings: s, inputs: lengthTexts, call: "parseLength" });
 }
-for (const s of [{}, { format: "decimal", areaUnit: "m" }]) cases.push({ tool: ["area", "parse"], settings: s, inputs: areaTexts, call: "readArea" });
-for (const s of [{}, { format: "decimal", volumeUnit: "l" }]) cases.push({ tool: ["volume", "parse"], settings: s, inputs: volumeTexts, call: "readVolume" });
-cases.push({ tool: ["angle", "parse"], settings: {}, inputs: angleTexts, call: "readAngle" });
-cases.push({ tool: ["scale", "parse"], settings: {}, inputs: scaleTexts, call: "readScale" });
+for (const s of [{}, { format: "decimal", areaUnit: "m" }, { mode: "field" }]) cases.push({ tool: ["area", "parse"], settings: s, inputs: areaTexts, call: "readArea" });
+for (const s of [{}, { format: "decimal", volumeUnit: "l" }, { mode: "field" }]) cases.push({ tool: ["volume", "parse"], settings: s, inputs: volumeTexts, call: "readVolume" });
+for (const s of [{}, { mode: "field" }]) {
+  cases.push({ tool: ["angle", "parse"], settings: s, inputs: angleTexts, call: "readAngle" });
+  cases.push({ tool: ["scale", "parse"], settings: s, inputs: scaleTexts, call: "readScale" });
+}
 
 // The tool's command line of a case.
 export function toolArguments(c) {

@@ -84,7 +84,12 @@ test("a text that cannot be read marks its span, says why and keeps the last val
   assert.equal(await seen("#length-error"), 'Cannot read this length: unknown unit "fx" at column 3.');
   assert.equal(await seen("#out-feet-inches"), "5' 6\"");  // the last good value
   assert.equal(await page.getAttribute("#length-error", "role"), "alert");
+  await page.fill("#length", "5' 13\"");  // a caution: taken, with a warning
+  assert.equal(await page.getAttribute("#length", "aria-invalid"), "false");
+  assert.equal(await seen("#length-warning"), "Warning: 12 inches or more after feet.");
+  assert.equal(await seen("#out-feet-inches"), "6' 1\"");
   await type("#length", "7' 2\"");
+  assert.equal(await page.isVisible("#length-warning"), false);
   assert.equal(await page.getAttribute("#length", "aria-invalid"), "false");
   assert.equal(await page.locator("#length-span").count(), 0);
 });
