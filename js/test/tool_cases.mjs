@@ -22,6 +22,9 @@ const lengthSettings = [
   { format: "feet-inches", precision: 2, forceInches: true },
   { format: "feet-inches", precision: 0 },
   { format: "feet-inches", precision: 4, suppressUnits: true },
+  // The defaults: a unit alone means decimal, a decimal format 2 decimals.
+  { unit: "mm" }, { format: "decimal" }, { format: "decimal-feet" }, { format: "fractional" },
+  { unit: "ft", suppressUnits: true },
 ];
 
 const areaSettings = [
