@@ -95,8 +95,11 @@ export declare class ReadError extends Error implements ReadProblem {
   readonly codeNumber: number;
 }
 
-export interface ListProblem extends ReadProblem {
+/** A text of a list that could not be read. From parseLengths, the strict reader, it carries
+ *  no span and no reason: position, column and length 0, reason "", code "", codeNumber -1. */
+export interface ListProblem extends Omit<ReadProblem, "code"> {
   index: number;
+  code: ReadCodeName | "";
   message: string;
 }
 

@@ -419,9 +419,9 @@ function bind(M) {
             position: strict ? 0 : ints[k + 1],
             column: strict ? 0 : ints[k + 4],
             length: strict ? 0 : ints[k + 2],
-            reason: reasons[code] ?? "",
-            code: CODE_NAMES[code] ?? String(code),
-            codeNumber: code,
+            reason: strict ? "" : reasons[code] ?? "",
+            code: strict ? "" : CODE_NAMES[code] ?? String(code),
+            codeNumber: strict ? -1 : code,
           };
           errors.push({ index, ...fields, message: strict ? `cannot read ${quote(texts[index])} as ${NOUNS[kind]}` : fail(fields, texts[index], kind).message });
         } else {

@@ -220,7 +220,7 @@ test("formatLengths and readLengths give what one call each gives", () => {
   assert.deepEqual(readLengths([]).values, new Float64Array(0));
   const strict = riravu.parseLengths(["5' 6\"", "5 ft 6 in"]);
   assert.equal(strict.values[0], 66);
-  assert.deepEqual(strict.errors.map((e) => e.index), [1]);
+  assert.deepEqual(strict.errors, [{ index: 1, position: 0, column: 0, length: 0, reason: "", code: "", codeNumber: -1, message: 'cannot read "5 ft 6 in" as a length' }]);
 });
 
 test("another instance with ',' as its decimal separator", async () => {
