@@ -277,20 +277,41 @@ function bind(M) {
     return units16;
   }
 
-  // The text the last formatter wrote.
+  // The text the last formatter wrote. Up to 24 units, the texts of nearly
+  // every value, one String.fromCharCode with the units as its arguments:
+  // several times faster than .apply on a view or a TextDecoder.
   function output(n) {
-    const heap = heap16();
+    const h = heap16();
     const i = outIndex;
     switch (n) {
-      case 1: return String.fromCharCode(heap[i]);
-      case 2: return String.fromCharCode(heap[i], heap[i + 1]);
-      case 3: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2]);
-      case 4: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3]);
-      case 5: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3], heap[i + 4]);
-      case 6: return String.fromCharCode(heap[i], heap[i + 1], heap[i + 2], heap[i + 3], heap[i + 4], heap[i + 5]);
+      case 0: return "";
+      case 1: return String.fromCharCode(h[i]);
+      case 2: return String.fromCharCode(h[i], h[i + 1]);
+      case 3: return String.fromCharCode(h[i], h[i + 1], h[i + 2]);
+      case 4: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3]);
+      case 5: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4]);
+      case 6: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5]);
+      case 7: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6]);
+      case 8: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7]);
+      case 9: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8]);
+      case 10: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9]);
+      case 11: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10]);
+      case 12: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11]);
+      case 13: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12]);
+      case 14: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13]);
+      case 15: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14]);
+      case 16: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15]);
+      case 17: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16]);
+      case 18: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17]);
+      case 19: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18]);
+      case 20: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18], h[i + 19]);
+      case 21: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18], h[i + 19], h[i + 20]);
+      case 22: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18], h[i + 19], h[i + 20], h[i + 21]);
+      case 23: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18], h[i + 19], h[i + 20], h[i + 21], h[i + 22]);
+      case 24: return String.fromCharCode(h[i], h[i + 1], h[i + 2], h[i + 3], h[i + 4], h[i + 5], h[i + 6], h[i + 7], h[i + 8], h[i + 9], h[i + 10], h[i + 11], h[i + 12], h[i + 13], h[i + 14], h[i + 15], h[i + 16], h[i + 17], h[i + 18], h[i + 19], h[i + 20], h[i + 21], h[i + 22], h[i + 23]);
       default:
-        return n <= 64 ? String.fromCharCode.apply(null, heap.subarray(i, i + n))
-                       : utf16.decode(heap.subarray(i, i + n));
+        return n <= 64 ? String.fromCharCode.apply(null, h.subarray(i, i + n))
+                       : utf16.decode(h.subarray(i, i + n));
     }
   }
 

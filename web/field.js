@@ -105,6 +105,7 @@ function updateLength() {
     conversions.classList.toggle("stale", lastGood !== null);
   }
   showBackdrop(text, reading);
+  followScroll();
   if (lastGood !== null) showConversions(lastGood, s);
 }
 
@@ -202,7 +203,14 @@ async function chooseSeparator() {
   updateAll();
 }
 
+// The marked copy of the text scrolls with a text longer than the field.
+function followScroll() {
+  document.querySelector(".backdrop").scrollLeft = $("length").scrollLeft;
+}
+
 $("length").addEventListener("input", updateLength);
+$("length").addEventListener("scroll", followScroll);
+$("length").addEventListener("keyup", followScroll);
 for (const id of ["area", "angle", "scale", "angle-as"]) $(id).addEventListener("input", updateOthers);
 $("list").addEventListener("input", updateList);
 for (const id of ["format", "unit", "precision", "fraction", "mode"]) $(id).addEventListener("change", updateAll);
