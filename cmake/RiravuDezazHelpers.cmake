@@ -13,7 +13,12 @@ endfunction()
 # A shared library with a SONAME, hidden visibility and an export list.
 function(riravu_add_shared_library target)
   cmake_parse_arguments(ARG "" "EXPORT_MAP" "SOURCES" ${ARGN})
-  add_library(${target} SHARED ${ARG_SOURCES})
+  # WebAssembly has no shared libraries: the module links them statically.
+  if(EMSCRIPTEN)
+    add_library(${target} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${target} SHARED ${ARG_SOURCES})
+  endif()
   add_library(RiravuDezaz::${target} ALIAS ${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}

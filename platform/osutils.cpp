@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/numberchars_internal.h"
+
 namespace quorin::osutils {
 
 namespace {
@@ -52,7 +54,7 @@ double LongDecimal(unsigned short const* int_begin, unsigned short const* int_en
   char small[128];
   std::string large;  // only for numbers of more than 120 digits
   char* buf = small;
-  const std::size_t needed = int_digits + frac_digits + 2;
+  const std::size_t needed = int_digits + frac_digits + 3;  // and a NUL for strtod
   if (needed > sizeof small) {
     large.resize(needed);
     buf = large.data();
@@ -63,8 +65,9 @@ double LongDecimal(unsigned short const* int_begin, unsigned short const* int_en
   *out++ = '.';
   for (auto const* d = frac_begin; d < frac_end; ++d) *out++ = static_cast<char>(*d);
   double magnitude = 0.0;
-  const auto result = std::from_chars(buf, out, magnitude, std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range) magnitude = int_digits > 0 ? HUGE_VAL : 0.0;
+  if (!quorin::utils::numberchars::FromCharsFixed(buf, out, magnitude)) {
+    magnitude = int_digits > 0 ? HUGE_VAL : 0.0;
+  }
   return magnitude;
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/numberchars_internal.h"
 #include "platform/osutils.h"
 
 namespace quorin::utils {
@@ -109,7 +110,7 @@ char* WriteFixed(char* buf, double value, int precision) noexcept {
     }
     return out;
   }
-  return std::to_chars(buf, buf + 512, value, std::chars_format::fixed, precision).ptr;
+  return numberchars::ToCharsFixed(buf, buf + 512, value, precision);
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ TEST(NumericFormatterRound, KeepsWholeNumbersFrom2To52OnAtPrecisionZero) {
     const std::uint64_t n = i == 0 ? (std::uint64_t{1} << 52) + 1 : odd(rng) * 2 + 1;
     for (int sign : {1, -1}) {
       const double v = sign * static_cast<double>(n);
-      const std::string digits = (sign < 0 ? "-" : "") + std::to_string(n);
+      std::string digits = std::to_string(n);
+      if (sign < 0) digits.insert(digits.begin(), '-');
       ASSERT_EQ(CNumericFormatter::Round(v, 0), v) << digits;
       ASSERT_EQ(member.Round(v), v) << digits;
       ASSERT_EQ(CNumericFormatter::Format(v, 0).utf8(), digits);

@@ -1029,7 +1029,10 @@ TEST(TypedFieldMode, RefusesHalfTypedAreasAnglesAndScales) {
               std::begin(angles), std::end(angles));
   const CodeCase scales[] = {
       {"", kIncomplete, 0}, {"1 m =", kIncomplete, 5}, {"= 1 m", kNumberExpected, 0},
-      {"%", kNumberExpected, 0},
+      {"%", kNumberExpected, 0}, {"-", kIncomplete, 1}, {"~ -", kIncomplete, 3},
+      {"--5", kNumberExpected, 1}, {"- -1:12", kNumberExpected, 2}, {"-+5", kNumberExpected, 1},
+      {"-:", kNumberExpected, 1}, {"-1:100", typed::ReadCode::kNegativeScale, 0},
+      {"-½", typed::ReadCode::kNegativeScale, 0},
   };
   ExpectCodes([](quorin_ustring const& t) { return typed::ReadScale(t, kField); },
               std::begin(scales), std::end(scales));

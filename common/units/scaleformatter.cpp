@@ -13,6 +13,7 @@
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter_scan.h"
 #include "common/units/textpieces_internal.h"
+#include "platform/numberchars_internal.h"
 #include "platform/osutils.h"
 
 using quorin::utils::quorin_ustring;
@@ -161,7 +162,7 @@ class Backwards {
 // decided exactly from n's bits, so the digits are printf's.
 quorin_ustring FormatRatio(double n, bool enlargement) {
   // n = mantissa / 2^shift: a normal double, its biased exponent 1023 to 1075 here.
-  const auto bits = std::bit_cast<std::uint64_t>(n);
+  const auto bits = quorin::utils::numberchars::BitCast<std::uint64_t>(n);
   constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
   const std::uint64_t mantissa = (bits & (kHidden - 1)) | kHidden;
   const int shift = 1075 - static_cast<int>(bits >> 52);  // 0 to 52

@@ -15,6 +15,7 @@
 
 #include "common/units/unitconversion.h"
 #include "platform/localization.h"
+#include "platform/numberchars_internal.h"
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
@@ -203,14 +204,14 @@ Unit* WriteWhole(Unit* out, std::uint64_t whole) noexcept {
 // Writes `value` with `precision` decimals (0 to kMaxFixedPrecision) exactly
 // as printf's "%.*f" does in the classic locale, into `out` (room for
 // kFixedChars), and returns the end. NaN and infinities write "nan", "-nan",
-// "inf", "-inf". FixedSteps covers most values; std::to_chars, exact, the
-// rest.
+// "inf", "-inf". FixedSteps covers most values; std::to_chars (or its
+// portable stand-in), exact, the rest.
 inline char* WriteFixed(char* out, double value, int precision) noexcept {
   std::uint64_t steps = 0;
   if (FixedSteps(value, precision, steps)) {
     return WriteSteps(out, std::signbit(value), steps, precision, '.');
   }
-  return std::to_chars(out, out + kFixedChars, value, std::chars_format::fixed, precision).ptr;
+  return quorin::utils::numberchars::ToCharsFixed(out, out + kFixedChars, value, precision);
 }
 
 // A text being written straight into a string's inline buffer. Texts

@@ -1166,7 +1166,16 @@ Reading ScaleGrammar(quorin_ustring const& text, ReadMode mode, bool own) {
   }
   int i = s.begin();
   if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
-  if (IsDash(s.At(i))) return s.Reject(i, 1, kNegativeScale);
+  if (IsDash(s.At(i))) {
+    // A sign with no number after it is a number missing, not a negative
+    // scale: "-", "--5", "-:".
+    const int j = s.SkipBlanks(i + 1);
+    double vulgar = 0.0;
+    if (!s.StartsNumber(j) && !s.Vulgar(j, vulgar)) {
+      return s.Reject(j, s.TokenLength(j), kNumberExpected);
+    }
+    return s.Reject(i, 1, kNegativeScale);
+  }
   if (s.At(i) == '+') i = s.SkipBlanks(i + 1);
   int separator = -1;
   for (int k = i; k < s.end(); ++k) {

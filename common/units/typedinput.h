@@ -111,7 +111,9 @@ enum class ReadCaution : int {
 //    text without a digit and a text with a number missing. A number
 //    missing at the end is kIncomplete, with position at the end of the
 //    text and length 0: "", "  ", "~", "-", "+", "3/", "6 1/", "5' -",
-//    "1'-", "5 ft +", "5 ft,", "2 sq" (the unit missing), and a bare
+//    "1'-", "5 ft +", "5 ft," (where ',' is the decimal separator a comma
+//    never joins, and "5 ft," is kNumberExpected at the comma), "2 sq" (the
+//    unit missing), a sign with nothing after it in a scale, and a bare
 //    number before a '+' or dash that ends the text ("5 +", "5-"). A number
 //    missing before more text, or a text without a digit, is
 //    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
