@@ -48,9 +48,8 @@ void BM_FormatArea(benchmark::State& state) {
     state.SkipWithError("wrong text");  // a fast wrong answer is no result
     return;
   }
-  Measure(state, [](size_t i) {
-    return kFormatter.FormatArea(kAreas[i % std::size(kAreas)], true);
-  });
+  Measure(state,
+          [](size_t i) { return kFormatter.FormatArea(kAreas[i % std::size(kAreas)], true); });
 }
 BENCHMARK(BM_FormatArea);
 

@@ -205,8 +205,8 @@ struct Chars {
 struct ToChars {
   static Chars Run(std::size_t) {
     Chars out;
-    const auto result =
-        std::to_chars(out.text, out.text + sizeof out.text, Hide(66.5), std::chars_format::fixed, 2);
+    const auto result = std::to_chars(out.text, out.text + sizeof out.text, Hide(66.5),
+                                      std::chars_format::fixed, 2);
     out.size = static_cast<int>(result.ptr - out.text);
     return out;
   }
@@ -319,8 +319,7 @@ constexpr Case kCases[] = {
                                   "fmt_12.5"),
     Make<AreaFormat>("area_format", "FormatArea(288.0, true) -> 2 ft\u00B2", "fmt_288"),
     Make<ScaleFormat>("scale_format", "ScaleFormatter::Format(0.01) -> 1:100", "fmt_0.01"),
-    Make<AngleFormat>("angle_format", "CAngleFormatter().Format(0.785...) -> 45.0",
-                      "fmt_0.785"),
+    Make<AngleFormat>("angle_format", "CAngleFormatter().Format(0.785...) -> 45.0", "fmt_0.785"),
     Make<LengthParse>("length_parse", "Parse(\"5' 6 1/2\\\"\") -> 66.5", "from_chars"),
     Make<TypedLengthRead>("typed_length", "ReadLength(\"5' 6 1/2\\\"\") -> 66.5", "length_parse"),
     Make<TypedLengthWords>("typed_length_words", "ReadLength(\"5 ft 6 in\") -> 66", "length_parse"),
@@ -383,8 +382,9 @@ void PrintSummary(CollectingReporter const& reporter) {
   std::size_t repetitions = 0;
   for (auto const& [name, t] : times) repetitions = std::max(repetitions, t.ns.size());
   std::printf("\nSummary: fastest and median of %zu repetitions, ns per call\n\n", repetitions);
-  std::printf("| case | ns fastest | ns median | allocs | anchor | anchor ns fastest | "
-              "ratio fastest | ratio median |\n");
+  std::printf(
+      "| case | ns fastest | ns median | allocs | anchor | anchor ns fastest | "
+      "ratio fastest | ratio median |\n");
   std::printf("|---|---:|---:|---:|---|---:|---:|---:|\n");
   for (Case const& c : kCases) {
     const auto own = times.find(c.name);

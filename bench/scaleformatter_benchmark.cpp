@@ -28,9 +28,9 @@ BENCHMARK(BM_ScaleFormatterFormat);
 // Every kind of scale text: ratios, the marker, lengths, a percentage, a
 // bare number.
 void BM_ScaleFormatterParse(benchmark::State& state) {
-  const quorin_ustring texts[] = {quorin_ustring("1:100"), quorin_ustring("~ 1:3.33"),
+  const quorin_ustring texts[] = {quorin_ustring("1:100"),      quorin_ustring("~ 1:3.33"),
                                   quorin_ustring("1 cm = 1 m"), quorin_ustring("1\" = 8'"),
-                                  quorin_ustring("50%"), quorin_ustring("0.01")};
+                                  quorin_ustring("50%"),        quorin_ustring("0.01")};
   if (ScaleFormatter::Parse(texts[3]) != 0.010416666666666666) {
     state.SkipWithError("wrong value");
     return;

@@ -43,10 +43,10 @@ struct Label {
   char const* text;
 };
 constexpr Label kTranslations[] = {
-    {"Abbreviation for inch", "po"},      {"Abbreviation for feet", "pi"},
+    {"Abbreviation for inch", "po"},       {"Abbreviation for feet", "pi"},
     {"Abbreviation for millimeter", "mm"}, {"Abbreviation for centimeter", "cm"},
-    {"Abbreviation for meter", "m"},      {"Abbreviation for yard", "vg"},
-    {"Abbreviation for liter", "l"},      {"Abbreviation for gallon", "gal"},
+    {"Abbreviation for meter", "m"},       {"Abbreviation for yard", "vg"},
+    {"Abbreviation for liter", "l"},       {"Abbreviation for gallon", "gal"},
 };
 
 // The inputs of one round of the workload.
@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
   }
   if (counts.front() != 1) counts.insert(counts.begin(), 1);  // the figure others are set against
 
-  std::printf("%zu CPUs allowed, %s, fastest of %d repetitions of %zu rounds (%d calls each) "
-              "per thread\n\n",
-              cpus.size(), pin ? "pinned" : "not pinned", repetitions, iterations, kCallsPerRound);
+  std::printf(
+      "%zu CPUs allowed, %s, fastest of %d repetitions of %zu rounds (%d calls each) "
+      "per thread\n\n",
+      cpus.size(), pin ? "pinned" : "not pinned", repetitions, iterations, kCallsPerRound);
 
   // The three workloads: the baseline, the library without translations and
   // with all labels translated.
@@ -215,7 +216,8 @@ int main(int argc, char** argv) {
   auto use = [&inputs](int mode) -> Inputs const& {
     Localization::ClearTranslations();
     if (mode == 2) {
-      for (Label const& l : kTranslations) Localization::SetTranslation(l.key, quorin_ustring(l.text));
+      for (Label const& l : kTranslations)
+        Localization::SetTranslation(l.key, quorin_ustring(l.text));
     }
     inputs[mode].area = quorin_ustring(mode == 2 ? "2 pi\u00B2" : "2 ft\u00B2");
     if (mode != 0) CheckOrDie(inputs[mode], mode == 2);
@@ -233,8 +235,8 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < counts.size(); ++k) {
       for (int mode = 0; mode < kModes; ++mode) {
         Inputs const& in = use(mode);
-        best[mode][k] =
-            std::max(best[mode][k], PerThreadRate(workload(mode), counts[k], iterations, pin, cpus, in));
+        best[mode][k] = std::max(
+            best[mode][k], PerThreadRate(workload(mode), counts[k], iterations, pin, cpus, in));
       }
     }
   }

@@ -49,8 +49,8 @@ BENCHMARK(BM_TypedLengthGrammar);
 
 // The field mode: Parse's text, which it checks with the grammar as well,
 // and the notations of the grammar alone.
-const char* const kField[] = {"5' 6 1/2\"", "12''", "5' 6\" - 2\"", "5 feet, 6 inches", "5’ 6”",
-                              "1 km", "5' -"};
+const char* const kField[] = {"5' 6 1/2\"", "12''", "5' 6\" - 2\"", "5 feet, 6 inches",
+                              "5’ 6”",      "1 km", "5' -"};
 
 void BM_TypedLengthField(benchmark::State& state) {
   const CLengthFormatter formatter;

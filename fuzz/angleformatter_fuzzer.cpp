@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const quorin::utils::quorin_ustring text = in.RestAsUtf16();
 
   const quorin::utils::quorin_ustring written = formatter.Format(radians);
-  const double degrees = CNumericFormatter::Round(radians * 57.29577951308232,
-                                                  formatter.precision());
+  const double degrees =
+      CNumericFormatter::Round(radians * 57.29577951308232, formatter.precision());
   double back = 0.0;
   const bool ok = formatter.Parse(written, back);
   if (std::isfinite(degrees)) {

@@ -17,8 +17,8 @@ using quorin::utils::quorin_ustring;
 namespace {
 
 constexpr char const* kLabelKeys[] = {
-    "Abbreviation for inch",       "Abbreviation for feet",  "Abbreviation for millimeter",
-    "Abbreviation for centimeter", "Abbreviation for meter", "Abbreviation for yard",
+    "Abbreviation for inch",       "Abbreviation for feet",   "Abbreviation for millimeter",
+    "Abbreviation for centimeter", "Abbreviation for meter",  "Abbreviation for yard",
     "Abbreviation for liter",      "Abbreviation for gallon",
 };
 
@@ -26,10 +26,14 @@ constexpr char const* kLabelKeys[] = {
 // unit's, used by the decimal format.
 double DisplayFactor(ELengthFormat format, double unit_factor, double foot, double value) {
   switch (format) {
-    case kLengthFormatDecimal: return unit_factor;
-    case kLengthFormatFeetInches: return value < foot ? 1.0 : foot;
-    case kLengthFormatDecimalFeet: return foot;
-    default: return 1.0;
+    case kLengthFormatDecimal:
+      return unit_factor;
+    case kLengthFormatFeetInches:
+      return value < foot ? 1.0 : foot;
+    case kLengthFormatDecimalFeet:
+      return foot;
+    default:
+      return 1.0;
   }
 }
 

@@ -119,12 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using Mode = typed::ReadMode;
   const bool apostrophes = Holds(text, '\'', true);
-  const bool slash = Holds(text, '/', false) || Holds(text, 0x2044, false) ||
-                     Holds(text, 0x2215, false);
+  const bool slash =
+      Holds(text, '/', false) || Holds(text, 0x2044, false) || Holds(text, 0x2215, false);
   double value = 0.0;
   bool accepted = settings.Parse(text, value, format, unit);
-  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); }, text,
-        tabbed, accepted, value, apostrophes);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); },
+        text, tabbed, accepted, value, apostrophes);
   accepted = settings.Parse(text, value);
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, settings, m); }, text,
         tabbed, accepted, value, apostrophes);

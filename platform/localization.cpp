@@ -27,8 +27,8 @@ struct Store {
   // The size of the published snapshot: while it is 0 a lookup needs neither
   // the snapshot nor the mutex.
   std::atomic<std::size_t> count{0};
-  alignas(64) std::mutex mutex;            // serialises writers and snapshot fetches
-  std::shared_ptr<Texts const> current;    // the published snapshot; guarded by mutex
+  alignas(64) std::mutex mutex;          // serialises writers and snapshot fetches
+  std::shared_ptr<Texts const> current;  // the published snapshot; guarded by mutex
 };
 
 Store& TheStore() {

@@ -145,12 +145,11 @@ quorin_ustring::quorin_ustring(char16_t const* units) : quorin_ustring() {
   if (units != nullptr) AssignUtf16(units);
 }
 
-quorin_ustring::quorin_ustring(std::u16string_view units) : quorin_ustring() {
-  AssignUtf16(units);
-}
+quorin_ustring::quorin_ustring(std::u16string_view units) : quorin_ustring() { AssignUtf16(units); }
 
 quorin_ustring::quorin_ustring(char8_t const* utf8) : quorin_ustring() {
-  if (utf8 != nullptr) AppendUtf8(reinterpret_cast<char const*>(utf8), std::u8string_view(utf8).size());
+  if (utf8 != nullptr)
+    AppendUtf8(reinterpret_cast<char const*>(utf8), std::u8string_view(utf8).size());
 }
 
 quorin_ustring::quorin_ustring(std::u8string_view utf8) : quorin_ustring() {

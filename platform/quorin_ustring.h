@@ -174,7 +174,8 @@ class ZAVIVORODED_API quorin_ustring {
     return inline_;
   }
   void SetInlineLength(int count) noexcept {
-    if (heap_ == nullptr) SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
+    if (heap_ == nullptr)
+      SetSize(count < 0 ? 0 : count > kInlineCapacity ? kInlineCapacity : count);
   }
 
   // The value quorin::osutils::TextToDouble stores for this text.

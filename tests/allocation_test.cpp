@@ -121,7 +121,9 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
   const quorin_ustring typed_bad("5 fx");
   const quorin_ustring typed_area("2 sq ft");
   const quorin_ustring typed_volume("3 cu ft");
-  const quorin_ustring typed_angle("30\xC2\xB0" "15'");
+  const quorin_ustring typed_angle(
+      "30\xC2\xB0"
+      "15'");
   const quorin_ustring typed_scale("1/4\" = 1'-0\"");
 
   const std::vector<HotCall> calls = {
@@ -136,7 +138,9 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
        }},
       {"CNumericFormatter::TTOF", [&] { Keep(CNumericFormatter::TTOF(mm_text)); }},
       {"CNumericFormatter separators",
-       [] { Keep(CNumericFormatter::GetDecimalPointChar() + CNumericFormatter::GetSeparatorChar()); }},
+       [] {
+         Keep(CNumericFormatter::GetDecimalPointChar() + CNumericFormatter::GetSeparatorChar());
+       }},
       {"TextToDouble",
        [&] {
          double v = 0.0;
@@ -152,10 +156,12 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
        [&] { Keep(feet.FormatInches(6.5, kLengthFormatFeetInches, 4, kLengthUnitInches)); }},
       {"CLengthFormatter::FormatAndStrip",
        [&] { Keep(feet.FormatAndStrip(12.5, kLengthFormatDecimal, 2, kLengthUnitFeet, true)); }},
-      {"CLengthFormatter::FormatCoordinates", [&] { Keep(feet.FormatCoordinates(14.0, 3.0, 0.0)); }},
+      {"CLengthFormatter::FormatCoordinates",
+       [&] { Keep(feet.FormatCoordinates(14.0, 3.0, 0.0)); }},
       {"CLengthFormatter::FormatPrecisionString", [&] { Keep(feet.FormatPrecisionString(4)); }},
       {"CLengthFormatter::Round", [&] { Keep(feet.Round(66.4, kLengthFormatFeetInches, 4)); }},
-      {"CLengthFormatter::GetUnitsString", [] { Keep(CLengthFormatter::GetUnitsString(kLengthUnitYards)); }},
+      {"CLengthFormatter::GetUnitsString",
+       [] { Keep(CLengthFormatter::GetUnitsString(kLengthUnitYards)); }},
       {"CLengthFormatter labels",
        [] {
          Keep(CLengthFormatter::GetInchesString());
@@ -197,7 +203,8 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
       {"CLengthFormatter::FormatArea metric", [&] { Keep(metric.FormatArea(15500.0, true)); }},
       {"CLengthFormatter::FormatVolume", [&] { Keep(metric.FormatVolume(100.0, true)); }},
       {"CLengthFormatter::GetAreaUnitsString", [&] { Keep(feet.GetAreaUnitsString(288.0)); }},
-      {"CLengthFormatter::FormatAreaPrecisionString", [&] { Keep(metric.FormatAreaPrecisionString(2)); }},
+      {"CLengthFormatter::FormatAreaPrecisionString",
+       [&] { Keep(metric.FormatAreaPrecisionString(2)); }},
       {"CLengthFormatter::ParseArea",
        [&] {
          double v = 0.0;
@@ -237,7 +244,9 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
       {"ReadLength field",
        [&] { Keep(typedinput::ReadLength(typed_text, feet, typedinput::ReadMode::kField)); }},
       {"ReadLength format and unit",
-       [&] { Keep(typedinput::ReadLength(mm_text, kLengthFormatDecimal, kLengthUnitMillimeters)); }},
+       [&] {
+         Keep(typedinput::ReadLength(mm_text, kLengthFormatDecimal, kLengthUnitMillimeters));
+       }},
       {"ReadLength refused", [&] { Keep(typedinput::ReadLength(typed_bad, feet)); }},
       {"ReadLength refused, described",
        [&] {
@@ -247,7 +256,8 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
       {"ReadArea", [&] { Keep(typedinput::ReadArea(typed_area, feet)); }},
       {"ReadVolume", [&] { Keep(typedinput::ReadVolume(typed_volume, feet)); }},
       {"ReadAngle", [&] { Keep(typedinput::ReadAngle(typed_angle)); }},
-      {"ReadAngle field", [&] { Keep(typedinput::ReadAngle(slope_text, typedinput::ReadMode::kField)); }},
+      {"ReadAngle field",
+       [&] { Keep(typedinput::ReadAngle(slope_text, typedinput::ReadMode::kField)); }},
       {"ReadScale", [&] { Keep(typedinput::ReadScale(typed_scale)); }},
       {"FormatArchitecturalScale", [] { Keep(typedinput::FormatArchitecturalScale(1.0 / 48)); }},
       // Settings and the formatters built from them.

@@ -19,7 +19,6 @@ using namespace test_support;
 
 namespace {
 
-
 CAngleFormatter WithPrecision(int precision) {
   CAngleFormatter formatter;
   formatter.set_precision(precision);
@@ -60,10 +59,10 @@ TEST(AngleFormatterHeader, ExamplesHold) {
     double radians;
   };
   const Case parse_cases[] = {
-      {"45", true, 0.7853981633974485},    {"90", true, 1.570796326794897},
-      {"~ 30", true, 0.5235987755982989},  {"1:12", true, 0.08314123188844123},
-      {":12", false, kSentinel},           {"abc", false, kSentinel},
-      {"1:x", false, kSentinel},           {"", false, kSentinel},
+      {"45", true, 0.7853981633974485},   {"90", true, 1.570796326794897},
+      {"~ 30", true, 0.5235987755982989}, {"1:12", true, 0.08314123188844123},
+      {":12", false, kSentinel},          {"abc", false, kSentinel},
+      {"1:x", false, kSentinel},          {"", false, kSentinel},
   };
   for (const Case& c : parse_cases) {
     SCOPED_TRACE(c.text);
@@ -108,7 +107,7 @@ TEST(AngleFormatterFormat, HasDefinedTextsOutsideTheDomain) {
     const char* text;
   };
   const Case cases[] = {
-      {-5, 1.5707963267948966, "90"},   // a negative precision counts as 0
+      {-5, 1.5707963267948966, "90"},  // a negative precision counts as 0
       {-5, 1.0, "~ 57"},
       {1, kNaN, "nan"},
       {1, kInf, "inf"},
@@ -141,14 +140,14 @@ TEST(AngleFormatterParse, ReadsDegreesAndSlopes) {
       {"0:0", true, 0.0},
       {"-0", true, -0.0},
       {"~", false, kSentinel},
-      {"~:1", false, kSentinel},    // a colon first is no slope, and no number
-      {"~~45", false, kSentinel},   // only one marker is dropped
-      {"a:b", false, kSentinel},    // neither side is a number
+      {"~:1", false, kSentinel},   // a colon first is no slope, and no number
+      {"~~45", false, kSentinel},  // only one marker is dropped
+      {"a:b", false, kSentinel},   // neither side is a number
       {"1:", false, kSentinel},
       {"1:2:3", false, kSentinel},  // the run "2:3" is no number
       {"45 deg", false, kSentinel},
-      {"\t45", false, kSentinel},   // a tab is no blank
-      {"1e2", false, kSentinel},    // no exponents
+      {"\t45", false, kSentinel},  // a tab is no blank
+      {"1e2", false, kSentinel},   // no exponents
       // Joined from a second table of worked cases; repeats are kept.
       {"45", true, 0.7853981633974485},
       {"90", true, 1.570796326794897},
@@ -221,8 +220,8 @@ class IndependentAngleReader {
 
 // Random texts from the pieces users type, and from pieces they mistype.
 std::string RandomAngleText(std::mt19937_64& rng) {
-  static const char* const kPieces[] = {"1", "12", "0", "45", "7.5", ".25", "3.", "-", "+",
-                                        " ", ":", "~", ".", "x", "1e3", "-0", "00090"};
+  static const char* const kPieces[] = {"1", "12", "0", "45", "7.5", ".25", "3.", "-",    "+",
+                                        " ", ":",  "~", ".",  "x",   "1e3", "-0", "00090"};
   std::uniform_int_distribution<int> count(0, 6);
   std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
   std::string text;
@@ -275,10 +274,14 @@ TEST(AngleFormatterFormat, WritesRadiansAndDegreesRoundedHalfAwayFromZero) {
     std::string expected;
   };
   std::vector<Case> const cases = {
-      {1, 0.7853981633974483, false, "45.0"}, {1, 1.0, false, "~ 57.3"},
-      {1, -0.5, false, "~ -28.6"},            {0, 1.5707963267948966, false, "90"},
-      {1, 30.0, true, "30.0"},                {0, 22.5, true, "~ 23"},
-      {0, -22.5, true, "~ -23"},              {3, 0.0, false, "0.000"},
+      {1, 0.7853981633974483, false, "45.0"},
+      {1, 1.0, false, "~ 57.3"},
+      {1, -0.5, false, "~ -28.6"},
+      {0, 1.5707963267948966, false, "90"},
+      {1, 30.0, true, "30.0"},
+      {0, 22.5, true, "~ 23"},
+      {0, -22.5, true, "~ -23"},
+      {3, 0.0, false, "0.000"},
   };
   for (auto const& c : cases) {
     CAngleFormatter f;
@@ -380,10 +383,18 @@ void DifferentialAngles(unsigned seed) {
     std::uniform_real_distribution<double> degrees(-limit, limit);
     double d;
     switch (kind(rng)) {
-      case 0: d = degrees(rng); break;
-      case 1: d = small(rng) / 8.0; break;                  // halves and eighths
-      case 2: d = small(rng) * std::pow(10.0, -p) * 0.5; break;  // ties at the precision
-      default: d = std::uniform_real_distribution<double>(-1.0, 1.0)(rng); break;
+      case 0:
+        d = degrees(rng);
+        break;
+      case 1:
+        d = small(rng) / 8.0;
+        break;  // halves and eighths
+      case 2:
+        d = small(rng) * std::pow(10.0, -p) * 0.5;
+        break;  // ties at the precision
+      default:
+        d = std::uniform_real_distribution<double>(-1.0, 1.0)(rng);
+        break;
     }
     CAngleFormatter f;
     f.set_precision(p);
@@ -410,18 +421,23 @@ void DifferentialAngles(unsigned seed) {
 void DifferentialAngleParsing(unsigned seed) {
   std::mt19937 rng(seed);
   Mismatches diff;
-  std::vector<std::string> const pieces = {"0", "1", "2", "12", "45", "3.5", "2,5", "-", "+",
-                                           ".", ",", " ", " ", ":", ":", "~", "x", "e3", "\t",
-                                           "99999999999999999999", "\u00e9"};
-  std::vector<std::string> const numbers = {"0", "1", "-1", "12", " 3", "4 ", "2.5", "2,5",
-                                            "-0", "+7", ".5", "x", "", "1 2", "~1"};
+  std::vector<std::string> const pieces = {
+      "0",     "1", "2", "12", "45", "3.5", "2,5", "-",  "+",  ".",
+      ",",     " ", " ", ":",  ":",  "~",   "x",   "e3", "\t", "99999999999999999999",
+      "\u00e9"};
+  std::vector<std::string> const numbers = {"0",  "1",  "-1", "12", " 3", "4 ",  "2.5", "2,5",
+                                            "-0", "+7", ".5", "x",  "",   "1 2", "~1"};
   std::uniform_int_distribution<int> kind(0, 2);
   CAngleFormatter f;
   for (int i = 0; i < 20000 * kSweepScale; ++i) {
     std::string s;
     switch (kind(rng)) {
-      case 0: s = RandomPieces(rng, pieces, i % 10 == 0 ? 40 : 7); break;
-      case 1: s = Pick(rng, numbers) + ":" + Pick(rng, numbers); break;
+      case 0:
+        s = RandomPieces(rng, pieces, i % 10 == 0 ? 40 : 7);
+        break;
+      case 1:
+        s = Pick(rng, numbers) + ":" + Pick(rng, numbers);
+        break;
       default:
         s = kind(rng) == 0 ? "~" : "";
         s += Pick(rng, numbers);

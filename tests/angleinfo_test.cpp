@@ -18,7 +18,6 @@ using namespace test_support;
 
 namespace {
 
-
 AngleInfo Settings(UnitsInfo::Units units, int precision) {
   AngleInfo info;
   info.SetUnits(units, false);

@@ -54,10 +54,10 @@ struct LabelKey {
   char const* english;
 };
 constexpr LabelKey kLabels[8] = {
-    {"Abbreviation for inch", "in"},        {"Abbreviation for feet", "ft"},
-    {"Abbreviation for millimeter", "mm"},  {"Abbreviation for centimeter", "cm"},
-    {"Abbreviation for meter", "m"},        {"Abbreviation for yard", "yd"},
-    {"Abbreviation for liter", "L"},        {"Abbreviation for gallon", "gal"},
+    {"Abbreviation for inch", "in"},       {"Abbreviation for feet", "ft"},
+    {"Abbreviation for millimeter", "mm"}, {"Abbreviation for centimeter", "cm"},
+    {"Abbreviation for meter", "m"},       {"Abbreviation for yard", "yd"},
+    {"Abbreviation for liter", "L"},       {"Abbreviation for gallon", "gal"},
 };
 quorin_ustring Label(int i) {
   return Localization::LookupStringReturnUstring(kLabels[i].key, kLabels[i].english);
@@ -71,20 +71,28 @@ struct Display {
 
 Display AreaDisplay(ELengthFormat format, int unit, double v) {
   switch (format) {
-    case kLengthFormatDecimal: return {factors::kSquareInchesPer[unit], unit};
-    case kLengthFormatFeetInches: return v < 144.0 ? Display{1.0, 0} : Display{144.0, 1};
-    case kLengthFormatDecimalFeet: return {144.0, 1};
-    case kLengthFormatFractional: return {1.0, 0};
+    case kLengthFormatDecimal:
+      return {factors::kSquareInchesPer[unit], unit};
+    case kLengthFormatFeetInches:
+      return v < 144.0 ? Display{1.0, 0} : Display{144.0, 1};
+    case kLengthFormatDecimalFeet:
+      return {144.0, 1};
+    case kLengthFormatFractional:
+      return {1.0, 0};
   }
   return {1.0, -1};
 }
 
 Display VolumeDisplay(ELengthFormat format, int unit, double v) {
   switch (format) {
-    case kLengthFormatDecimal: return {factors::kCubicInchesPer[unit], unit};
-    case kLengthFormatFeetInches: return v < 1728.0 ? Display{1.0, 0} : Display{1728.0, 1};
-    case kLengthFormatDecimalFeet: return {1728.0, 1};
-    case kLengthFormatFractional: return {1.0, 0};
+    case kLengthFormatDecimal:
+      return {factors::kCubicInchesPer[unit], unit};
+    case kLengthFormatFeetInches:
+      return v < 1728.0 ? Display{1.0, 0} : Display{1728.0, 1};
+    case kLengthFormatDecimalFeet:
+      return {1728.0, 1};
+    case kLengthFormatFractional:
+      return {1.0, 0};
   }
   return {1.0, -1};
 }
@@ -189,11 +197,11 @@ bool ParseArea(ELengthFormat format, int area_unit, quorin_ustring const& text, 
 }
 
 bool ParseVolume(ELengthFormat format, int volume_unit, quorin_ustring const& text, double& v) {
-  int bare =
-      format == kLengthFormatDecimalFeet ? 1 : format == kLengthFormatDecimal ? volume_unit : 0;
+  int bare = format == kLengthFormatDecimalFeet ? 1
+             : format == kLengthFormatDecimal   ? volume_unit
+                                                : 0;
   return ParseQuantity(UnitsOf(text), 8, 0xB3, '3', factors::kCubicInchesPer, bare, v);
 }
-
 
 }  // namespace model
 
@@ -208,9 +216,12 @@ double RandomQuantity(std::mt19937& rng, double threshold, double factor) {
   std::uniform_int_distribution<int> small(0, 4000);
   std::uniform_int_distribution<int> bits(-1080, 1023);
   switch (kind(rng)) {
-    case 0: return std::pow(10.0, exponent(rng));
-    case 1: return -std::pow(10.0, exponent(rng));
-    case 6: return (small(rng) % 2 != 0 ? -1.0 : 1.0) * std::pow(10.0, wide(rng));
+    case 0:
+      return std::pow(10.0, exponent(rng));
+    case 1:
+      return -std::pow(10.0, exponent(rng));
+    case 6:
+      return (small(rng) % 2 != 0 ? -1.0 : 1.0) * std::pow(10.0, wide(rng));
     case 7: {
       // Powers of two and their neighbours: 2^31, 2^53, 2^63, 2^64 and beyond.
       double t = std::ldexp(1.0, bits(rng) % 80 + 20) * (small(rng) % 2 != 0 ? -1.0 : 1.0);
@@ -231,9 +242,12 @@ double RandomQuantity(std::mt19937& rng, double threshold, double factor) {
       for (; steps < 0; ++steps) t = std::nextafter(t, -1e300);
       return t;
     }
-    case 3: return small(rng) / 8.0 * factor;   // halves, quarters, eighths of a unit
-    case 4: return small(rng) / 200.0 * factor;  // ties at two decimals
-    default: return static_cast<double>(small(rng)) * factor;
+    case 3:
+      return small(rng) / 8.0 * factor;  // halves, quarters, eighths of a unit
+    case 4:
+      return small(rng) / 200.0 * factor;  // ties at two decimals
+    default:
+      return static_cast<double>(small(rng)) * factor;
   }
 }
 
@@ -317,19 +331,22 @@ std::string RandomQuantityText(std::mt19937& rng) {
     labels.push_back(upper);
   }
   for (char const* other : {"in", "ft", "sq", "x", "m2", "ft.", "e"}) labels.push_back(other);
-  std::vector<std::string> const numbers = {"0", "1", "2", "3", "12", "13", "1.5", "2,5",
+  std::vector<std::string> const numbers = {"0",  "1",  "2",  "3",  "12", "13", "1.5", "2,5",
                                             ".5", "5.", "-2", "+3", " 4", "7 ", "1e3", "~2"};
   std::vector<std::string> const exps = {"", "", kSq, kCu, "2", "3", "22"};
   std::vector<std::string> const blanks = {" ", " ", "  ", "", "\t"};
-  std::vector<std::string> pieces = {"0", "1", "2", "3", "9", ".", ",", " ", "-", "+", "~",
-                                     kSq, kCu, "a"};
+  std::vector<std::string> pieces = {"0", "1", "2", "3", "9", ".", ",",
+                                     " ", "-", "+", "~", kSq, kCu, "a"};
   pieces.insert(pieces.end(), labels.begin(), labels.end());
   pieces.push_back("99999999999999999999");
   std::uniform_int_distribution<int> kind(0, 4);
   switch (kind(rng)) {
-    case 0: return RandomPieces(rng, pieces, 6);
-    case 4: return RandomPieces(rng, pieces, 30);
-    case 1: return Pick(rng, numbers);
+    case 0:
+      return RandomPieces(rng, pieces, 6);
+    case 4:
+      return RandomPieces(rng, pieces, 30);
+    case 1:
+      return Pick(rng, numbers);
     default:
       return Pick(rng, numbers) + Pick(rng, blanks) + Pick(rng, labels) + Pick(rng, exps);
   }
@@ -518,7 +535,6 @@ TEST(AreaVolumeFormat, CountsPrecisionsAboveSixtyFourAsSixtyFour) {
   EXPECT_EQ(Utf8(f.FormatArea(1e-60, false)), model::FormatArea(kDec, 0, 64, 1e-60, false));
   EXPECT_EQ(Utf8(f.FormatArea(1e-60, false)), "0." + std::string(59, '0') + "1");
 }
-
 
 using AreaVolumeDifferentialComma = CommaSuite;
 

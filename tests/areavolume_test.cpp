@@ -101,8 +101,7 @@ TEST(AreaVolumeHeader, ExamplesHold) {
   EXPECT_EQ(d.FormatArea(143.99, true).utf8(), "143.99 in²");
   EXPECT_EQ(d.FormatArea(1000.0, true).utf8(), "6.94 ft²");
   EXPECT_EQ(d.FormatArea(216.0, true).utf8(), "1.5 ft²");
-  EXPECT_EQ(ForAreas(InFormat(kLengthFormatFeetInches, 0)).FormatArea(360.0, true).utf8(),
-            "2 ft²");
+  EXPECT_EQ(ForAreas(InFormat(kLengthFormatFeetInches, 0)).FormatArea(360.0, true).utf8(), "2 ft²");
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(10000.0, true).utf8(), "6.45 m²");
 
   EXPECT_EQ(d.FormatVolume(3456.0, true).utf8(), "2 ft³");
@@ -127,96 +126,100 @@ TEST(AreaVolumeHeader, ExamplesHold) {
   EXPECT_EQ(d.FormatVolumePrecisionString(4).utf8(), "1/16 in³");
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatAreaPrecisionString(2).utf8(),
             "0.00 m²");
-  EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolumePrecisionString(2).utf8(),
-            "0.00 L");
+  EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolumePrecisionString(2).utf8(), "0.00 L");
 
   ExpectReads(kArea, {
-      {kDefault, "2 ft²", true, 288.0},
-      {kDefault, "2 FT2", true, 288.0},
-      {kDefault, "1.5 m2", true, 2325.0046500093003},
-      {kDefault, "1.5", true, 1.5},
-      {kDefault, "5²", true, 5.0},
-      {kDefault, "12", true, 12.0},
-      {kDefault, "3ft", false, 0.0},
-      {kDefault, "3 sq ft", false, 0.0},
-      {kDefault, "10 sq", false, 0.0},
-      {kDefault, " ft", false, 0.0},
-      {kDefault, "", false, 0.0},
-  });
+                         {kDefault, "2 ft²", true, 288.0},
+                         {kDefault, "2 FT2", true, 288.0},
+                         {kDefault, "1.5 m2", true, 2325.0046500093003},
+                         {kDefault, "1.5", true, 1.5},
+                         {kDefault, "5²", true, 5.0},
+                         {kDefault, "12", true, 12.0},
+                         {kDefault, "3ft", false, 0.0},
+                         {kDefault, "3 sq ft", false, 0.0},
+                         {kDefault, "10 sq", false, 0.0},
+                         {kDefault, " ft", false, 0.0},
+                         {kDefault, "", false, 0.0},
+                     });
   ExpectReads(kVolume, {
-      {kDefault, "2 L", true, 122.04748818946457},
-      {kDefault, "2 gal", true, 462.0},
-      {kDefault, "1 ft3", true, 1728.0},
-      {kDefault, "13", true, 13.0},
-  });
+                           {kDefault, "2 L", true, 122.04748818946457},
+                           {kDefault, "2 gal", true, 462.0},
+                           {kDefault, "1 ft3", true, 1728.0},
+                           {kDefault, "13", true, 13.0},
+                       });
 }
 
 // ---- Formatting ---------------------------------------------------------------
 
 TEST(AreaVolumeFormat, ShowsAreasInTheUnitOfTheLengthFormat) {
-  ExpectTexts(kArea, {
-      {kDefault, 144.0, "1 ft²"},  // the threshold itself is feet
-      {kDefault, 100.0, "100 in²"},  // zeros before the point stay
-      {kDefault, 0.0, "0 in²"},
-      {kDefault, -500.0, "-500 in²"},  // the signed value is compared: inches
-      {InFormat(kLengthFormatFeetInches, 0), 216.0, "2 ft²"},  // 1.5 to the even 2
-      {InFormat(kLengthFormatFeetInches, 0), 1000.0, "7 ft²"},  // no point: nothing stripped
-      {Decimal(kAreaUnitSquareMeters), 1550.0031000062002, "1 m²"},
-      {Decimal(kAreaUnitSquareMeters), 1.0, "0 m²"},
-      {Decimal(kAreaUnitSquareMillimeters), 1.0, "645.16 mm²"},
-      {Decimal(kAreaUnitSquareCentimeters), 1.0, "6.45 cm²"},
-      {Decimal(kAreaUnitSquareYards), 2916.0, "2.25 yd²"},
-      {Decimal(kAreaUnitSquareFeet), 100.0, "0.69 ft²"},
-      {Decimal(kAreaUnitSquareInches), 100.0, "100 in²"},
-      {InFormat(kLengthFormatDecimalFeet), 72.0, "0.5 ft²"},
-      {InFormat(kLengthFormatFractional), 12.5, "12.5 in²"},
-      {InFormat(kLengthFormatFractional), 1000.0, "1000 in²"},  // never feet
-      {InFormat(kLengthFormatFeetInches, 5), 1000.0, "6.94444 ft²"},
-      // Joined from a second table of worked cases; repeats are kept.
-      {{kLengthFormatFeetInches, 0, 2}, 288.0, "2 ft²"},
-      {{kLengthFormatFeetInches, 0, 2}, 144.0, "1 ft²"},
-      {{kLengthFormatFeetInches, 0, 2}, 143.99, "143.99 in²"},
-      {{kLengthFormatFeetInches, 0, 2}, 100.0, "100 in²"},
-      {{kLengthFormatFeetInches, 0, 2}, 216.0, "1.5 ft²"},
-      {{kLengthFormatFeetInches, 0, 2}, 1000.0, "6.94 ft²"},
-      {{kLengthFormatFeetInches, 0, 2}, 0.0, "0 in²"},
-      {{kLengthFormatFeetInches, 0, 0}, 216.0, "2 ft²"},
-      {{kLengthFormatFeetInches, 0, 0}, 360.0, "2 ft²"},
-      {{kLengthFormatFeetInches, 0, 2}, -500.0, "-500 in²"},  // below the threshold, sign included
-      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1550.0031000062002, "1 m²"},
-      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 10000.0, "6.45 m²"},
-      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1.0, "0 m²"},
-      {{kLengthFormatDecimal, kAreaUnitSquareMillimeters, 2}, 1.0, "645.16 mm²"},
-      {{kLengthFormatDecimal, kAreaUnitSquareYards, 2}, 2916.0, "2.25 yd²"},
-      {{kLengthFormatDecimalFeet, 0, 2}, 72.0, "0.5 ft²"},
-      {{kLengthFormatFractional, 0, 2}, 12.5, "12.5 in²"},
-  });
+  ExpectTexts(
+      kArea,
+      {
+          {kDefault, 144.0, "1 ft²"},    // the threshold itself is feet
+          {kDefault, 100.0, "100 in²"},  // zeros before the point stay
+          {kDefault, 0.0, "0 in²"},
+          {kDefault, -500.0, "-500 in²"},  // the signed value is compared: inches
+          {InFormat(kLengthFormatFeetInches, 0), 216.0, "2 ft²"},   // 1.5 to the even 2
+          {InFormat(kLengthFormatFeetInches, 0), 1000.0, "7 ft²"},  // no point: nothing stripped
+          {Decimal(kAreaUnitSquareMeters), 1550.0031000062002, "1 m²"},
+          {Decimal(kAreaUnitSquareMeters), 1.0, "0 m²"},
+          {Decimal(kAreaUnitSquareMillimeters), 1.0, "645.16 mm²"},
+          {Decimal(kAreaUnitSquareCentimeters), 1.0, "6.45 cm²"},
+          {Decimal(kAreaUnitSquareYards), 2916.0, "2.25 yd²"},
+          {Decimal(kAreaUnitSquareFeet), 100.0, "0.69 ft²"},
+          {Decimal(kAreaUnitSquareInches), 100.0, "100 in²"},
+          {InFormat(kLengthFormatDecimalFeet), 72.0, "0.5 ft²"},
+          {InFormat(kLengthFormatFractional), 12.5, "12.5 in²"},
+          {InFormat(kLengthFormatFractional), 1000.0, "1000 in²"},  // never feet
+          {InFormat(kLengthFormatFeetInches, 5), 1000.0, "6.94444 ft²"},
+          // Joined from a second table of worked cases; repeats are kept.
+          {{kLengthFormatFeetInches, 0, 2}, 288.0, "2 ft²"},
+          {{kLengthFormatFeetInches, 0, 2}, 144.0, "1 ft²"},
+          {{kLengthFormatFeetInches, 0, 2}, 143.99, "143.99 in²"},
+          {{kLengthFormatFeetInches, 0, 2}, 100.0, "100 in²"},
+          {{kLengthFormatFeetInches, 0, 2}, 216.0, "1.5 ft²"},
+          {{kLengthFormatFeetInches, 0, 2}, 1000.0, "6.94 ft²"},
+          {{kLengthFormatFeetInches, 0, 2}, 0.0, "0 in²"},
+          {{kLengthFormatFeetInches, 0, 0}, 216.0, "2 ft²"},
+          {{kLengthFormatFeetInches, 0, 0}, 360.0, "2 ft²"},
+          {{kLengthFormatFeetInches, 0, 2},
+           -500.0,
+           "-500 in²"},  // below the threshold, sign included
+          {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1550.0031000062002, "1 m²"},
+          {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 10000.0, "6.45 m²"},
+          {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, 1.0, "0 m²"},
+          {{kLengthFormatDecimal, kAreaUnitSquareMillimeters, 2}, 1.0, "645.16 mm²"},
+          {{kLengthFormatDecimal, kAreaUnitSquareYards, 2}, 2916.0, "2.25 yd²"},
+          {{kLengthFormatDecimalFeet, 0, 2}, 72.0, "0.5 ft²"},
+          {{kLengthFormatFractional, 0, 2}, 12.5, "12.5 in²"},
+      });
 }
 
 TEST(AreaVolumeFormat, ShowsVolumesInTheUnitOfTheLengthFormat) {
-  ExpectTexts(kVolume, {
-      {kDefault, 1728.0, "1 ft³"},
-      {kDefault, 1727.0, "1727 in³"},
-      {InFormat(kLengthFormatDecimalFeet), 864.0, "0.5 ft³"},
-      {InFormat(kLengthFormatFractional), 5000.0, "5000 in³"},
-      {Decimal(kVolumeUnitLiters), 61.02374409473229, "1 L"},
-      {Decimal(kVolumeUnitCubicMeters), 61023.74409473229, "1 m³"},
-      {Decimal(kVolumeUnitCubicCentimeters), 1.0, "16.39 cm³"},
-      {Decimal(kVolumeUnitCubicMillimeters), 1.0, "16387.06 mm³"},
-      {Decimal(kVolumeUnitCubicYards), 46656.0, "1 yd³"},
-      {Decimal(kVolumeUnitCubicFeet), 864.0, "0.5 ft³"},
-      // Joined from a second table of worked cases; repeats are kept.
-      {{kLengthFormatFeetInches, 0, 2}, 3456.0, "2 ft³"},
-      {{kLengthFormatFeetInches, 0, 2}, 1728.0, "1 ft³"},
-      {{kLengthFormatFeetInches, 0, 2}, 1000.0, "1000 in³"},
-      {{kLengthFormatFeetInches, 0, 2}, 5000.0, "2.89 ft³"},
-      {{kLengthFormatDecimalFeet, 0, 2}, 864.0, "0.5 ft³"},
-      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 61.02374409473229, "1 L"},
-      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 100.0, "1.64 L"},
-      {{kLengthFormatDecimal, kVolumeUnitGallons, 2}, 462.0, "2 gal"},
-      {{kLengthFormatDecimal, kVolumeUnitCubicMeters, 2}, 61023.74409473229, "1 m³"},
-      {{kLengthFormatDecimal, kVolumeUnitCubicCentimeters, 2}, 1.0, "16.39 cm³"},
-  });
+  ExpectTexts(kVolume,
+              {
+                  {kDefault, 1728.0, "1 ft³"},
+                  {kDefault, 1727.0, "1727 in³"},
+                  {InFormat(kLengthFormatDecimalFeet), 864.0, "0.5 ft³"},
+                  {InFormat(kLengthFormatFractional), 5000.0, "5000 in³"},
+                  {Decimal(kVolumeUnitLiters), 61.02374409473229, "1 L"},
+                  {Decimal(kVolumeUnitCubicMeters), 61023.74409473229, "1 m³"},
+                  {Decimal(kVolumeUnitCubicCentimeters), 1.0, "16.39 cm³"},
+                  {Decimal(kVolumeUnitCubicMillimeters), 1.0, "16387.06 mm³"},
+                  {Decimal(kVolumeUnitCubicYards), 46656.0, "1 yd³"},
+                  {Decimal(kVolumeUnitCubicFeet), 864.0, "0.5 ft³"},
+                  // Joined from a second table of worked cases; repeats are kept.
+                  {{kLengthFormatFeetInches, 0, 2}, 3456.0, "2 ft³"},
+                  {{kLengthFormatFeetInches, 0, 2}, 1728.0, "1 ft³"},
+                  {{kLengthFormatFeetInches, 0, 2}, 1000.0, "1000 in³"},
+                  {{kLengthFormatFeetInches, 0, 2}, 5000.0, "2.89 ft³"},
+                  {{kLengthFormatDecimalFeet, 0, 2}, 864.0, "0.5 ft³"},
+                  {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 61.02374409473229, "1 L"},
+                  {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, 100.0, "1.64 L"},
+                  {{kLengthFormatDecimal, kVolumeUnitGallons, 2}, 462.0, "2 gal"},
+                  {{kLengthFormatDecimal, kVolumeUnitCubicMeters, 2}, 61023.74409473229, "1 m³"},
+                  {{kLengthFormatDecimal, kVolumeUnitCubicCentimeters, 2}, 1.0, "16.39 cm³"},
+              });
 }
 
 TEST(AreaVolumeFormat, LeavesTheUnitTextOffOnRequest) {
@@ -234,8 +237,7 @@ TEST(AreaVolumeFormat, NamesPrecisionsInTheLengthFormat) {
             "1/8 in²");
   EXPECT_EQ(ForVolumes(InFormat(kLengthFormatDecimalFeet)).FormatVolumePrecisionString(1).utf8(),
             "0.0 ft³");
-  EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitGallons)).FormatVolumePrecisionString(0).utf8(),
-            "0 gal");
+  EXPECT_EQ(ForVolumes(Decimal(kVolumeUnitGallons)).FormatVolumePrecisionString(0).utf8(), "0 gal");
   EXPECT_EQ(CLengthFormatter().FormatVolumePrecisionString(-3).utf8(), "0 in³");
 }
 
@@ -267,25 +269,26 @@ TEST(AreaVolumeFormat, NamesTheUnitsAndPrecisionsOfEveryLengthFormat) {
 // Each clamp and each value outside an enumeration gives the text the header names.
 TEST(AreaVolumeFormat, HasDefinedTextsOutsideTheDomain) {
   ExpectTexts(kArea, {
-      {InFormat(kLengthFormatFeetInches, -3), 216.0, "2 ft²"},  // precision 0
-      {InFormat(kLengthFormatFeetInches, std::numeric_limits<int>::min()), 216.0, "2 ft²"},
-      {kDefault, kNaN, "nan ft²"},
-      {kDefault, -kNaN, "-nan ft²"},
-      {kDefault, kInf, "inf ft²"},
-      {kDefault, -kInf, "-inf in²"},
-      {kDefault, -0.001, "-0 in²"},
-      {kDefault, -0.0, "-0 in²"},
-      {Decimal(6), 5.0, "5 ²"},
-      {Decimal(-1), 5.0, "5 ²"},
-      {{static_cast<ELengthFormat>(4), 0, 2}, 500.0, "500 ²"},
-      {{static_cast<ELengthFormat>(-7), 0, 2}, 500.0, "500 ²"},
-  });
+                         {InFormat(kLengthFormatFeetInches, -3), 216.0, "2 ft²"},  // precision 0
+                         {InFormat(kLengthFormatFeetInches, std::numeric_limits<int>::min()), 216.0,
+                          "2 ft²"},
+                         {kDefault, kNaN, "nan ft²"},
+                         {kDefault, -kNaN, "-nan ft²"},
+                         {kDefault, kInf, "inf ft²"},
+                         {kDefault, -kInf, "-inf in²"},
+                         {kDefault, -0.001, "-0 in²"},
+                         {kDefault, -0.0, "-0 in²"},
+                         {Decimal(6), 5.0, "5 ²"},
+                         {Decimal(-1), 5.0, "5 ²"},
+                         {{static_cast<ELengthFormat>(4), 0, 2}, 500.0, "500 ²"},
+                         {{static_cast<ELengthFormat>(-7), 0, 2}, 500.0, "500 ²"},
+                     });
   ExpectTexts(kVolume, {
-      {Decimal(8), 5.0, "5 ³"},
-      {Decimal(std::numeric_limits<int>::max()), 5.0, "5 ³"},
-      {{static_cast<ELengthFormat>(9), kVolumeUnitLiters, 2}, 5.0, "5 ³"},
-      {kDefault, kNaN, "nan ft³"},
-  });
+                           {Decimal(8), 5.0, "5 ³"},
+                           {Decimal(std::numeric_limits<int>::max()), 5.0, "5 ³"},
+                           {{static_cast<ELengthFormat>(9), kVolumeUnitLiters, 2}, 5.0, "5 ³"},
+                           {kDefault, kNaN, "nan ft³"},
+                       });
   // Above 64 decimals the text stops at 64 (1e-30 has no zero in its 64th).
   char sixty_four[100];
   std::snprintf(sixty_four, sizeof sixty_four, "%.64f", 1e-30);
@@ -324,139 +327,142 @@ TEST(AreaVolumeFormat, HasDocumentedTextsForNanInfinitiesAndOtherUnits) {
 // ---- Parsing ------------------------------------------------------------------
 
 TEST(AreaVolumeParse, ReadsTypedAreas) {
-  ExpectReads(kArea, {
-      {kDefault, "2 ft", true, 288.0},
-      {kDefault, "2 ft2", true, 288.0},
-      {kDefault, "3 yd²", true, 3888.0},
-      {kDefault, "5 mm", true, 0.007750015500031},
-      {kDefault, "2.5 in", true, 2.5},
-      {kDefault, "4 Cm2", true, 4 * 0.15500031000062},
-      {kDefault, "100", true, 100.0},
-      {kDefault, "-2 ft", true, -288.0},
-      {kDefault, "  2  ft", true, 288.0},  // blanks before and after the number
-      {Decimal(kAreaUnitSquareMeters), "10", true, 15500.031000062001},
-      {Decimal(kAreaUnitSquareMeters), "10 in", true, 10.0},  // a label wins
-      {InFormat(kLengthFormatDecimalFeet), "3", true, 432.0},
-      {InFormat(kLengthFormatFractional), "3", true, 3.0},
-      // Joined from a second table of worked cases; repeats are kept.
-      {{kLengthFormatFeetInches, 0, 2}, "2 ft", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 ft2", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 ft²", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 FT", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 FT2", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", true, 2325.0046500093003},
-      {{kLengthFormatFeetInches, 0, 2}, "3 yd²", true, 3888.0},
-      {{kLengthFormatFeetInches, 0, 2}, "5 mm", true, 0.007750015500031},
-      {{kLengthFormatFeetInches, 0, 2}, "2.5 in", true, 2.5},
-      {{kLengthFormatFeetInches, 0, 2}, "12.5 ft²", true, 1800.0},
-      {{kLengthFormatFeetInches, 0, 2}, "3 m2", true, 3.0 * 1550.0031000062002},
-      {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
-      {{kLengthFormatFeetInches, 0, 2}, "1.5", true, 1.5},
-      {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, "10", true, 15500.031000062001},
-      {{kLengthFormatDecimalFeet, 0, 2}, "3", true, 432.0},
-      {{kLengthFormatFeetInches, 0, 2}, "10 sq", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, " ft", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "²", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "12", true, 12.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2", true, 2.0},
-      {{kLengthFormatDecimalFeet, 0, 2}, "12", true, 1728.0},
-      {{kLengthFormatFeetInches, 0, 2}, "abc ft", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "3 sq ft", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "3ft", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "3ft2", false, 0.0},
-  });
+  ExpectReads(
+      kArea, {
+                 {kDefault, "2 ft", true, 288.0},
+                 {kDefault, "2 ft2", true, 288.0},
+                 {kDefault, "3 yd²", true, 3888.0},
+                 {kDefault, "5 mm", true, 0.007750015500031},
+                 {kDefault, "2.5 in", true, 2.5},
+                 {kDefault, "4 Cm2", true, 4 * 0.15500031000062},
+                 {kDefault, "100", true, 100.0},
+                 {kDefault, "-2 ft", true, -288.0},
+                 {kDefault, "  2  ft", true, 288.0},  // blanks before and after the number
+                 {Decimal(kAreaUnitSquareMeters), "10", true, 15500.031000062001},
+                 {Decimal(kAreaUnitSquareMeters), "10 in", true, 10.0},  // a label wins
+                 {InFormat(kLengthFormatDecimalFeet), "3", true, 432.0},
+                 {InFormat(kLengthFormatFractional), "3", true, 3.0},
+                 // Joined from a second table of worked cases; repeats are kept.
+                 {{kLengthFormatFeetInches, 0, 2}, "2 ft", true, 288.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "2 ft2", true, 288.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "2 ft²", true, 288.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "2 FT", true, 288.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "2 FT2", true, 288.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", true, 2325.0046500093003},
+                 {{kLengthFormatFeetInches, 0, 2}, "3 yd²", true, 3888.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "5 mm", true, 0.007750015500031},
+                 {{kLengthFormatFeetInches, 0, 2}, "2.5 in", true, 2.5},
+                 {{kLengthFormatFeetInches, 0, 2}, "12.5 ft²", true, 1800.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "3 m2", true, 3.0 * 1550.0031000062002},
+                 {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "1.5", true, 1.5},
+                 {{kLengthFormatDecimal, kAreaUnitSquareMeters, 2}, "10", true, 15500.031000062001},
+                 {{kLengthFormatDecimalFeet, 0, 2}, "3", true, 432.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "10 sq", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, " ft", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "²", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "12", true, 12.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "2", true, 2.0},
+                 {{kLengthFormatDecimalFeet, 0, 2}, "12", true, 1728.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "abc ft", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "3 sq ft", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "3ft", false, 0.0},
+                 {{kLengthFormatFeetInches, 0, 2}, "3ft2", false, 0.0},
+             });
 }
 
 // The final digit is an exponent only where a label stands before it.
 TEST(AreaVolumeParse, TellsAnExponentDigitFromADigitOfTheNumber) {
   ExpectReads(kArea, {
-      {kDefault, "2", true, 2.0},
-      {kDefault, "22", true, 22.0},
-      {kDefault, "-1.2", true, -1.2},
-      {kDefault, "2²", true, 2.0},
-      {kDefault, "2 2", false, 0.0},   // "" is no label, and "2" is none either
-      {kDefault, "2 ft22", false, 0.0},  // one exponent at most
-      {kDefault, "2 ft2²", false, 0.0},
-      {kDefault, "2 ft3", false, 0.0},  // the volume exponent
-      {kDefault, "2 ft³", false, 0.0},
-  });
+                         {kDefault, "2", true, 2.0},
+                         {kDefault, "22", true, 22.0},
+                         {kDefault, "-1.2", true, -1.2},
+                         {kDefault, "2²", true, 2.0},
+                         {kDefault, "2 2", false, 0.0},  // "" is no label, and "2" is none either
+                         {kDefault, "2 ft22", false, 0.0},  // one exponent at most
+                         {kDefault, "2 ft2²", false, 0.0},
+                         {kDefault, "2 ft3", false, 0.0},  // the volume exponent
+                         {kDefault, "2 ft³", false, 0.0},
+                     });
   ExpectReads(kVolume, {
-      {kDefault, "3", true, 3.0},
-      {kDefault, "1 ft³", true, 1728.0},
-      {kDefault, "1 ft2", false, 0.0},
-      {kDefault, "2 L3", true, 122.04748818946457},
-  });
+                           {kDefault, "3", true, 3.0},
+                           {kDefault, "1 ft³", true, 1728.0},
+                           {kDefault, "1 ft2", false, 0.0},
+                           {kDefault, "2 L3", true, 122.04748818946457},
+                       });
 }
 
 TEST(AreaVolumeParse, RejectsWhatIsNotANumberAndALabel) {
   ExpectReads(kArea, {
-      {kDefault, "²", false, 0.0},       // only the exponent
-      {kDefault, " ²", false, 0.0},
-      {kDefault, "2 ft ", false, 0.0},   // nothing after the last blank
-      {kDefault, "2 ft.", false, 0.0},
-      {kDefault, "2 L", false, 0.0},     // litres are volumes
-      {kDefault, "abc ft", false, 0.0},  // the number must be one
-      {kDefault, "2ft²", false, 0.0},
-      {kDefault, "1e3 in", false, 0.0},
-      {kDefault, "~ 2 ft", false, 0.0},  // areas carry no marker
-      {kDefault, "nan ft", false, 0.0},
-      {kDefault, "inf", false, 0.0},
-      {kDefault, "1,5 m2", false, 0.0},  // ',' is no decimal separator here
-      {kDefault, "\t2 ft", false, 0.0},  // only U+0020 is a blank
-      {kDefault, "5 ²", false, 0.0},     // the unit text of a unit without label
-  });
+                         {kDefault, "²", false, 0.0},  // only the exponent
+                         {kDefault, " ²", false, 0.0},
+                         {kDefault, "2 ft ", false, 0.0},  // nothing after the last blank
+                         {kDefault, "2 ft.", false, 0.0},
+                         {kDefault, "2 L", false, 0.0},     // litres are volumes
+                         {kDefault, "abc ft", false, 0.0},  // the number must be one
+                         {kDefault, "2ft²", false, 0.0},
+                         {kDefault, "1e3 in", false, 0.0},
+                         {kDefault, "~ 2 ft", false, 0.0},  // areas carry no marker
+                         {kDefault, "nan ft", false, 0.0},
+                         {kDefault, "inf", false, 0.0},
+                         {kDefault, "1,5 m2", false, 0.0},  // ',' is no decimal separator here
+                         {kDefault, "\t2 ft", false, 0.0},  // only U+0020 is a blank
+                         {kDefault, "5 ²", false, 0.0},     // the unit text of a unit without label
+                     });
   ExpectReads(kVolume, {
-      {kDefault, "", false, 0.0},
-      {kDefault, "3", true, 3.0},
-      {kDefault, "3 cc", false, 0.0},
-      {kDefault, "3 L ", false, 0.0},
-  });
+                           {kDefault, "", false, 0.0},
+                           {kDefault, "3", true, 3.0},
+                           {kDefault, "3 cc", false, 0.0},
+                           {kDefault, "3 L ", false, 0.0},
+                       });
 }
 
 TEST(AreaVolumeParse, ReadsTypedVolumes) {
-  ExpectReads(kVolume, {
-      {kDefault, "2 l", true, 122.04748818946457},
-      {kDefault, "2 GAL", true, 462.0},
-      {kDefault, "1 m3", true, 61023.74409473229},
-      {kDefault, "100", true, 100.0},
-      {kDefault, "1 yd", true, 46656.0},
-      {kDefault, "1000 mm³", true, 1000 * 6.102374409473229e-05},
-      {Decimal(kVolumeUnitLiters), "2", true, 122.04748818946457},
-      {Decimal(kVolumeUnitGallons), "2", true, 462.0},
-      {InFormat(kLengthFormatDecimalFeet), "0.5", true, 864.0},
-      // Joined from a second table of worked cases; repeats are kept.
-      {{kLengthFormatFeetInches, 0, 2}, "2 L", true, 122.04748818946457},
-      {{kLengthFormatFeetInches, 0, 2}, "2 l", true, 122.04748818946457},
-      {{kLengthFormatFeetInches, 0, 2}, "2 gal", true, 462.0},
-      {{kLengthFormatFeetInches, 0, 2}, "1 ft3", true, 1728.0},
-      {{kLengthFormatFeetInches, 0, 2}, "1 ft³", true, 1728.0},
-      {{kLengthFormatFeetInches, 0, 2}, "1 m3", true, 61023.74409473229},
-      {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
-      {{kLengthFormatFeetInches, 0, 2}, "13", true, 13.0},
-      {{kLengthFormatFeetInches, 0, 2}, "3", true, 3.0},
-      {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, "2", true, 122.04748818946457},
-      {{kLengthFormatDecimalFeet, 0, 2}, "2", true, 3456.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 sq", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "³", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "abc L", false, 0.0},
-  });
+  ExpectReads(kVolume,
+              {
+                  {kDefault, "2 l", true, 122.04748818946457},
+                  {kDefault, "2 GAL", true, 462.0},
+                  {kDefault, "1 m3", true, 61023.74409473229},
+                  {kDefault, "100", true, 100.0},
+                  {kDefault, "1 yd", true, 46656.0},
+                  {kDefault, "1000 mm³", true, 1000 * 6.102374409473229e-05},
+                  {Decimal(kVolumeUnitLiters), "2", true, 122.04748818946457},
+                  {Decimal(kVolumeUnitGallons), "2", true, 462.0},
+                  {InFormat(kLengthFormatDecimalFeet), "0.5", true, 864.0},
+                  // Joined from a second table of worked cases; repeats are kept.
+                  {{kLengthFormatFeetInches, 0, 2}, "2 L", true, 122.04748818946457},
+                  {{kLengthFormatFeetInches, 0, 2}, "2 l", true, 122.04748818946457},
+                  {{kLengthFormatFeetInches, 0, 2}, "2 gal", true, 462.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "1 ft3", true, 1728.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "1 ft³", true, 1728.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "1 m3", true, 61023.74409473229},
+                  {{kLengthFormatFeetInches, 0, 2}, "100", true, 100.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "13", true, 13.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "3", true, 3.0},
+                  {{kLengthFormatDecimal, kVolumeUnitLiters, 2}, "2", true, 122.04748818946457},
+                  {{kLengthFormatDecimalFeet, 0, 2}, "2", true, 3456.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "2 sq", false, 0.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "³", false, 0.0},
+                  {{kLengthFormatFeetInches, 0, 2}, "abc L", false, 0.0},
+              });
 }
 
 TEST(AreaVolumeParse, HasDefinedResultsOutsideTheDomain) {
   const std::string huge(400, '9');
   const std::string padded = std::string(100, ' ') + "2 ft²";  // beyond the inline buffer
-  ExpectReads(kArea, {
-      {Decimal(42), "10", true, 10.0},  // square inches for a unit outside EAreaUnit
-      {Decimal(42), "10 m2", true, 15500.031000062001},
-      {{static_cast<ELengthFormat>(12), 0, 2}, "10", true, 10.0},
-      {kDefault, (huge + " yd").c_str(), true, kInf},
-      {kDefault, ("-" + huge).c_str(), true, -kInf},
-      {kDefault, padded.c_str(), true, 288.0},
-  });
+  ExpectReads(kArea,
+              {
+                  {Decimal(42), "10", true, 10.0},  // square inches for a unit outside EAreaUnit
+                  {Decimal(42), "10 m2", true, 15500.031000062001},
+                  {{static_cast<ELengthFormat>(12), 0, 2}, "10", true, 10.0},
+                  {kDefault, (huge + " yd").c_str(), true, kInf},
+                  {kDefault, ("-" + huge).c_str(), true, -kInf},
+                  {kDefault, padded.c_str(), true, 288.0},
+              });
   ExpectReads(kVolume, {
-      {Decimal(-5), "10", true, 10.0},
-  });
+                           {Decimal(-5), "10", true, 10.0},
+                       });
   // Texts of any units: lone surrogates, NULs, the superscripts of the other kind.
   const unsigned short odd[] = {'2', ' ', 0xD800, 0, 'f', 't', 0x00B3, 0x00B2};
   double value = kSentinel;
@@ -481,14 +487,14 @@ TEST_F(AreaVolumeTranslated, ATranslatedFootReplacesFtEverywhere) {
   EXPECT_EQ(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(2).utf8(),
             "0.00 pi²");
   ExpectReads(kArea, {
-      {kDefault, "2 pi2", true, 288.0},
-      {kDefault, "2 PI²", true, 288.0},
-      {kDefault, "2 ft", false, 0.0},  // the English label is no longer one
-  });
+                         {kDefault, "2 pi2", true, 288.0},
+                         {kDefault, "2 PI²", true, 288.0},
+                         {kDefault, "2 ft", false, 0.0},  // the English label is no longer one
+                     });
   ExpectReads(kVolume, {
-      {kDefault, "1 pi3", true, 1728.0},
-      {kDefault, "1 ft3", false, 0.0},
-  });
+                           {kDefault, "1 pi3", true, 1728.0},
+                           {kDefault, "1 ft3", false, 0.0},
+                       });
 }
 
 TEST_F(AreaVolumeTranslated, ChangesShowInTheNextCall) {
@@ -497,9 +503,9 @@ TEST_F(AreaVolumeTranslated, ChangesShowInTheNextCall) {
   Localization::SetTranslation("Abbreviation for liter", quorin_ustring("ℓ"));
   EXPECT_EQ(litres.FormatVolume(61.02374409473229, true).utf8(), "1 ℓ");
   ExpectReads(kVolume, {
-      {kDefault, "2 ℓ", true, 122.04748818946457},
-      {kDefault, "2 L", false, 0.0},
-  });
+                           {kDefault, "2 ℓ", true, 122.04748818946457},
+                           {kDefault, "2 L", false, 0.0},
+                       });
   Localization::ClearTranslations();
   EXPECT_EQ(litres.FormatVolume(61.02374409473229, true).utf8(), "1 L");
   ExpectReads(kVolume, {{kDefault, "2 L", true, 122.04748818946457}});
@@ -509,10 +515,11 @@ TEST_F(AreaVolumeTranslated, MatchesOnlyAsciiLettersIgnoringCase) {
   Localization::SetTranslation("Abbreviation for meter", quorin_ustring("м"));
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(1550.0031000062002, true).utf8(),
             "1 м²");
-  ExpectReads(kArea, {
-      {kDefault, "1 м²", true, 1550.0031000062002},
-      {kDefault, "1 М²", false, 0.0},  // Cyrillic capital: only ASCII letters fold
-  });
+  ExpectReads(kArea,
+              {
+                  {kDefault, "1 м²", true, 1550.0031000062002},
+                  {kDefault, "1 М²", false, 0.0},  // Cyrillic capital: only ASCII letters fold
+              });
 }
 
 // A label that itself ends in the exponent digit: the digit is taken as the
@@ -522,11 +529,11 @@ TEST_F(AreaVolumeTranslated, ALabelEndingInTheExponentDigitStillReads) {
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatArea(1550.0031000062002, true).utf8(),
             "1 m2²");
   ExpectReads(kArea, {
-      {kDefault, "1 m2²", true, 1550.0031000062002},
-      {kDefault, "1 m22", true, 1550.0031000062002},
-      {kDefault, "1 m2", true, 1550.0031000062002},
-      {kDefault, "1 m", false, 0.0},
-  });
+                         {kDefault, "1 m2²", true, 1550.0031000062002},
+                         {kDefault, "1 m22", true, 1550.0031000062002},
+                         {kDefault, "1 m2", true, 1550.0031000062002},
+                         {kDefault, "1 m", false, 0.0},
+                     });
 }
 
 // Only the last blank parts number and label, so such a label is not read back.
@@ -550,16 +557,16 @@ TEST_F(AreaVolumeTranslated, AFootAndALitreTranslateInEveryTextAndReading) {
   EXPECT_EQ(Utf8(CLengthFormatter::GetFeetString()), "pi");
 
   ExpectReads(kArea, {
-      {{kLengthFormatFeetInches, 0, 2}, "2 pi", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 PI2", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 pi²", true, 288.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 ft", false, 0.0},
-      {{kLengthFormatFeetInches, 0, 2}, "2 in", true, 2.0},
-  });
+                         {{kLengthFormatFeetInches, 0, 2}, "2 pi", true, 288.0},
+                         {{kLengthFormatFeetInches, 0, 2}, "2 PI2", true, 288.0},
+                         {{kLengthFormatFeetInches, 0, 2}, "2 pi²", true, 288.0},
+                         {{kLengthFormatFeetInches, 0, 2}, "2 ft", false, 0.0},
+                         {{kLengthFormatFeetInches, 0, 2}, "2 in", true, 2.0},
+                     });
   ExpectReads(kVolume, {
-      {{kLengthFormatFeetInches, 0, 2}, "2 \u2113", true, 122.04748818946457},
-      {{kLengthFormatFeetInches, 0, 2}, "2 L", false, 0.0},
-  });
+                           {{kLengthFormatFeetInches, 0, 2}, "2 \u2113", true, 122.04748818946457},
+                           {{kLengthFormatFeetInches, 0, 2}, "2 L", false, 0.0},
+                       });
 
   // The next text sees a translation change at once.
   Localization::SetTranslation("Abbreviation for feet", Text("ft"));
@@ -612,8 +619,11 @@ std::string ExpectedText(Quantity quantity, Settings s, double value) {
 // shown digit in square and cubic feet, where printf's tie rule decides.
 std::vector<double> SampleValues(std::mt19937_64& rng, int count) {
   std::uniform_real_distribution<double> decades(-4.0, 10.0);
-  std::vector<double> values = {0.0, 143.99999999999997, 144.0, 1727.9999999999998, 1728.0,
-                                 360.0, 216.0, 5.0 * 1728.0 / 2.0, 0.125, 2.5};
+  std::vector<double> values = {0.0,    143.99999999999997,
+                                144.0,  1727.9999999999998,
+                                1728.0, 360.0,
+                                216.0,  5.0 * 1728.0 / 2.0,
+                                0.125,  2.5};
   for (int i = 0; i < count; ++i) {
     double v = std::pow(10.0, decades(rng));
     if (rng() % 4 == 0) v = -v;
@@ -698,10 +708,11 @@ Expected ExpectedRead(Quantity quantity, Settings s, std::string text) {
 
 // Every text put together from these pieces, read under a few settings.
 TEST(AreaVolumeParse, MatchesAnIndependentReading) {
-  const char* const numbers[] = {"12", "-3.25", "+7", " 0.5", "5.", ".25", "", "abc", "1e3",
-                                 "3 sq", "2", "-0", "1,5", "~ 2", "1234567.875", "."};
+  const char* const numbers[] = {"12",  "-3.25", "+7",          " 0.5", "5.", ".25",
+                                 "",    "abc",   "1e3",         "3 sq", "2",  "-0",
+                                 "1,5", "~ 2",   "1234567.875", "."};
   const char* const blanks[] = {"", " ", "  "};
-  const char* const labels[] = {"",   "in",  "FT", "Mm",  "cm",   "M",   "yd", "l",
+  const char* const labels[] = {"",    "in", "FT",  "Mm",   "cm",  "M", "yd", "l",
                                 "GAL", "sq", "ft.", "inch", "ft2", "²", "2"};
   const char* const exponents[] = {"", "²", "³", "2", "3", "22"};
   const char* const endings[] = {"", " "};
@@ -765,10 +776,10 @@ TEST_F(AreaVolumeComma, WritesAndReadsTheComma) {
   EXPECT_EQ(ForAreas(Decimal(kAreaUnitSquareMeters)).FormatAreaPrecisionString(2).utf8(),
             "0,00 m²");
   ExpectReads(kArea, {
-      {kDefault, "1,5 m2", true, 2325.0046500093003},
-      {kDefault, "1.5 m2", false, 0.0},  // '.' is no decimal separator here
-      {kDefault, "1,5", true, 1.5},
-  });
+                         {kDefault, "1,5 m2", true, 2325.0046500093003},
+                         {kDefault, "1.5 m2", false, 0.0},  // '.' is no decimal separator here
+                         {kDefault, "1,5", true, 1.5},
+                     });
   ExpectReads(kVolume, {{kDefault, "0,5 ft³", true, 864.0}});
 }
 
@@ -780,11 +791,13 @@ TEST_F(AreaVolumeComma, WritesAndReadsTheCommaInEveryLengthFormat) {
   EXPECT_EQ(Utf8(ForVolumes(Decimal(kVolumeUnitLiters)).FormatVolume(100.0, true)), "1,64 L");
   EXPECT_EQ(Utf8(ForAreas(InFormat(kLengthFormatDecimalFeet)).FormatAreaPrecisionString(3)),
             "0,000 ft²");
-  ExpectReads(kArea, {
-      {{kLengthFormatFeetInches, 0, 2}, "1,5 m2", true, 2325.0046500093003},
-      {{kLengthFormatFeetInches, 0, 2}, "1,5", true, 1.5},
-      {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", false, 0.0},  // '.' is no separator here
-  });
+  ExpectReads(
+      kArea,
+      {
+          {{kLengthFormatFeetInches, 0, 2}, "1,5 m2", true, 2325.0046500093003},
+          {{kLengthFormatFeetInches, 0, 2}, "1,5", true, 1.5},
+          {{kLengthFormatFeetInches, 0, 2}, "1.5 m2", false, 0.0},  // '.' is no separator here
+      });
   ExpectReads(kVolume, {{{kLengthFormatFeetInches, 0, 2}, "0,5 ft3", true, 864.0}});
 }
 

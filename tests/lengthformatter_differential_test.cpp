@@ -56,22 +56,34 @@ double Uniform(std::mt19937_64& rng, double lo, double hi) {
 // halves, exact and half steps, whole feet and inches and values a hair below
 // or above them, small ones; either sign; up to about 1e6 inches.
 double RandomLength(std::mt19937_64& rng, Setting const& s) {
-  double const step_inches =
-      s.format == kDec ? ref::Step(0, s.precision) * factors::kInchesPer[s.unit]
-                       : ref::Step(s.format, s.precision);
-  static double const kHairs[] = {1e-12, 1e-9, 1e-8, 5e-8, 1e-7, 2e-7, 5e-7,
-                                  9e-7,  1e-6, 2e-6, 1e-5, 1e-3};
+  double const step_inches = s.format == kDec
+                                 ? ref::Step(0, s.precision) * factors::kInchesPer[s.unit]
+                                 : ref::Step(s.format, s.precision);
+  static double const kHairs[] = {1e-12, 1e-9, 1e-8, 5e-8, 1e-7, 2e-7,
+                                  5e-7,  9e-7, 1e-6, 2e-6, 1e-5, 1e-3};
   double v = 0;
   switch (rng() % 11) {
-    case 0: v = Uniform(rng, 0, 1e6); break;
-    case 1: v = Uniform(rng, 0, 200); break;
-    case 2: v = static_cast<double>(rng() % 2000000) * 0.5; break;
-    case 3: v = static_cast<double>(rng() % 100000) * step_inches; break;
-    case 4: v = (static_cast<double>(rng() % 100000) + 0.5) * step_inches; break;
+    case 0:
+      v = Uniform(rng, 0, 1e6);
+      break;
+    case 1:
+      v = Uniform(rng, 0, 200);
+      break;
+    case 2:
+      v = static_cast<double>(rng() % 2000000) * 0.5;
+      break;
+    case 3:
+      v = static_cast<double>(rng() % 100000) * step_inches;
+      break;
+    case 4:
+      v = (static_cast<double>(rng() % 100000) + 0.5) * step_inches;
+      break;
     case 5:
       v = 12.0 * static_cast<double>(rng() % 80000) - kHairs[rng() % std::size(kHairs)];
       break;
-    case 6: v = static_cast<double>(rng() % 1000000) - kHairs[rng() % std::size(kHairs)]; break;
+    case 6:
+      v = static_cast<double>(rng() % 1000000) - kHairs[rng() % std::size(kHairs)];
+      break;
     case 7:
       v = 12.0 * static_cast<double>(rng() % 80000) - step_inches * static_cast<double>(rng() % 3);
       break;
@@ -88,7 +100,9 @@ double RandomLength(std::mt19937_64& rng, Setting const& s) {
       if (rng() % 2 == 0) v = ref::Round(v, s.format == kDec ? kFI : s.format, s.precision);
       break;
     }
-    default: v = Uniform(rng, 0, 1); break;
+    default:
+      v = Uniform(rng, 0, 1);
+      break;
   }
   if (v < 0) v = 0;
   return rng() % 3 == 0 ? -v : v;
@@ -110,12 +124,22 @@ double RandomLengthAround2To31(std::mt19937_64& rng, Setting const& s) {
   double const offset = Uniform(rng, -1048576.0, 1048576.0);
   double v = 0;
   switch (rng() % 5) {
-    case 0: v = kSwitch + offset; break;
-    case 1: v = kSwitch + std::floor(offset / step) * step; break;
-    case 2: v = kSwitch + (std::floor(offset / step) + 0.5) * step; break;
-    case 3: v = kSwitch + std::floor(offset) + (rng() % 2 == 0 ? 3e-7 : -3e-7); break;
+    case 0:
+      v = kSwitch + offset;
+      break;
+    case 1:
+      v = kSwitch + std::floor(offset / step) * step;
+      break;
+    case 2:
+      v = kSwitch + (std::floor(offset / step) + 0.5) * step;
+      break;
+    case 3:
+      v = kSwitch + std::floor(offset) + (rng() % 2 == 0 ? 3e-7 : -3e-7);
+      break;
     // Right at the switch, a few steps either side.
-    default: v = kSwitch + static_cast<double>(static_cast<int>(rng() % 9) - 4) * step; break;
+    default:
+      v = kSwitch + static_cast<double>(static_cast<int>(rng() % 9) - 4) * step;
+      break;
   }
   return rng() % 2 == 0 ? -v : v;
 }
@@ -192,10 +216,9 @@ void DifferentialFormatInches(uint64_t seed, int rounds) {
     double value;
     if (s.format == kFI || s.format == kFrac) {
       int const denominator = 1 << s.precision;
-      double const whole = rng() % 4 == 0 ? static_cast<double>(rng() % 12)
-                                          : static_cast<double>(rng() % 1000000);
-      value = whole + static_cast<double>(rng() % static_cast<uint64_t>(denominator)) /
-                          denominator;
+      double const whole =
+          rng() % 4 == 0 ? static_cast<double>(rng() % 12) : static_cast<double>(rng() % 1000000);
+      value = whole + static_cast<double>(rng() % static_cast<uint64_t>(denominator)) / denominator;
       if (rng() % 8 == 0) value = std::max(0.0, std::round(value) - 5e-7);
     } else {
       double const step = ref::Step(0, s.precision);
@@ -217,11 +240,50 @@ void DifferentialFormatInches(uint64_t seed, int rounds) {
 
 // Random texts built from the pieces that matter to the readers.
 std::string RandomText(std::mt19937_64& rng) {
-  static char const* const kPieces[] = {
-      "0", "1", "2", "5", "6", "12", "16", "64", "007", "1/2", "3/4", "/", "/0", " ",
-      "  ", "-", "~", "~ ", "'", "\"", ".", ",", ";", "mm", "cm", "m", "yd", "MM", "Yd",
-      "in", "ft", "x", ".5", ",5", "'-", "' - ", "0/", "2 1/2", "+", "\t", "1.2.3",
-      "12345678901234567890", "0000000000000000000000000001", "              "};
+  static char const* const kPieces[] = {"0",
+                                        "1",
+                                        "2",
+                                        "5",
+                                        "6",
+                                        "12",
+                                        "16",
+                                        "64",
+                                        "007",
+                                        "1/2",
+                                        "3/4",
+                                        "/",
+                                        "/0",
+                                        " ",
+                                        "  ",
+                                        "-",
+                                        "~",
+                                        "~ ",
+                                        "'",
+                                        "\"",
+                                        ".",
+                                        ",",
+                                        ";",
+                                        "mm",
+                                        "cm",
+                                        "m",
+                                        "yd",
+                                        "MM",
+                                        "Yd",
+                                        "in",
+                                        "ft",
+                                        "x",
+                                        ".5",
+                                        ",5",
+                                        "'-",
+                                        "' - ",
+                                        "0/",
+                                        "2 1/2",
+                                        "+",
+                                        "\t",
+                                        "1.2.3",
+                                        "12345678901234567890",
+                                        "0000000000000000000000000001",
+                                        "              "};
   std::string text;
   int const n = static_cast<int>(rng() % (rng() % 8 == 0 ? 16 : 7));
   for (int k = 0; k < n; ++k) text += kPieces[rng() % std::size(kPieces)];
@@ -258,8 +320,7 @@ void DifferentialParsing(uint64_t seed, int rounds) {
     if (got_ok != want_ok || !same_value) {
       ++failures;
       ADD_FAILURE() << "Parse(\"" << text << "\", format " << format << ", unit " << unit
-                    << "): " << got_ok << " " << got << " | expected " << want_ok << " "
-                    << want;
+                    << "): " << got_ok << " " << got << " | expected " << want_ok << " " << want;
     }
 
     int position = static_cast<int>(rng() % (text.size() + 1));
@@ -270,9 +331,9 @@ void DifferentialParsing(uint64_t seed, int rounds) {
     bool const want_units = ref::GetUnits(text, want_position, want_unit);
     if (got_units != want_units || position != want_position || got_unit != want_unit) {
       ++failures;
-      ADD_FAILURE() << "GetUnitsFromTextIfAny(\"" << text << "\"): " << got_units << " "
-                    << position << " " << got_unit << " | expected " << want_units << " "
-                    << want_position << " " << want_unit;
+      ADD_FAILURE() << "GetUnitsFromTextIfAny(\"" << text << "\"): " << got_units << " " << position
+                    << " " << got_unit << " | expected " << want_units << " " << want_position
+                    << " " << want_unit;
     }
 
     // Lists of such fields.
@@ -328,10 +389,10 @@ void DifferentialParsingFormatted(uint64_t seed, int rounds) {
     if (got_ok != want_ok || !SameBits(got, want) || got_ok_inches != want_ok_inches ||
         !SameBits(got_inches, want_inches)) {
       ++failures;
-      ADD_FAILURE() << "\"" << text << "\" format " << format << " unit " << unit
-                    << ": Parse " << got_ok << " " << got << " | expected " << want_ok << " "
-                    << want << "; ParseInches " << got_ok_inches << " " << got_inches
-                    << " | expected " << want_ok_inches << " " << want_inches;
+      ADD_FAILURE() << "\"" << text << "\" format " << format << " unit " << unit << ": Parse "
+                    << got_ok << " " << got << " | expected " << want_ok << " " << want
+                    << "; ParseInches " << got_ok_inches << " " << got_inches << " | expected "
+                    << want_ok_inches << " " << want_inches;
     }
   }
 }
@@ -365,10 +426,10 @@ void CoordinatesRoundTrip(uint64_t seed, int rounds) {
     }
     if (text != expected || !close) {
       ++failures;
-      ADD_FAILURE() << "format " << s.format << " precision " << s.precision << " unit "
-                    << s.unit << ": \"" << text << "\" | expected \"" << expected << "\", read "
-                    << n << ": " << back[0] << " " << back[1] << " " << back[2] << " shows "
-                    << shown[0] << " " << shown[1] << " " << shown[2];
+      ADD_FAILURE() << "format " << s.format << " precision " << s.precision << " unit " << s.unit
+                    << ": \"" << text << "\" | expected \"" << expected << "\", read " << n << ": "
+                    << back[0] << " " << back[1] << " " << back[2] << " shows " << shown[0] << " "
+                    << shown[1] << " " << shown[2];
     }
   }
 }

@@ -66,22 +66,32 @@ inline int Pow10(int p) {
 
 inline std::string UnitsString(int unit) {
   switch (unit) {
-    case 1: return "'";
-    case 2: return "mm";
-    case 3: return "cm";
-    case 4: return "m";
-    case 5: return "yd";
-    default: return "\"";
+    case 1:
+      return "'";
+    case 2:
+      return "mm";
+    case 3:
+      return "cm";
+    case 4:
+      return "m";
+    case 5:
+      return "yd";
+    default:
+      return "\"";
   }
 }
 
 inline double Step(int format, int p) {
   switch (format) {
-    case 0: return p == 0 ? 1.0 : p == 1 ? 0.1 : 1.0 / Pow10(p);
+    case 0:
+      return p == 0 ? 1.0 : p == 1 ? 0.1 : 1.0 / Pow10(p);
     case 1:
-    case 3: return p == 0 ? 1.0 : p == 1 ? 0.5 : 1.0 / (1 << p);
-    case 2: return p == 0 ? 12.0 : p == 1 ? 1.2 : 12.0 / Pow10(p);
-    default: return p == 0 ? 1.0 : 0.0;
+    case 3:
+      return p == 0 ? 1.0 : p == 1 ? 0.5 : 1.0 / (1 << p);
+    case 2:
+      return p == 0 ? 12.0 : p == 1 ? 1.2 : 12.0 / Pow10(p);
+    default:
+      return p == 0 ? 1.0 : 0.0;
   }
 }
 

@@ -83,8 +83,8 @@ TEST(LengthFormatterSettings, StartWithTheDefaults) {
 }
 
 TEST(LengthFormatterSettings, SetFormatterDataCopiesEveryFieldAndSettersOnlyTheirOwn) {
-  LengthFormatterData data = {7, kDF, kLengthUnitYards, 3, kAreaUnitSquareMeters,
-                              5, kVolumeUnitGallons, true, false, true};
+  LengthFormatterData data = {
+      7, kDF, kLengthUnitYards, 3, kAreaUnitSquareMeters, 5, kVolumeUnitGallons, true, false, true};
   CLengthFormatter f;
   f.SetFormatterData(data);
   ExpectSettings(f, data);
@@ -104,8 +104,10 @@ TEST(LengthFormatterSettings, CorrectedUnitFollowsTheFormat) {
     ELengthFormat format;
     ELengthUnit expected;
   } cases[] = {
-      {kFI, kIn},     {kDF, kFt},
-      {kFR, kMmUnit}, {kD, kMmUnit},
+      {kFI, kIn},
+      {kDF, kFt},
+      {kFR, kMmUnit},
+      {kD, kMmUnit},
       {static_cast<ELengthFormat>(7), kMmUnit},
   };
   for (const auto& c : cases) {
@@ -127,8 +129,8 @@ TEST(LengthFormatterSettings, AccessorsReadBackEveryFieldAndTheLabelsAreEnglish)
   EXPECT_FALSE(f.force_inch_display());
   EXPECT_FALSE(f.show_fraction());
 
-  LengthFormatterData const data{6, kFR, kMmUnit, 3, kAreaUnitSquareMeters, 1,
-                                 kVolumeUnitLiters, true, true, true};
+  LengthFormatterData const data{
+      6, kFR, kMmUnit, 3, kAreaUnitSquareMeters, 1, kVolumeUnitLiters, true, true, true};
   f.SetFormatterData(data);
   EXPECT_EQ(f.length_precision(), 6);
   EXPECT_EQ(f.length_format(), kFR);
@@ -172,8 +174,14 @@ TEST(LengthFormatterLabels, UnitMarksArePlainAscii) {
     int unit;
     const char* text;
   } cases[] = {
-      {0, "\""}, {1, "'"}, {2, "mm"}, {3, "cm"},  {4, "m"},
-      {5, "yd"}, {6, "\""}, {-1, "\""},
+      {0, "\""},
+      {1, "'"},
+      {2, "mm"},
+      {3, "cm"},
+      {4, "m"},
+      {5, "yd"},
+      {6, "\""},
+      {-1, "\""},
       // Joined from a second table of worked cases; repeats are kept.
       {0, "\""},
       {1, "'"},
@@ -260,7 +268,7 @@ TEST(LengthFormatterFormatInches, WritesTheNumberPart) {
       {2.0, kDF, 2, 0, kNone, "2'"},
       {2.0, kDF, 2, 0, kShow, "2.00'"},
       {0.0, kDF, 2, 0, kNone, "0'"},
-      {1.9999999999999998, kDF, 9, 0, kNone, "2'"},  // noise below a whole foot
+      {1.9999999999999998, kDF, 9, 0, kNone, "2'"},     // noise below a whole foot
       {0.999999999, kDF, 9, 0, kNone, "0.999999999'"},  // a step below it is no noise
       {2.999999, kDF, 6, 0, kNone, "2.999999'"},
       {317.5, kD, 1, 2, kNone, "317.5 mm"},
@@ -305,8 +313,8 @@ TEST(LengthFormatterFormatInches, WritesTheNumberPart) {
 
 TEST(LengthFormatterFormatInches, HasDefinedTextsOutsideItsContract) {
   const InchesCase cases[] = {
-      {0.3, kFI, 4, 0, kNone, ""},     // not rounded to the step: no fraction fits
-      {0.3, kFR, 4, 0, kNone, "\""},   // the same, with the mark of the format
+      {0.3, kFI, 4, 0, kNone, ""},    // not rounded to the step: no fraction fits
+      {0.3, kFR, 4, 0, kNone, "\""},  // the same, with the mark of the format
       {-1.5, kFR, 4, 0, kNone, "-1 1/2\""},
       {-12.5, kD, 2, 0, kNone, "-12.50\""},
       {kNaN, kFI, 4, 0, kNone, "nan"},
@@ -315,10 +323,10 @@ TEST(LengthFormatterFormatInches, HasDefinedTextsOutsideItsContract) {
       {6.5, static_cast<ELengthFormat>(7), 2, 0, kNone, "6.50\""},  // written as decimal
       {3e9 + 0.5, kFR, 4, 0, kNone, "3000000000 1/2\""},            // beyond 32 bits
       {2.5e9, kDF, 1, 0, kNone, "2500000000'"},
-      {0.0078125, kFR, 7, 0, kNone, "0\""},   // precision 7 counts as 6
-      {6.0, kD, -2, 0, kNone, "6\""},         // a negative precision counts as 0
+      {0.0078125, kFR, 7, 0, kNone, "0\""},  // precision 7 counts as 6
+      {6.0, kD, -2, 0, kNone, "6\""},        // a negative precision counts as 0
       {6.0, kFI, -1, 0, kShow, "6 0/2\""},
-      {12.5, kD, 2, 9, kNone, "12.50\""},     // units outside the enumeration are inches
+      {12.5, kD, 2, 9, kNone, "12.50\""},  // units outside the enumeration are inches
       {12.5, kD, 2, -1, kNone, "12.50\""},
   };
   ExpectInchesTexts(std::begin(cases), std::end(cases), false);
@@ -330,11 +338,11 @@ TEST(LengthFormatterFormat, WritesFeetAndInchesBySixteenths) {
     double inches;
     const char* text;
   } cases[] = {
-      {66.5, "5' 6 1/2\""}, {12.5, "1' 1/2\""},   {30.0, "2' 6\""},       {100.0, "8' 4\""},
-      {144.0625, "12' 1/16\""}, {12.0, "1'"},     {60.0, "5'"},           {6.0, "6\""},
-      {0.75, "3/4\""},      {0.5, "1/2\""},       {0.0, "0\""},           {11.97, "~ 1'"},
-      {143.97, "~ 12'"},    {0.3, "~ 5/16\""},    {0.03125, "~ 1/16\""},  {-66.5, "-5' 6 1/2\""},
-      {-3.0, "-3\""},       {-0.01, "~ 0\""},     {-0.0, "0\""},          {11.99999995, "1'"},
+      {66.5, "5' 6 1/2\""},     {12.5, "1' 1/2\""}, {30.0, "2' 6\""},      {100.0, "8' 4\""},
+      {144.0625, "12' 1/16\""}, {12.0, "1'"},       {60.0, "5'"},          {6.0, "6\""},
+      {0.75, "3/4\""},          {0.5, "1/2\""},     {0.0, "0\""},          {11.97, "~ 1'"},
+      {143.97, "~ 12'"},        {0.3, "~ 5/16\""},  {0.03125, "~ 1/16\""}, {-66.5, "-5' 6 1/2\""},
+      {-3.0, "-3\""},           {-0.01, "~ 0\""},   {-0.0, "0\""},         {11.99999995, "1'"},
   };
   const CLengthFormatter f;
   for (const auto& c : cases) {
@@ -356,9 +364,9 @@ struct FormatCase {
 // it covers it.
 void ExpectFormats(const FormatCase* begin, const FormatCase* end) {
   for (const FormatCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c->inches << " format "
-                                      << c->format << " precision " << c->precision
-                                      << " unit " << c->unit);
+    SCOPED_TRACE(::testing::Message()
+                 << std::setprecision(17) << c->inches << " format " << c->format << " precision "
+                 << c->precision << " unit " << c->unit);
     const auto unit = static_cast<ELengthUnit>(c->unit);
     // The four-argument form ignores the stored length settings.
     EXPECT_EQ(Utf8(WithFlags(c->flags).Format(c->inches, c->format, c->precision, unit)), c->text);
@@ -456,30 +464,30 @@ TEST(LengthFormatterFormat, HasDefinedTextsOutsideTheDomain) {
   const FormatCase cases[] = {
       {66.5, kOther, 4, 0, kNone, "5' 6 1/2\""},  // other formats are feet and inches
       {0.3, static_cast<ELengthFormat>(-1), 4, 0, kNone, "~ 5/16\""},
-      {66.5, kFI, 9, 0, kNone, "5' 6 1/2\""},     // fraction precisions above 6 count as 6
+      {66.5, kFI, 9, 0, kNone, "5' 6 1/2\""},  // fraction precisions above 6 count as 6
       {0.3, kFR, 30, 0, kNone, "~ 19/64\""},
-      {66.4, kFI, -3, 0, kNone, "~ 5' 6\""},      // negative precisions count as 0
+      {66.4, kFI, -3, 0, kNone, "~ 5' 6\""},  // negative precisions count as 0
       {2.4, kD, -1, 0, kNone, "~ 2\""},
       // Decimals beyond 9 are written; a change below EqualTol carries no marker.
       {1.0 / 3.0, kD, 12, 0, kNone, "0.333333333333\""},
-      {3e9, kFR, 4, 0, kNone, "3000000000\""},    // whole parts beyond 32 bits
+      {3e9, kFR, 4, 0, kNone, "3000000000\""},  // whole parts beyond 32 bits
       {-3e9 - 0.25, kFR, 4, 0, kNone, "-3000000000 1/4\""},
       {3e10 + 6.5, kFI, 4, 0, kNone, "2500000000' 6 1/2\""},
       {3e10, kDF, 2, 0, kNone, "2500000000'"},
       {5e9, kD, 0, 0, kNone, "5000000000\""},
-      {12.5, kD, 2, 9, kNone, "12.50\""},         // other units are inches
+      {12.5, kD, 2, 9, kNone, "12.50\""},  // other units are inches
       {12.5, kD, 2, -1, kNone, "12.50\""},
       {kNaN, kFI, 4, 0, kNone, "nan"},
       {-kNaN, kD, 2, 2, kNone, "nan"},
       {kInf, kFR, 4, 0, kNone, "inf"},
       {-kInf, kDF, 2, 0, kNone, "-inf"},
-      {1e308, kD, 2, 2, kNone, "inf"},            // overflows in millimetres
+      {1e308, kD, 2, 2, kNone, "inf"},  // overflows in millimetres
       {-1e308, kD, 2, 2, kNone, "-inf"},
       // Joined from a second table of worked cases; repeats are kept.
-      {66.5, kFI, 9, 0, kNone, "5' 6 1/2\""},  // sixty-fourths at most
-      {66.4, kFI, -3, 0, kNone, "~ 5' 6\""},  // a negative precision is 0
+      {66.5, kFI, 9, 0, kNone, "5' 6 1/2\""},       // sixty-fourths at most
+      {66.4, kFI, -3, 0, kNone, "~ 5' 6\""},        // a negative precision is 0
       {0.1, kD, 12, 0, kNone, "0.100000000000\""},  // decimals beyond 9
-      {3e9, kFR, 4, 0, kNone, "3000000000\""},  // beyond 32 bits
+      {3e9, kFR, 4, 0, kNone, "3000000000\""},      // beyond 32 bits
       {12.5, kD, 2, 9, kNone, "12.50\""},
       {kNaN, kFI, 4, 0, kNone, "nan"},
       {kInf, kD, 2, 2, kNone, "inf"},
@@ -605,12 +613,24 @@ TEST(LengthFormatterPrecision, NamesStepsAndRounds) {
     const char* text;
     double step;
   } cases[] = {
-      {kFI, 4, "1/16", 0.0625},  {kFR, 4, "1/16", 0.0625},   {kD, 4, "0.0000", 0.0001},
-      {kDF, 4, "0.0000", 0.0012}, {kFI, 0, "0", 1.0},         {kD, 0, "0", 1.0},
-      {kDF, 0, "0", 12.0},       {kFR, 0, "0", 1.0},          {kFI, 6, "1/64", 0.015625},
-      {kFI, 1, "1/2", 0.5},      {kD, 1, "0.0", 0.1},         {kDF, 1, "0.0", 1.2},
-      {kDF, 2, "0.00", 0.12},    {kD, 3, "0.000", 0.001},     {kFI, 9, "1/64", 0.015625},
-      {kD, -2, "0", 1.0},        {kFR, -1, "0", 1.0},         {kD, 12, "0.000000000000", 1e-12},
+      {kFI, 4, "1/16", 0.0625},
+      {kFR, 4, "1/16", 0.0625},
+      {kD, 4, "0.0000", 0.0001},
+      {kDF, 4, "0.0000", 0.0012},
+      {kFI, 0, "0", 1.0},
+      {kD, 0, "0", 1.0},
+      {kDF, 0, "0", 12.0},
+      {kFR, 0, "0", 1.0},
+      {kFI, 6, "1/64", 0.015625},
+      {kFI, 1, "1/2", 0.5},
+      {kD, 1, "0.0", 0.1},
+      {kDF, 1, "0.0", 1.2},
+      {kDF, 2, "0.00", 0.12},
+      {kD, 3, "0.000", 0.001},
+      {kFI, 9, "1/64", 0.015625},
+      {kD, -2, "0", 1.0},
+      {kFR, -1, "0", 1.0},
+      {kD, 12, "0.000000000000", 1e-12},
       // Other formats: "0" as a precision text, a step only at precision 0.
       {static_cast<ELengthFormat>(7), 4, "0", 0.0},
       {static_cast<ELengthFormat>(-2), 0, "0", 1.0},
@@ -723,25 +743,51 @@ void ExpectParses(CLengthFormatter const& f, const ParseCase* begin, const Parse
 
 TEST(LengthFormatterParse, ReadsTypedLengths) {
   const ParseCase cases[] = {
-      {"5' 6 1/2\"", true, 66.5},    {"5'6\"", true, 66.0},         {"5'", true, 60.0},
-      {"5' 0\"", true, 60.0},        {"1' 1/2\"", true, 12.5},      {"6\"", true, 6.0},
-      {"3/4\"", true, 0.75},         {"0\"", true, 0.0},            {"5' 6 0/2\"", true, 66.0},
-      {"-5' 6 1/2\"", true, -66.5},  {"~ 5' 6 1/2\"", true, 66.5},  {"~ -5' 6 1/2\"", true, -66.5},
-      {"~ -6 1/2\"", true, -6.5},    {"~ 1'", true, 12.0},          {"-3/4\"", true, -0.75},
-      {" -5' 6\"", true, -66.0},     {"1.5'", true, 18.0},          {"2.50'", true, 30.0},
-      {"~ 1.04'", true, 1.04 * 12.0}, {"~ -1.04'", true, -1.04 * 12.0},
-      {"12.50\"", true, 12.5},       {"317.5 mm", true, 317.5 * kMm}, {"2540 mm", true, 2540 * kMm},
-      {"", true, 0.0},               {"~", true, 0.0},              {"   ", true, 0.0},
-      {"5'6", true, 66.0},           {"5'6mm", true, 60.23622047244095},
+      {"5' 6 1/2\"", true, 66.5},
+      {"5'6\"", true, 66.0},
+      {"5'", true, 60.0},
+      {"5' 0\"", true, 60.0},
+      {"1' 1/2\"", true, 12.5},
+      {"6\"", true, 6.0},
+      {"3/4\"", true, 0.75},
+      {"0\"", true, 0.0},
+      {"5' 6 0/2\"", true, 66.0},
+      {"-5' 6 1/2\"", true, -66.5},
+      {"~ 5' 6 1/2\"", true, 66.5},
+      {"~ -5' 6 1/2\"", true, -66.5},
+      {"~ -6 1/2\"", true, -6.5},
+      {"~ 1'", true, 12.0},
+      {"-3/4\"", true, -0.75},
+      {" -5' 6\"", true, -66.0},
+      {"1.5'", true, 18.0},
+      {"2.50'", true, 30.0},
+      {"~ 1.04'", true, 1.04 * 12.0},
+      {"~ -1.04'", true, -1.04 * 12.0},
+      {"12.50\"", true, 12.5},
+      {"317.5 mm", true, 317.5 * kMm},
+      {"2540 mm", true, 2540 * kMm},
+      {"", true, 0.0},
+      {"~", true, 0.0},
+      {"   ", true, 0.0},
+      {"5'6", true, 66.0},
+      {"5'6mm", true, 60.23622047244095},
       {"5'6'", true, 132.0},  // a second foot mark is the unit of the 6
       // A dash right after the foot mark joins feet and inches.
-      {"5'-6\"", true, 66.0},        {"5' - 6 1/2\"", true, 66.5},  {"-5'-6\"", true, -66.0},
-      {"5'-\"", true, 60.0},         {"5'-.5\"", true, 59.5},  // no digit after it: a sign
+      {"5'-6\"", true, 66.0},
+      {"5' - 6 1/2\"", true, 66.5},
+      {"-5'-6\"", true, -66.0},
+      {"5'-\"", true, 60.0},
+      {"5'-.5\"", true, 59.5},  // no digit after it: a sign
       // Failures store the value read so far.
-      {"12 ft", false, 12.0},        {"5' 6 in", false, 66.0},      {"-5' 6 in", false, -66.0},
-      {"'6", false, 0.0},            {"5' 6 1/0\"", false, 66.0},
+      {"12 ft", false, 12.0},
+      {"5' 6 in", false, 66.0},
+      {"-5' 6 in", false, -66.0},
+      {"'6", false, 0.0},
+      {"5' 6 1/0\"", false, 66.0},
       // The text before the foot mark must be a number.
-      {"abc'6", false, 0.0},         {"5x'6", false, 0.0},          {" '6", false, 0.0},
+      {"abc'6", false, 0.0},
+      {"5x'6", false, 0.0},
+      {" '6", false, 0.0},
       // Joined from a second table of worked cases; repeats are kept.
       {"5' 6 1/2\"", true, 66.5},
       {"5'6\"", true, 66.0},
@@ -791,7 +837,9 @@ TEST(LengthFormatterParse, ReadsTypedLengths) {
 
 TEST(LengthFormatterParse, ReadsBareNumbersInTheFormatsUnit) {
   const ParseCase decimal_feet[] = {
-      {"5'6", true, 132.0}, {"5'6\"", true, 66.0}, {"2", true, 24.0},
+      {"5'6", true, 132.0},
+      {"5'6\"", true, 66.0},
+      {"2", true, 24.0},
       // Joined from a second table of worked cases; repeats are kept.
       {"5'6", true, 132.0},
       {"5'6\"", true, 66.0},
@@ -854,40 +902,65 @@ struct InchesParseCase {
 
 TEST(LengthFormatterParseInches, ReadsNumbersFractionsAndUnitTexts) {
   const InchesParseCase cases[] = {
-      {kFI, kIn, "12", true, 12.0},            {kFI, kIn, "12.5", true, 12.5},
-      {kFI, kIn, ".5", true, 0.5},             {kFI, kIn, "3/4", true, 0.75},
-      {kFI, kIn, "1/64", true, 0.015625},      {kFI, kIn, "6 1/2", true, 6.5},
-      {kFI, kIn, "6  1/2\"", true, 6.5},       {kFI, kIn, "  -2", true, -2.0},
-      {kFI, kIn, "-6 1/2", true, -6.5},        {kFI, kIn, "-3/4", true, -0.75},
+      {kFI, kIn, "12", true, 12.0},
+      {kFI, kIn, "12.5", true, 12.5},
+      {kFI, kIn, ".5", true, 0.5},
+      {kFI, kIn, "3/4", true, 0.75},
+      {kFI, kIn, "1/64", true, 0.015625},
+      {kFI, kIn, "6 1/2", true, 6.5},
+      {kFI, kIn, "6  1/2\"", true, 6.5},
+      {kFI, kIn, "  -2", true, -2.0},
+      {kFI, kIn, "-6 1/2", true, -6.5},
+      {kFI, kIn, "-3/4", true, -0.75},
       {kFI, kIn, "12mm", true, 0.47244094488188976},
       {kFI, kIn, "12 mm", true, 0.47244094488188976},
       {kFI, kIn, "12 MM", true, 0.47244094488188976},
       {kFI, kIn, "12.5 mm", true, 0.4921259842519685},
-      {kFI, kIn, "1 cm", true, 0.39370078740157477}, {kFI, kIn, "2 m", true, 78.74015748031496},
-      {kFI, kIn, "3 yd", true, 108.0},         {kFI, kIn, "1/2 yd", true, 18.0},
-      {kFI, kIn, "2 1/2'", true, 30.0},        {kFI, kIn, "2.50'", true, 30.0},
-      {kFI, kIn, "6\"", true, 6.0},            {kFI, kIn, "1 1/ 2", true, 1.0},
-      {kDF, kIn, "12", true, 144.0},           {kDF, kIn, "12.5", true, 150.0},
-      {kDF, kIn, "6\"", true, 6.0},            {kD, kMmUnit, "25.4", true, 25.4 * kMm},
-      {kD, kMmUnit, "1 1/2", true, 0.05905511811023622}, {kD, kMmUnit, "6\"", true, 6.0},
+      {kFI, kIn, "1 cm", true, 0.39370078740157477},
+      {kFI, kIn, "2 m", true, 78.74015748031496},
+      {kFI, kIn, "3 yd", true, 108.0},
+      {kFI, kIn, "1/2 yd", true, 18.0},
+      {kFI, kIn, "2 1/2'", true, 30.0},
+      {kFI, kIn, "2.50'", true, 30.0},
+      {kFI, kIn, "6\"", true, 6.0},
+      {kFI, kIn, "1 1/ 2", true, 1.0},
+      {kDF, kIn, "12", true, 144.0},
+      {kDF, kIn, "12.5", true, 150.0},
+      {kDF, kIn, "6\"", true, 6.0},
+      {kD, kMmUnit, "25.4", true, 25.4 * kMm},
+      {kD, kMmUnit, "1 1/2", true, 0.05905511811023622},
+      {kD, kMmUnit, "6\"", true, 6.0},
       {kFR, kMmUnit, "12", true, 12.0},
       {static_cast<ELengthFormat>(-4), kMmUnit, "12", true, 12.0},
       {kD, static_cast<ELengthUnit>(17), "12", true, 12.0},  // other units are inches
-      {kFI, kIn, "   ", true, 0.0},            {kFI, kIn, "\"", true, 0.0},
-      {kFI, kIn, "mm", true, 0.0},             {kFI, kIn, "12 ", true, 12.0},
-      {kFI, kIn, "3/", true, 0.0},             {kFI, kIn, "6 1/", true, 6.0},
+      {kFI, kIn, "   ", true, 0.0},
+      {kFI, kIn, "\"", true, 0.0},
+      {kFI, kIn, "mm", true, 0.0},
+      {kFI, kIn, "12 ", true, 12.0},
+      {kFI, kIn, "3/", true, 0.0},
+      {kFI, kIn, "6 1/", true, 6.0},
       {kFI, kIn, "-", true, 0.0},
       // Failures, with the value read so far, not converted.
-      {kFI, kIn, "", false, 0.0},              {kFI, kIn, "12in", false, 12.0},
-      {kFI, kIn, "12 ft", false, 12.0},        {kFI, kIn, "12.5 ft", false, 12.5},
-      {kFI, kIn, "3/4 ft", false, 0.75},       {kFI, kIn, "6 1/2 in", false, 6.5},
-      {kFI, kIn, "-6 1/2 in", false, -6.5},    {kFI, kIn, "3/ in", false, 0.0},
-      {kFI, kIn, "6 1/ in", false, 6.0},       {kFI, kIn, "3/0", false, 0.0},
-      {kFI, kIn, "6 1/0", false, 6.0},         {kFI, kIn, "6 1", false, 6.0},
-      {kFI, kIn, "6 1 2", false, 6.0},         {kFI, kIn, "12 mm ", false, 12.0},
-      {kFI, kIn, "12\"\"", false, 12.0},       {kFI, kIn, "~ 3/4\"", false, 0.0},
-      {kFI, kIn, "1.5.5", false, 1.5},         {kFI, kIn, "+2", false, 0.0},
-      {kDF, kIn, "2 ft", false, 2.0},          {kD, kMmUnit, "2.5 in", false, 2.5},
+      {kFI, kIn, "", false, 0.0},
+      {kFI, kIn, "12in", false, 12.0},
+      {kFI, kIn, "12 ft", false, 12.0},
+      {kFI, kIn, "12.5 ft", false, 12.5},
+      {kFI, kIn, "3/4 ft", false, 0.75},
+      {kFI, kIn, "6 1/2 in", false, 6.5},
+      {kFI, kIn, "-6 1/2 in", false, -6.5},
+      {kFI, kIn, "3/ in", false, 0.0},
+      {kFI, kIn, "6 1/ in", false, 6.0},
+      {kFI, kIn, "3/0", false, 0.0},
+      {kFI, kIn, "6 1/0", false, 6.0},
+      {kFI, kIn, "6 1", false, 6.0},
+      {kFI, kIn, "6 1 2", false, 6.0},
+      {kFI, kIn, "12 mm ", false, 12.0},
+      {kFI, kIn, "12\"\"", false, 12.0},
+      {kFI, kIn, "~ 3/4\"", false, 0.0},
+      {kFI, kIn, "1.5.5", false, 1.5},
+      {kFI, kIn, "+2", false, 0.0},
+      {kDF, kIn, "2 ft", false, 2.0},
+      {kD, kMmUnit, "2.5 in", false, 2.5},
       // Joined from a second table of worked cases; repeats are kept.
       {kFI, kIn, "12", true, 12},
       {kFI, kIn, "12.5", true, 12.5},
@@ -971,10 +1044,14 @@ TEST(LengthFormatterParseInches, FindsTheUnitTextAfterDigitsAndBlanks) {
     int at;
     ELengthUnit unit;
   } cases[] = {
-      {"12 mm", 2, true, 3, kMmUnit}, {"12", 2, true, 2, kLengthUnitYards},
-      {"12 ft", 2, false, 3, kLengthUnitYards}, {"1 2 CM", 1, true, 4, kLengthUnitCentimeters},
-      {"5'", 0, true, 1, kFt},        {"12", -5, true, 2, kLengthUnitYards},  // moved to 0
-      {"12", 99, true, 2, kLengthUnitYards}, {"", 0, true, 0, kLengthUnitYards},
+      {"12 mm", 2, true, 3, kMmUnit},
+      {"12", 2, true, 2, kLengthUnitYards},
+      {"12 ft", 2, false, 3, kLengthUnitYards},
+      {"1 2 CM", 1, true, 4, kLengthUnitCentimeters},
+      {"5'", 0, true, 1, kFt},
+      {"12", -5, true, 2, kLengthUnitYards},  // moved to 0
+      {"12", 99, true, 2, kLengthUnitYards},
+      {"", 0, true, 0, kLengthUnitYards},
       {"1 m ", 0, false, 2, kLengthUnitYards},
       // Joined from a second table of worked cases; repeats are kept.
       {"12 mm", 2, true, 3, kMmUnit},
@@ -1069,8 +1146,8 @@ TEST(LengthFormatterParse, ReadsListsWithinTheirCount) {
 // Format rounded to: exactly for the fraction formats, within 1e-12 for the
 // decimal ones.
 void ExpectRoundTrips() {
-  constexpr double kValues[] = {1e-9,     0.5,      0.03125,  11.999,  11.99999999, 12.0,
-                                66.5,     143.97,   1234.5678, 98765.4321, 1e6 + 0.25};
+  constexpr double kValues[] = {1e-9, 0.5,    0.03125,   11.999,     11.99999999, 12.0,
+                                66.5, 143.97, 1234.5678, 98765.4321, 1e6 + 0.25};
   for (int format = 0; format <= 3; ++format) {
     const auto fmt = static_cast<ELengthFormat>(format);
     const bool fraction = fmt == kFI || fmt == kFR;

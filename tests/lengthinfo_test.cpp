@@ -17,7 +17,6 @@ using namespace test_support;
 
 namespace {
 
-
 LengthInfo Settings(UnitsInfo::Format format, UnitsInfo::Units units, int precision) {
   LengthInfo info;
   info.SetFormat(format, false);
@@ -362,9 +361,9 @@ TEST(LengthInfoSteps, ClosestPrecisionIsTheNearestStep) {
     int closest;
   };
   constexpr Case kCases[] = {
-      {0, 12.0, 0}, {0, 0.3, 1}, {0, 0.5, 1}, {0, 0.05, 2}, {0, 0.004, 3}, {0, 0.0, 7},
-      {0, -1.0, 7}, {1, 0.3, 2}, {1, 0.05, 4}, {1, 0.75, 1}, {3, 0.05, 4}, {2, 1.0, 1},
-      {1, 1e-9, 7},
+      {0, 12.0, 0}, {0, 0.3, 1},  {0, 0.5, 1},  {0, 0.05, 2}, {0, 0.004, 3},
+      {0, 0.0, 7},  {0, -1.0, 7}, {1, 0.3, 2},  {1, 0.05, 4}, {1, 0.75, 1},
+      {3, 0.05, 4}, {2, 1.0, 1},  {1, 1e-9, 7},
   };
   for (auto const& c : kCases) {
     LengthInfo l = MakeLength(c.format, 0, 2);

@@ -33,23 +33,52 @@ struct FormatCase {
 
 TEST(NumericFormatterFormat, RoundsHalfAwayFromZeroBeforePrinting) {
   const FormatCase cases[] = {
-      {3.14159, 2, "~ 3.14"},  {1234.5, 1, "1234.5"},   {1.0, 3, "1.000"},
-      {2.5, 0, "~ 3"},         {-2.5, 0, "~ -3"},       {2.675, 2, "~ 2.68"},
-      {1.005, 2, "~ 1.00"},    {99.995, 2, "~ 100.00"}, {0.00000005, 2, "0.00"},
-      {-0.4, 0, "~ 0"},        {-0.004, 2, "~ -0.00"},  {0.05, 1, "~ 0.1"},
-      {0.15, 1, "~ 0.2"},      {-1234.5, 1, "-1234.5"}, {0.0, 0, "0"},
-      {-0.0, 2, "0.00"},       {2147483647.0, 0, "2147483647"},
-      {3.14159, 2, "~ 3.14"},  {1234.5, 1, "1234.5"},   {1.0, 3, "1.000"},
-      {2.5, 0, "~ 3"},         {-2.5, 0, "~ -3"},       {2.675, 2, "~ 2.68"},
-      {1.005, 2, "~ 1.00"},    {99.995, 2, "~ 100.00"}, {0.00000005, 2, "0.00"},
-      {-0.4, 0, "~ 0"},        {-0.004, 2, "~ -0.00"},
-      {3.14159, 2, "~ 3.14"},  {1234.5, 1, "1234.5"},   {1.0, 3, "1.000"},
-      {2.5, 0, "~ 3"},         {-2.5, 0, "~ -3"},       {2.675, 2, "~ 2.68"},
-      {1.005, 2, "~ 1.00"},    {99.995, 2, "~ 100.00"}, {0.00000005, 2, "0.00"},
-      {-0.4, 0, "~ 0"},        {-0.004, 2, "~ -0.00"},
+      {3.14159, 2, "~ 3.14"},
+      {1234.5, 1, "1234.5"},
+      {1.0, 3, "1.000"},
+      {2.5, 0, "~ 3"},
+      {-2.5, 0, "~ -3"},
+      {2.675, 2, "~ 2.68"},
+      {1.005, 2, "~ 1.00"},
+      {99.995, 2, "~ 100.00"},
+      {0.00000005, 2, "0.00"},
+      {-0.4, 0, "~ 0"},
+      {-0.004, 2, "~ -0.00"},
+      {0.05, 1, "~ 0.1"},
+      {0.15, 1, "~ 0.2"},
+      {-1234.5, 1, "-1234.5"},
+      {0.0, 0, "0"},
+      {-0.0, 2, "0.00"},
+      {2147483647.0, 0, "2147483647"},
+      {3.14159, 2, "~ 3.14"},
+      {1234.5, 1, "1234.5"},
+      {1.0, 3, "1.000"},
+      {2.5, 0, "~ 3"},
+      {-2.5, 0, "~ -3"},
+      {2.675, 2, "~ 2.68"},
+      {1.005, 2, "~ 1.00"},
+      {99.995, 2, "~ 100.00"},
+      {0.00000005, 2, "0.00"},
+      {-0.4, 0, "~ 0"},
+      {-0.004, 2, "~ -0.00"},
+      {3.14159, 2, "~ 3.14"},
+      {1234.5, 1, "1234.5"},
+      {1.0, 3, "1.000"},
+      {2.5, 0, "~ 3"},
+      {-2.5, 0, "~ -3"},
+      {2.675, 2, "~ 2.68"},
+      {1.005, 2, "~ 1.00"},
+      {99.995, 2, "~ 100.00"},
+      {0.00000005, 2, "0.00"},
+      {-0.4, 0, "~ 0"},
+      {-0.004, 2, "~ -0.00"},
       // The rounding of the value, not printf's, decides; the marker is strict.
-      {-0.0, 2, "0.00"},       {0.0000001, 0, "0"},     {12.0, 0, "12"},
-      {-7.25, 1, "~ -7.3"},    {0.125, 2, "~ 0.13"},    {-1.5, 0, "~ -2"},
+      {-0.0, 2, "0.00"},
+      {0.0000001, 0, "0"},
+      {12.0, 0, "12"},
+      {-7.25, 1, "~ -7.3"},
+      {0.125, 2, "~ 0.13"},
+      {-1.5, 0, "~ -2"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << Show(c.value) << " at " << c.precision);
@@ -60,12 +89,15 @@ TEST(NumericFormatterFormat, RoundsHalfAwayFromZeroBeforePrinting) {
 
 TEST(NumericFormatterFormat, HasDefinedTextsOutsideTheClassicDomain) {
   const FormatCase cases[] = {
-      {3e9, 0, "3000000000"},         // beyond 32 bits at precision 0
+      {3e9, 0, "3000000000"},  // beyond 32 bits at precision 0
       {-2147483648.6, 0, "~ -2147483649"},
       {123456789.125, 2, "~ 123456789.13"},  // scaled beyond 2^31
       {1e20, 2, "100000000000000000000.00"},
-      {kNaN, 2, "nan"},   {kNaN, 0, "nan"}, {kInf, 1, "inf"},
-      {-kInf, 0, "-inf"}, {2.25, -1, "~ 2"},  // a negative precision counts as 0
+      {kNaN, 2, "nan"},
+      {kNaN, 0, "nan"},
+      {kInf, 1, "inf"},
+      {-kInf, 0, "-inf"},
+      {2.25, -1, "~ 2"},  // a negative precision counts as 0
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.value);
@@ -134,14 +166,29 @@ struct RoundCase {
 // Exact results, the sign of zero included.
 TEST(NumericFormatterRound, GivesWorkedResultsToTheBit) {
   constexpr RoundCase kCases[] = {
-      {2.675, 2, 2.68}, {-2.5, 0, -3.0}, {1.005, 2, 1.0}, {0.05, 1, 0.1},  {0.15, 1, 0.2},
+      {2.675, 2, 2.68},
+      {-2.5, 0, -3.0},
+      {1.005, 2, 1.0},
+      {0.05, 1, 0.1},
+      {0.15, 1, 0.2},
       {-0.004, 2, -0.0},
-      {2.675, 2, 2.68}, {-2.5, 0, -3.0}, {1.005, 2, 1.0}, {0.05, 1, 0.1},  {0.15, 1, 0.2},
-      {-0.004, 2, -0.0}, {-0.4, 0, -0.0}, {2.5, 0, 3.0},  {99.995, 2, 100.0}, {-0.0, 3, 0.0},
+      {2.675, 2, 2.68},
+      {-2.5, 0, -3.0},
+      {1.005, 2, 1.0},
+      {0.05, 1, 0.1},
+      {0.15, 1, 0.2},
+      {-0.004, 2, -0.0},
+      {-0.4, 0, -0.0},
+      {2.5, 0, 3.0},
+      {99.995, 2, 100.0},
+      {-0.0, 3, 0.0},
       // From 2^52 on every double is whole: it comes back as it is.
-      {4503599627370497.0, 0, 4503599627370497.0}, {-4503599627370497.0, 0, -4503599627370497.0},
-      {9007199254740991.0, 0, 9007199254740991.0}, {4503599627370496.0, 0, 4503599627370496.0},
-      {4503599627370495.5, 0, 4503599627370496.0}, {-4503599627370495.5, 0, -4503599627370496.0},
+      {4503599627370497.0, 0, 4503599627370497.0},
+      {-4503599627370497.0, 0, -4503599627370497.0},
+      {9007199254740991.0, 0, 9007199254740991.0},
+      {4503599627370496.0, 0, 4503599627370496.0},
+      {4503599627370495.5, 0, 4503599627370496.0},
+      {-4503599627370495.5, 0, -4503599627370496.0},
       {4503599627370494.5, 0, 4503599627370495.0},
   };
   for (auto const& c : kCases) {
@@ -157,7 +204,8 @@ TEST(NumericFormatterRound, GivesWorkedResultsToTheBit) {
 // digits without a marker.
 TEST(NumericFormatterRound, KeepsWholeNumbersFrom2To52OnAtPrecisionZero) {
   std::mt19937_64 rng(52);
-  std::uniform_int_distribution<std::uint64_t> odd(std::uint64_t{1} << 51, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<std::uint64_t> odd(std::uint64_t{1} << 51,
+                                                   (std::uint64_t{1} << 52) - 1);
   const CNumericFormatter member(0);
   for (int i = 0; i < 2000 * kSweepScale; ++i) {
     const std::uint64_t n = i == 0 ? (std::uint64_t{1} << 52) + 1 : odd(rng) * 2 + 1;
@@ -198,11 +246,11 @@ struct ParseCase {
 
 TEST(NumericFormatterParse, DropsOneLeadingMarker) {
   constexpr ParseCase kCases[] = {
-      {"~ 2.5", true, 2.5}, {"~", false, 0.0},  {"", false, 0.0},
-      {"~~1", false, 0.0},  {"-3", true, -3.0}, {"3 m", false, 3.0},
-      {"~ 2.5", true, 2.5}, {"~", false, 0.0},  {"", false, 0.0},
-      {"~ 2.5", true, 2.5},  {"~", false, 0.0},      {"", false, 0.0},
-      {"~-3", true, -3.0},   {"~~1", false, 0.0},    {" ~1", false, 0.0},
+      {"~ 2.5", true, 2.5},   {"~", false, 0.0},        {"", false, 0.0},
+      {"~~1", false, 0.0},    {"-3", true, -3.0},       {"3 m", false, 3.0},
+      {"~ 2.5", true, 2.5},   {"~", false, 0.0},        {"", false, 0.0},
+      {"~ 2.5", true, 2.5},   {"~", false, 0.0},        {"", false, 0.0},
+      {"~-3", true, -3.0},    {"~~1", false, 0.0},      {" ~1", false, 0.0},
       {"~ -0.00", true, 0.0}, {"12.5 mm", false, 12.5}, {"1234.5", true, 1234.5},
       {"1,5", false, 1.0},
   };
@@ -335,12 +383,24 @@ void CheckNumericFormatterUpTo32Bits(uint64_t seed, int rounds) {
     double const unit = std::pow(10.0, -p);
     double v = 0;
     switch (rng() % 6) {
-      case 0: v = uniform(0, limit); break;
-      case 1: v = uniform(0, std::min(limit, 100.0)); break;
-      case 2: v = (static_cast<double>(rng() % 100000) + 0.5) * unit; break;
-      case 3: v = static_cast<double>(rng() % 100000) * unit + uniform(-1e-7, 1e-7); break;
-      case 4: v = (2147483646.0 - static_cast<double>(rng() % 1000)) / std::pow(10.0, p); break;
-      default: v = uniform(0, 1e-6); break;
+      case 0:
+        v = uniform(0, limit);
+        break;
+      case 1:
+        v = uniform(0, std::min(limit, 100.0));
+        break;
+      case 2:
+        v = (static_cast<double>(rng() % 100000) + 0.5) * unit;
+        break;
+      case 3:
+        v = static_cast<double>(rng() % 100000) * unit + uniform(-1e-7, 1e-7);
+        break;
+      case 4:
+        v = (2147483646.0 - static_cast<double>(rng() % 1000)) / std::pow(10.0, p);
+        break;
+      default:
+        v = uniform(0, 1e-6);
+        break;
     }
     if (v < 0) v = 0;
     if (rng() % 2 == 0) v = -v;
@@ -350,9 +410,9 @@ void CheckNumericFormatterUpTo32Bits(uint64_t seed, int rounds) {
     if (text != ReferenceFormat(v, p) || member != text || !SameBits(r, ReferenceRound(v, p)) ||
         !SameBits(CNumericFormatter(p).Round(v), r)) {
       ++failures;
-      ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") precision "
-                    << p << ": " << text << " | expected " << ReferenceFormat(v, p) << ", "
-                    << r << " | expected " << ReferenceRound(v, p);
+      ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") precision " << p
+                    << ": " << text << " | expected " << ReferenceFormat(v, p) << ", " << r
+                    << " | expected " << ReferenceRound(v, p);
     }
   }
 }
@@ -373,10 +433,8 @@ TEST_F(NumericFormatterComma, WritesTheCommaAndSplitsListsAtSemicolons) {
   EXPECT_EQ(CNumericFormatter::GetDecimalPointChar(), ',');
   EXPECT_EQ(CNumericFormatter::GetSeparatorChar(), ';');
   constexpr FormatCase kCases[] = {
-      {1234.5, 1, "1234,5"}, {2.675, 2, "~ 2,68"},
-      {1234.5, 1, "1234,5"},
-      {1234.5, 1, "1234,5"}, {2.675, 2, "~ 2,68"}, {-0.004, 2, "~ -0,00"},
-      {2.5, 0, "~ 3"},       {1.0, 3, "1,000"},
+      {1234.5, 1, "1234,5"}, {2.675, 2, "~ 2,68"},   {1234.5, 1, "1234,5"}, {1234.5, 1, "1234,5"},
+      {2.675, 2, "~ 2,68"},  {-0.004, 2, "~ -0,00"}, {2.5, 0, "~ 3"},       {1.0, 3, "1,000"},
   };
   for (auto const& c : kCases) {
     SCOPED_TRACE(testing::Message() << Show(c.value) << " at " << c.precision);
@@ -390,9 +448,8 @@ TEST_F(NumericFormatterComma, WritesTheCommaAndSplitsListsAtSemicolons) {
 
 TEST_F(NumericFormatterComma, ReadsTheComma) {
   constexpr ParseCase kCases[] = {
-      {"~ 2,5", true, 2.5}, {"2.5", false, 2.0},
-      {"~ 2,5", true, 2.5}, {"2.5", false, 2.0}, {",5", true, 0.5}, {"5,", true, 5.0},
-      {"1,2,3", false, 1.2}, {"12,5 mm", false, 12.5},
+      {"~ 2,5", true, 2.5}, {"2.5", false, 2.0}, {"~ 2,5", true, 2.5},  {"2.5", false, 2.0},
+      {",5", true, 0.5},    {"5,", true, 5.0},   {"1,2,3", false, 1.2}, {"12,5 mm", false, 12.5},
   };
   for (const ParseCase& c : kCases) {
     SCOPED_TRACE(c.text);

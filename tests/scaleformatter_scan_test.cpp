@@ -11,10 +11,10 @@
 #include "tests/support/test_support.h"
 
 using quorin::utils::quorin_ustring;
+using test_support::kSweepScale;
 using test_support::ScaleNumberPattern;
 using test_support::ScaleSeparatorPattern;
 using test_support::ScaleUnitPattern;
-using test_support::kSweepScale;
 
 namespace {
 
@@ -42,8 +42,7 @@ class RegexScanner {
   std::vector<std::string> Fields(std::string const& utf8) const {
     std::vector<std::string> out;
     for (std::sregex_token_iterator it(utf8.begin(), utf8.end(), ScaleSeparatorPattern(), -1), end;
-         it != end;
-         ++it) {
+         it != end; ++it) {
       out.push_back(it->str());
     }
     return out;
@@ -84,10 +83,9 @@ TEST(ScaleScan, ExamplesHold) {
 // come alone, NUL and U+FFFF), none of which is a digit, white space or
 // separator to std::regex on UTF-8 bytes.
 constexpr unsigned short kAlphabet[] = {
-    ':',    '/',    '=',    '0',    '1',    '9',    '.',    ',',    ' ',    '\t',
-    '\n',   '\v',   '\f',   '\r',   'c',    'm',    'y',    'd',    '"',    '\'',
-    '~',    '%',    '-',    '\\',   '$',    0x00A0, 0x0085, 0x2009, 0x0661, 0xD83D,
-    0xDE00, 0x0000, 0xFFFF, 0x00E9,
+    ':',  '/',    '=',    '0',    '1',    '9',    '.',    ',',    ' ',    '\t',   '\n', '\v',
+    '\f', '\r',   'c',    'm',    'y',    'd',    '"',    '\'',   '~',    '%',    '-',  '\\',
+    '$',  0x00A0, 0x0085, 0x2009, 0x0661, 0xD83D, 0xDE00, 0x0000, 0xFFFF, 0x00E9,
 };
 
 // The scanner against the three expressions over random texts: the fields of

@@ -53,30 +53,53 @@ void ExpectFormats(std::initializer_list<FormatCase> cases) {
 // Every example of the header's contract.
 TEST(ScaleFormatterHeader, ExamplesHold) {
   ExpectParses({
-      {"1:100", 0.01},         {"1/100", 0.01},
-      {"1=100", 0.01},         {"1 : 100", 0.01},
-      {"2.5:1", 2.5},          {"~ 1:3.33", 1 / 3.33},
-      {"100", 100.0},          {"0.01", 0.01},
-      {"50%", 0.5},            {"~50%", 0.5},
+      {"1:100", 0.01},
+      {"1/100", 0.01},
+      {"1=100", 0.01},
+      {"1 : 100", 0.01},
+      {"2.5:1", 2.5},
+      {"~ 1:3.33", 1 / 3.33},
+      {"100", 100.0},
+      {"0.01", 0.01},
+      {"50%", 0.5},
+      {"~50%", 0.5},
       {"1 cm = 1 m", 0.009999999999999998},
       {"1\" = 8'", 0.010416666666666666},
-      {"1'6\" = 1'", 1.5},     {"1:2:", 0.5},
-      {"1:-5", 0.0},           {"-1", 0.0},
-      {"", 0.0},               {"1/4\" = 1'", 0.0},
-      {"1::100", 0.0},         {":100", 0.0},
-      {"100:", 0.0},           {"1:0", 0.0},
-      {"1 cm = 1", 0.0},       {"1 in = 1 ft", 0.0},
-      {"1 CM = 1 M", 0.0},     {"~ 50%", 0.0},
-      {"abc", 0.0},            {"1,5:1", 0.0},
-      {"1 2:1", 0.0},          {"1.5.5", 1.5},
+      {"1'6\" = 1'", 1.5},
+      {"1:2:", 0.5},
+      {"1:-5", 0.0},
+      {"-1", 0.0},
+      {"", 0.0},
+      {"1/4\" = 1'", 0.0},
+      {"1::100", 0.0},
+      {":100", 0.0},
+      {"100:", 0.0},
+      {"1:0", 0.0},
+      {"1 cm = 1", 0.0},
+      {"1 in = 1 ft", 0.0},
+      {"1 CM = 1 M", 0.0},
+      {"~ 50%", 0.0},
+      {"abc", 0.0},
+      {"1,5:1", 0.0},
+      {"1 2:1", 0.0},
+      {"1.5.5", 1.5},
       {"1,5", 1.0},
   });
   ExpectFormats({
-      {0.01, "1:100"},   {0.125, "1:8"},   {1.0, "1:1"},
-      {2.5, "2.5:1"},    {1 / 96.0, "1:96"}, {0.3, "~ 1:3.33"},
-      {0.999, "~ 1:1"},  {123456.789, "~ 123456.79:1"},
-      {0.0, "0"},        {-1.0, "0"},      {kNaN, "0"},
-      {kInf, "0"},       {-kInf, "0"},     {1e-309, "0"},
+      {0.01, "1:100"},
+      {0.125, "1:8"},
+      {1.0, "1:1"},
+      {2.5, "2.5:1"},
+      {1 / 96.0, "1:96"},
+      {0.3, "~ 1:3.33"},
+      {0.999, "~ 1:1"},
+      {123456.789, "~ 123456.79:1"},
+      {0.0, "0"},
+      {-1.0, "0"},
+      {kNaN, "0"},
+      {kInf, "0"},
+      {-kInf, "0"},
+      {1e-309, "0"},
   });
   char digits[400];
   std::snprintf(digits, sizeof digits, "%.0f:1", 1e300);
@@ -95,12 +118,12 @@ TEST(ScaleFormatterParse, ReadsRatiosNumbersPercentagesAndLengths) {
       {"3\" = 1'", 0.25},
       {"1' = 100'", 0.01},
       {"1 yd = 1 m", 0.9144},
-      {"  1  /  4  ", 0.25},   // blanks around the sides are trimmed
+      {"  1  /  4  ", 0.25},  // blanks around the sides are trimmed
       {"~1:4", 0.25},
-      {"~~1:4", 0.25},         // the length parser drops the second marker
-      {"1:4/", 0.25},          // a separator at the very end adds no side
+      {"~~1:4", 0.25},  // the length parser drops the second marker
+      {"1:4/", 0.25},   // a separator at the very end adds no side
       {"12.5%", 0.125},
-      {"%", 0.0},              // no number at all
+      {"%", 0.0},  // no number at all
       {"~", 0.0},
       {"0:1", 0.0},
       {"1 m = 1 cm", 100.00000000000001},
@@ -151,18 +174,18 @@ TEST(ScaleFormatterParse, ReadsRatiosNumbersPercentagesAndLengths) {
 
 TEST(ScaleFormatterParse, GivesNoScaleForWhatItCannotRead) {
   ExpectParses({
-      {"1\t:2", 0.0},           // a plain number side, but the length parser rejects the tab
+      {"1\t:2", 0.0},  // a plain number side, but the length parser rejects the tab
       {"1:100-", 0.0},
       {"1:2:3", 0.0},
       {"1 km = 1 m", 0.0},
       {"1 cm = 1 cm2", 0.0},
-      {"1 cm: 1 mm\t", 0.0},    // the tab is white space: no unit at the end
+      {"1 cm: 1 mm\t", 0.0},        // the tab is white space: no unit at the end
       {"1 cm = 1 m\xc2\xa0", 0.0},  // a no-break space is no blank
       {"1 : 0.0", 0.0},
       {"%%", 0.0},
       {"50 %", 0.0},
       {"1e3", 0.0},
-      {"\xd9\xa1:1", 0.0},      // an Arabic-Indic digit is no digit
+      {"\xd9\xa1:1", 0.0},  // an Arabic-Indic digit is no digit
   });
   // A NUL unit is an ordinary character, not the end of the text.
   const unsigned short glued[] = {'1', 'm', 0, ':', '1', 'm'};
@@ -187,9 +210,15 @@ TEST(ScaleFormatterParse, GivesNoScaleBeyondTheDoubleRange) {
 
 TEST(ScaleFormatterFormat, WritesOneOnOneSide) {
   ExpectFormats({
-      {0.02, "1:50"},     {0.5, "1:2"},        {100.0, "100:1"},
-      {1 / 3.0, "1:3"},   {0.7, "~ 1:1.43"},   {1.999999, "~ 2:1"},
-      {1.5, "1.5:1"},     {1.004, "~ 1:1"},    {-0.0, "0"},
+      {0.02, "1:50"},
+      {0.5, "1:2"},
+      {100.0, "100:1"},
+      {1 / 3.0, "1:3"},
+      {0.7, "~ 1:1.43"},
+      {1.999999, "~ 2:1"},
+      {1.5, "1.5:1"},
+      {1.004, "~ 1:1"},
+      {-0.0, "0"},
       // The reciprocal differs from 96 only in the ninth decimal: no marker.
       {1 / 96.000000004, "1:96"},
       {1 / 96.00000004, "~ 1:96"},
@@ -335,7 +364,7 @@ class IndependentScaleReader {
 // number characters.
 std::string RandomScaleText(std::mt19937_64& rng) {
   static const char* const kPieces[] = {"1", "100", "2.5", "0", "3.33", "0.01", "96", " ", " ",
-                                        ":", "/", "=", "~", "%", "-", ".", ","};
+                                        ":", "/",   "=",   "~", "%",    "-",    ".",  ","};
   std::uniform_int_distribution<int> count(1, 6);
   std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
   std::string text;
@@ -452,21 +481,58 @@ std::string ScaleFormat(double scale) {
 }  // namespace model
 
 std::string RandomScaleText(std::mt19937& rng) {
-  std::vector<std::string> const pieces = {"1", "2", "3", "0", "100", "2.5", "3,33", ".", ",",
-                                           ":", "/", "=", "%", "~", " ", " ", "-", "cm", "mm",
-                                           "m", "\"", "'", "yd", "in", "ft", "CM", "\t", "x",
-                                           "1'6\"", "²", "\r", "\n", "\v", "\f",
-                                           "\u00e9", "\u0663", "yd\u00b2", "M", "\"\"",
-                                           "00000000000000000000", "99999999999999999999"};
-  std::vector<std::string> const numbers = {"1", "2", "10", "100", "0", "2.5", "1,5", "0.01",
-                                            "1.5.5", "1 2", "", "12.", ".5", "96", "3.33"};
-  std::vector<std::string> const units = {"", "", "cm", "mm", "m", "\"", "'", "yd", "in", " m",
-                                          " cm", "CM", "'6\"", " ft"};
+  std::vector<std::string> const pieces = {"1",
+                                           "2",
+                                           "3",
+                                           "0",
+                                           "100",
+                                           "2.5",
+                                           "3,33",
+                                           ".",
+                                           ",",
+                                           ":",
+                                           "/",
+                                           "=",
+                                           "%",
+                                           "~",
+                                           " ",
+                                           " ",
+                                           "-",
+                                           "cm",
+                                           "mm",
+                                           "m",
+                                           "\"",
+                                           "'",
+                                           "yd",
+                                           "in",
+                                           "ft",
+                                           "CM",
+                                           "\t",
+                                           "x",
+                                           "1'6\"",
+                                           "²",
+                                           "\r",
+                                           "\n",
+                                           "\v",
+                                           "\f",
+                                           "\u00e9",
+                                           "\u0663",
+                                           "yd\u00b2",
+                                           "M",
+                                           "\"\"",
+                                           "00000000000000000000",
+                                           "99999999999999999999"};
+  std::vector<std::string> const numbers = {"1",     "2",   "10", "100", "0",  "2.5", "1,5", "0.01",
+                                            "1.5.5", "1 2", "",   "12.", ".5", "96",  "3.33"};
+  std::vector<std::string> const units = {"",   "",   "cm", "mm",  "m",  "\"",   "'",
+                                          "yd", "in", " m", " cm", "CM", "'6\"", " ft"};
   std::vector<std::string> const seps = {":", "/", "=", " : ", " = ", "::"};
   std::uniform_int_distribution<int> kind(0, 5);
   switch (kind(rng)) {
-    case 0: return RandomPieces(rng, pieces, 7);
-    case 5: return RandomPieces(rng, pieces, 40);
+    case 0:
+      return RandomPieces(rng, pieces, 7);
+    case 5:
+      return RandomPieces(rng, pieces, 40);
     case 1: {
       std::string s = kind(rng) == 0 ? "~" : "";
       s += Pick(rng, numbers);
@@ -508,11 +574,21 @@ void DifferentialScaleFormatting(unsigned seed) {
   for (int i = 0; i < 20000 * kSweepScale; ++i) {
     double s;
     switch (kind(rng)) {
-      case 0: s = std::pow(10.0, kind(rng) == 0 ? wide(rng) : exponent(rng)); break;
-      case 1: s = 1.0 / k(rng); break;
-      case 2: s = k(rng) / 4.0; break;
-      case 3: s = 1.0 / (k(rng) / 200.0); break;  // reciprocals with ties at two decimals
-      default: s = 1.0 / (k(rng) + 1e-9 * k(rng)); break;
+      case 0:
+        s = std::pow(10.0, kind(rng) == 0 ? wide(rng) : exponent(rng));
+        break;
+      case 1:
+        s = 1.0 / k(rng);
+        break;
+      case 2:
+        s = k(rng) / 4.0;
+        break;
+      case 3:
+        s = 1.0 / (k(rng) / 200.0);
+        break;  // reciprocals with ties at two decimals
+      default:
+        s = 1.0 / (k(rng) + 1e-9 * k(rng));
+        break;
     }
     std::string got = Utf8(ScaleFormatter::Format(s));
     std::string want = model::ScaleFormat(s);

@@ -39,28 +39,31 @@ AngleInfo Angles(UnitsInfo::Units units, int precision) {
 }
 
 constexpr UnitsInfo::Units kAllUnits[] = {
-    UnitsInfo::kUnitsInches,  UnitsInfo::kUnitsFeet,    UnitsInfo::kUnitsMillimeters,
-    UnitsInfo::kUnitsCentimeters, UnitsInfo::kUnitsMeters, UnitsInfo::kUnitsPoints,
-    UnitsInfo::kUnits6,       UnitsInfo::kUnits7,       UnitsInfo::kUnitsRadians,
-    UnitsInfo::kUnitsDegrees, UnitsInfo::kUnitsGradians, UnitsInfo::kUnitsYards,
+    UnitsInfo::kUnitsInches,      UnitsInfo::kUnitsFeet,     UnitsInfo::kUnitsMillimeters,
+    UnitsInfo::kUnitsCentimeters, UnitsInfo::kUnitsMeters,   UnitsInfo::kUnitsPoints,
+    UnitsInfo::kUnits6,           UnitsInfo::kUnits7,        UnitsInfo::kUnitsRadians,
+    UnitsInfo::kUnitsDegrees,     UnitsInfo::kUnitsGradians, UnitsInfo::kUnitsYards,
     UnitsInfo::kUnits12};
-constexpr UnitsInfo::Format kAllFormats[] = {UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches,
-                                             UnitsInfo::kFormatDecimalFeet,
-                                             UnitsInfo::kFormatFractional};
+constexpr UnitsInfo::Format kAllFormats[] = {
+    UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches, UnitsInfo::kFormatDecimalFeet,
+    UnitsInfo::kFormatFractional};
 
 TEST(SettingsFormattersHeader, ExamplesHold) {
   EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 2))
                      .Format(36.0)),
             "1.00 yd");
-  EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 1))
-                     .Format(12.5)),
-            "317.5 mm");
-  EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4))
-                     .Format(66.5)),
-            "5' 6 1/2\"");
-  EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsInches, 2))
-                     .Format(30.0)),
-            "2.50'");
+  EXPECT_EQ(
+      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 1))
+               .Format(12.5)),
+      "317.5 mm");
+  EXPECT_EQ(
+      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4))
+               .Format(66.5)),
+      "5' 6 1/2\"");
+  EXPECT_EQ(
+      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsInches, 2))
+               .Format(30.0)),
+      "2.50'");
   EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 1))
                      .Format(1.0)),
             "1.000\"");
@@ -154,9 +157,9 @@ TEST(MakeLengthFormatter, TakesTheCappedPrecisionAndNeverANegativeOne) {
     int precision;
   };
   constexpr Row kRows[] = {
-      {UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 9, 6},   // 1/64 at most
+      {UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 9, 6},  // 1/64 at most
       {UnitsInfo::kFormatFractional, UnitsInfo::kUnitsMeters, 0, 0},
-      {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 6, 4},       // yards allow 4
+      {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 6, 4},  // yards allow 4
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMeters, 6, 6},
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 0, 2},
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, -1, 1},
@@ -164,7 +167,7 @@ TEST(MakeLengthFormatter, TakesTheCappedPrecisionAndNeverANegativeOne) {
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsInches, -1, 0},
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsInches, INT_MIN, 0},
       {UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, INT_MIN, 0},
-      {UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsYards, 6, 6},   // feet in effect
+      {UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsYards, 6, 6},  // feet in effect
   };
   for (Row const& row : kRows) {
     SCOPED_TRACE(::testing::Message() << row.format << " " << row.units << " " << row.stored);
@@ -267,8 +270,8 @@ TEST(MakeLengthFormatter, TextsReadBackInTheSettingsUnit) {
         const CLengthFormatter formatter = MakeLengthFormatter(info);
         for (double inches : {66.5, 36.0, -12.25, 0.5, 1234.0}) {
           const quorin_ustring text = FormatLength(info, inches);
-          SCOPED_TRACE(::testing::Message() << format << " " << units << " " << inches << " "
-                                            << Utf8(text));
+          SCOPED_TRACE(::testing::Message()
+                       << format << " " << units << " " << inches << " " << Utf8(text));
           for (ReadMode mode : {ReadMode::kCompatible, ReadMode::kField}) {
             const auto reading = ReadLength(text, formatter, mode);
             ASSERT_TRUE(reading.ok) << reading.reason;
@@ -329,7 +332,7 @@ TEST(MakeAngleFormatter, StepIsTheCoarsestDegreeStepNoCoarserThanTheSettings) {
 
 TEST(FormatAngle, HonoursTheApproximateOption) {
   AngleInfo info = Angles(UnitsInfo::kUnitsDegrees, 1);
-  info.SetFormat(UnitsInfo::kFormatFeetInches);   // no counterpart: changes nothing
+  info.SetFormat(UnitsInfo::kFormatFeetInches);  // no counterpart: changes nothing
   info.SetSuppressUnitsDisplay(true);
   info.SetShowFraction(true);
   EXPECT_EQ(Utf8(FormatAngle(info, 1.0)), "~ 57.3");
@@ -349,9 +352,15 @@ TEST(DropApproximateMarker, RemovesOnlyALeadingTildeAndBlank) {
     bool dropped;
   };
   constexpr Row kRows[] = {
-      {"~ 5' 6 1/2\"", "5' 6 1/2\"", true}, {"~ -3\"", "-3\"", true}, {"~ ", "", true},
-      {"12.50\"", "12.50\"", false},         {"~", "~", false},       {"~5", "~5", false},
-      {" ~ 5", " ~ 5", false},               {"", "", false},         {"5 ~ ", "5 ~ ", false},
+      {"~ 5' 6 1/2\"", "5' 6 1/2\"", true},
+      {"~ -3\"", "-3\"", true},
+      {"~ ", "", true},
+      {"12.50\"", "12.50\"", false},
+      {"~", "~", false},
+      {"~5", "~5", false},
+      {" ~ 5", " ~ 5", false},
+      {"", "", false},
+      {"5 ~ ", "5 ~ ", false},
   };
   for (Row const& row : kRows) {
     quorin_ustring text(row.text);

@@ -184,9 +184,9 @@ TEST(TypedLengthRead, ReadsTheFormsPeopleType) {
 // What the reader gives where Parse accepts, including its odd corners.
 TEST(TypedLengthRead, KeepsParsesValueWhereParseAccepts) {
   const CLengthFormatter f;
-  for (const char* text : {"5' 6 1/2\"", "~ -5' 6 1/2\"", "3/", "6 1/", "1 1/ 2", "5'-", "mm",
-                           "\"", "", "~", "-", "   ", "5'6'", "6''", "/2\"", "5'6mm", "6 1/2 3\"", "+5'",
-                           "5'-.5\""}) {
+  for (const char* text :
+       {"5' 6 1/2\"", "~ -5' 6 1/2\"", "3/", "6 1/", "1 1/ 2", "5'-", "mm", "\"", "", "~", "-",
+        "   ", "5'6'", "6''", "/2\"", "5'6mm", "6 1/2 3\"", "+5'", "5'-.5\""}) {
     SCOPED_TRACE(text);
     double parsed = -999.0;
     ASSERT_TRUE(f.Parse(quorin_ustring(text), parsed));
@@ -210,7 +210,7 @@ TEST(TypedLengthRead, BareNumbersFollowTheFormatAsParseReadsThem) {
       {kDF, kIn, "2½", 30.0},                 // decimal feet: feet
       {kDF, kIn, "5 ft 6", 132.0},            // as Parse reads "5'6" there
       {kDF, kIn, "5 ft 6 in", 66.0},
-      {kFR, kMmUnit, "6½", 6.5},              // fractional: inches whatever the unit
+      {kFR, kMmUnit, "6½", 6.5},  // fractional: inches whatever the unit
       {static_cast<ELengthFormat>(9), kMmUnit, "6½", 6.5},
       {kD, static_cast<ELengthUnit>(9), "6½", 6.5},
   };
@@ -239,7 +239,7 @@ constexpr FailCase kLengthFailures[] = {
     {"1 m 20", 4, 2, "number without a unit"},
     {"6\" + 3/4", 5, 3, "number without a unit"},
     {"5' 6 7\"", 3, 1, "number without a unit"},
-    {"1' + 6", 5, 1, "number without a unit"},  // '+' ends the foot term
+    {"1' + 6", 5, 1, "number without a unit"},                  // '+' ends the foot term
     {"\t/2\"", 1, 1, "fraction without a whole or numerator"},  // Parse reads "/2\"" as 0
     {"1' ⁄2\"", 3, 1, "fraction without a whole or numerator"},
     {"3/0\"", 2, 1, "zero denominator"},
@@ -252,7 +252,7 @@ constexpr FailCase kLengthFailures[] = {
     {"1,5 m", 1, 1, "not the decimal separator"},
     {"5 6 in", 0, 1, "number without a unit"},
     {"6 - 1\"", 0, 1, "number without a unit"},  // a '-' subtracts after a unit only
-    {"6 and 1/2\"", 2, 3, "unknown unit"},         // "and" joins after a unit only
+    {"6 and 1/2\"", 2, 3, "unknown unit"},       // "and" joins after a unit only
     {"5 ft, , 6 in", 6, 1, "number expected"},
     {"+-5 ft", 1, 1, "number expected"},
     {"5 ft +", 6, 0, "number expected"},
@@ -273,8 +273,8 @@ TEST(TypedLengthRead, PointsAtWhatItCannotRead) {
 TEST(TypedLengthRead, LongAndHugeNumbers) {
   // Beyond the inline buffers and the double range: read correctly, or out of range.
   const std::string zeros(300, '0');
-  const typed::Reading tiny = typed::ReadLength(
-      quorin_ustring("\t0." + zeros + zeros + "1 ft"), CLengthFormatter());
+  const typed::Reading tiny =
+      typed::ReadLength(quorin_ustring("\t0." + zeros + zeros + "1 ft"), CLengthFormatter());
   EXPECT_TRUE(tiny.ok);
   EXPECT_EQ(tiny.value, 0.0);
   const typed::Reading many =
@@ -352,9 +352,9 @@ void ExpectAgreement(CLengthFormatter const& f, quorin_ustring const& text, ELen
 // Texts from pieces that Parse and the grammar both know, and some they do not.
 quorin_ustring RandomLengthText(std::mt19937_64& rng) {
   static const char* const kPieces[] = {
-      "5", "12", "0", "6", "1/2", "3/4", "1/64", " ", "  ", "'", "\"", "-", "~", ".", ",",
-      "/", "2.5", ".5", "ft", "in", "mm", "m", "cm", "yd", "MM", "+", "½", "′", "″", "x",
-      "0/2", "10", "1.", "99999999999999999999", "0.1",
+      "5", "12", "0", "6", "1/2", "3/4", "1/64", " ", "  ", "'", "\"", "-", "~", ".", ",", "/",
+      "2.5", ".5", "ft", "in", "mm", "m", "cm", "yd", "MM", "+", "½", "′", "″", "x", "0/2", "10",
+      "1.", "99999999999999999999", "0.1",
       // the notations Parse does not read, beside the ones it reads
       "km", "mi", "dm", ", ", " and ", "\u2009", "ʹ", "ʺ", "´", "‘", "“", "''", "+", " - "};
   std::uniform_int_distribution<int> count(1, 7);
@@ -434,10 +434,8 @@ TEST_F(TypedLengthAgreementComma, GrammarReadsEveryTextFormatWrites) {
 
 TEST_F(TypedLengthComma, ReadsTheSystemSeparatorAndThePoint) {
   const ValueCase cases[] = {
-      {"1.20 m", 47.24409448818898},
-      {"1,20 m", 47.24409448818898},
-      {"1,5 ft 6 in", 24},
-      {"2.5'", 30},
+      {"1.20 m", 47.24409448818898}, {"1,20 m", 47.24409448818898},
+      {"1,5 ft 6 in", 24},           {"2.5'", 30},
       {"6,5\" + ,5\"", 7},
   };
   ExpectValues(DefaultLength(), std::begin(cases), std::end(cases));
@@ -459,22 +457,42 @@ auto DefaultVolume() {
 }
 
 constexpr ValueCase kTypedAreas[] = {
-    {"2 sq ft", 288},         {"2 ft²", 288},        {"2ft²", 288},
-    {"2 ft^2", 288},          {"2 square feet", 288}, {"2 sqft", 288},
-    {"2 sq. ft", 288},        {"2 SQ FT", 288},      {"2ft2", 288},
-    {"2ft", 288},             {"1 1/2 sq ft", 216},  {"½ sq yd", 648},
-    {"1.5 m2", 2325.0046500093003}, {"100 square inches", 100}, {"100", 100},
-    {"  2 sq ft\t", 288},     {"-2 sq ft", -288},    {"3 sq yards", 3888},
+    {"2 sq ft", 288},
+    {"2 ft²", 288},
+    {"2ft²", 288},
+    {"2 ft^2", 288},
+    {"2 square feet", 288},
+    {"2 sqft", 288},
+    {"2 sq. ft", 288},
+    {"2 SQ FT", 288},
+    {"2ft2", 288},
+    {"2ft", 288},
+    {"1 1/2 sq ft", 216},
+    {"½ sq yd", 648},
+    {"1.5 m2", 2325.0046500093003},
+    {"100 square inches", 100},
+    {"100", 100},
+    {"  2 sq ft\t", 288},
+    {"-2 sq ft", -288},
+    {"3 sq yards", 3888},
     {"1 sq m", 1550.0031000062002},
     {"2 sq. ft.", 288},
     {"2 ft.", 288},
 };
 
 constexpr ValueCase kTypedVolumes[] = {
-    {"3 cu ft", 5184},        {"0.5 m3", 30511.872047366146}, {"1.5 L", 91.53561614209843},
-    {"2 gallons", 462},       {"2 gal", 462},        {"1 ft³", 1728},
-    {"1 cubic foot", 1728},   {"1 cu. ft", 1728},    {"1 ft^3", 1728},
-    {"2 litres", 122.04748818946457}, {"2 liter", 122.04748818946457}, {"1cuft", 1728},
+    {"3 cu ft", 5184},
+    {"0.5 m3", 30511.872047366146},
+    {"1.5 L", 91.53561614209843},
+    {"2 gallons", 462},
+    {"2 gal", 462},
+    {"1 ft³", 1728},
+    {"1 cubic foot", 1728},
+    {"1 cu. ft", 1728},
+    {"1 ft^3", 1728},
+    {"2 litres", 122.04748818946457},
+    {"2 liter", 122.04748818946457},
+    {"1cuft", 1728},
     {"1 1/2 gal", 346.5},
     {"1000 ml", 61.02374409473229},  // a litre: a millilitre is a cubic centimetre
     {"2 gal.", 462},
@@ -508,11 +526,9 @@ TEST(TypedAreaRead, PointsAtWhatItCannotRead) {
   };
   ExpectFailures(DefaultArea(), std::begin(areas), std::end(areas));
   const FailCase volumes[] = {
-      {"2 ft²", 2, 3, "not a volume unit"},
-      {"2 sq ft", 2, 5, "not a volume unit"},
+      {"2 ft²", 2, 3, "not a volume unit"},   {"2 sq ft", 2, 5, "not a volume unit"},
       {"2L³", 2, 1, "unexpected character"},  // ParseVolume reads "2 L³" as litres
-      {"2 pints", 2, 5, "unknown unit"},
-      {"2 SF", 2, 2, "not a volume unit"},
+      {"2 pints", 2, 5, "unknown unit"},      {"2 SF", 2, 2, "not a volume unit"},
       {"2 acres", 2, 5, "not a volume unit"},
   };
   ExpectFailures(DefaultVolume(), std::begin(volumes), std::end(volumes));
@@ -576,8 +592,7 @@ void ExpectAreaVolumeAgreement() {
                   << text.utf8();
               const quorin_ustring tabbed = Tabbed(text);
               for (quorin_ustring const* t : {&text, &tabbed}) {
-                const typed::Reading r =
-                    volume ? typed::ReadVolume(*t, f) : typed::ReadArea(*t, f);
+                const typed::Reading r = volume ? typed::ReadVolume(*t, f) : typed::ReadArea(*t, f);
                 ASSERT_TRUE(r.ok) << t->utf8() << ": " << r.reason;
                 ASSERT_TRUE(SameBits(r.value, parsed))
                     << t->utf8() << ": " << Show(r.value) << " vs " << Show(parsed);
@@ -596,8 +611,8 @@ TEST_F(TypedAreaAgreementComma, ReadsWhatFormatAreaWritesAsParseAreaDoes) {
 }
 
 TEST_F(TypedAreaComma, ReadsBothSeparators) {
-  const ValueCase cases[] = {{"1.5 m2", 2325.0046500093003}, {"1,5 m²", 2325.0046500093003},
-                             {"0,5 sq ft", 72}};
+  const ValueCase cases[] = {
+      {"1.5 m2", 2325.0046500093003}, {"1,5 m²", 2325.0046500093003}, {"0,5 sq ft", 72}};
   ExpectValues(DefaultArea(), std::begin(cases), std::end(cases));
 }
 
@@ -641,18 +656,12 @@ TEST(TypedAngleRead, ReadsTheFormsPeopleType) {
 
 TEST(TypedAngleRead, PointsAtWhatItCannotRead) {
   const FailCase cases[] = {
-      {"30° 15", 4, 2, "number without a unit"},
-      {"15' 30°", 6, 1, "out of order"},
-      {"30°15'15'", 8, 1, "out of order"},
-      {"30 grad", 3, 4, "unknown unit"},
-      {"30° 1 rad", 6, 3, "out of order"},
-      {"1 rad 30°", 6, 1, "unexpected character"},
-      {":12", 0, 0, "number expected"},
-      {"1:x", 2, 1, "number expected"},
-      {"1:2:3", 3, 1, "unexpected character"},
-      {"°", 0, 1, "number expected"},
-      {"8 %%", 2, 1, "unexpected character"},
-      {"1,5°", 1, 1, "not the decimal separator"},
+      {"30° 15", 4, 2, "number without a unit"}, {"15' 30°", 6, 1, "out of order"},
+      {"30°15'15'", 8, 1, "out of order"},       {"30 grad", 3, 4, "unknown unit"},
+      {"30° 1 rad", 6, 3, "out of order"},       {"1 rad 30°", 6, 1, "unexpected character"},
+      {":12", 0, 0, "number expected"},          {"1:x", 2, 1, "number expected"},
+      {"1:2:3", 3, 1, "unexpected character"},   {"°", 0, 1, "number expected"},
+      {"8 %%", 2, 1, "unexpected character"},    {"1,5°", 1, 1, "not the decimal separator"},
   };
   ExpectFailures([](quorin_ustring const& t) { return typed::ReadAngle(t); }, std::begin(cases),
                  std::end(cases));
@@ -710,8 +719,8 @@ constexpr ValueCase kTypedScales[] = {
     {"1 = 100", 0.01},
     {"+50%", 0.5},
     {"+1:100", 0.01},
-    {"0", 0.0},  // no scale, as Format writes it
-    {"1,5", 1.0},    // ScaleFormatter's reading, which stands
+    {"0", 0.0},       // no scale, as Format writes it
+    {"1,5", 1.0},     // ScaleFormatter's reading, which stands
     {" 1,5\t", 1.0},  // and blanks around it do not change
 };
 
@@ -770,16 +779,26 @@ TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0 / 384, "1/32\" = 1'-0\""}, {1.0 / 192, "1/16\" = 1'-0\""},
-      {1.0 / 128, "3/32\" = 1'-0\""}, {1.0 / 96, "1/8\" = 1'-0\""},
-      {1.0 / 64, "3/16\" = 1'-0\""},  {1.0 / 48, "1/4\" = 1'-0\""},
-      {1.0 / 32, "3/8\" = 1'-0\""},   {1.0 / 24, "1/2\" = 1'-0\""},
-      {1.0 / 16, "3/4\" = 1'-0\""},   {1.0 / 12, "1\" = 1'-0\""},
-      {1.0 / 8, "1 1/2\" = 1'-0\""},  {1.0 / 4, "3\" = 1'-0\""},
-      {1.0 / 2, "6\" = 1'-0\""},      {1.0 / 120, "1\" = 10'"},
-      {1.0 / 240, "1\" = 20'"},       {1.0 / 360, "1\" = 30'"},
-      {1.0 / 480, "1\" = 40'"},       {1.0 / 600, "1\" = 50'"},
-      {1.0 / 720, "1\" = 60'"},       {1.0 / 1200, "1\" = 100'"},
+      {1.0 / 384, "1/32\" = 1'-0\""},
+      {1.0 / 192, "1/16\" = 1'-0\""},
+      {1.0 / 128, "3/32\" = 1'-0\""},
+      {1.0 / 96, "1/8\" = 1'-0\""},
+      {1.0 / 64, "3/16\" = 1'-0\""},
+      {1.0 / 48, "1/4\" = 1'-0\""},
+      {1.0 / 32, "3/8\" = 1'-0\""},
+      {1.0 / 24, "1/2\" = 1'-0\""},
+      {1.0 / 16, "3/4\" = 1'-0\""},
+      {1.0 / 12, "1\" = 1'-0\""},
+      {1.0 / 8, "1 1/2\" = 1'-0\""},
+      {1.0 / 4, "3\" = 1'-0\""},
+      {1.0 / 2, "6\" = 1'-0\""},
+      {1.0 / 120, "1\" = 10'"},
+      {1.0 / 240, "1\" = 20'"},
+      {1.0 / 360, "1\" = 30'"},
+      {1.0 / 480, "1\" = 40'"},
+      {1.0 / 600, "1\" = 50'"},
+      {1.0 / 720, "1\" = 60'"},
+      {1.0 / 1200, "1\" = 100'"},
       {0.0208333333333, "1/4\" = 1'-0\""},  // within 1e-9 of 1/48
   };
   for (const Case& c : cases) {
@@ -791,21 +810,18 @@ TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
     EXPECT_NEAR(back.value, c.scale, 1e-9 * c.scale);
   }
   EXPECT_EQ(typed::ReadScale(quorin_ustring("1/4\" = 1'-0\"")).value, 0.25 / 12.0);
-  for (double other : {0.01, 1.0, 2.0, 1.0 / 100, 0.0, -1.0 / 48, std::nan(""), HUGE_VAL,
-                       0.0208333}) {
+  for (double other :
+       {0.01, 1.0, 2.0, 1.0 / 100, 0.0, -1.0 / 48, std::nan(""), HUGE_VAL, 0.0208333}) {
     EXPECT_TRUE(typed::FormatArchitecturalScale(other).empty()) << other;
   }
 }
 
 TEST_F(TypedScaleComma, ReadsBothSeparators) {
   const ValueCase cases[] = {
-      {"2,5:1", 2.5},
-      {"2.5:1", 2.5},
-      {"12,5 %", 0.125},
-      {"0.5 cm = 1 m", 0.5 * 0.39370078740157477 / 39.37007874015748},
-      {"12.5 %", 0.125},
-      {"1.5", 1.0},    // ScaleFormatter's reading, which stands
-      {"\t1.5", 1.0},  // and blanks around it do not change (a fuzz finding)
+      {"2,5:1", 2.5},    {"2.5:1", 2.5},
+      {"12,5 %", 0.125}, {"0.5 cm = 1 m", 0.5 * 0.39370078740157477 / 39.37007874015748},
+      {"12.5 %", 0.125}, {"1.5", 1.0},  // ScaleFormatter's reading, which stands
+      {"\t1.5", 1.0},                   // and blanks around it do not change (a fuzz finding)
   };
   ExpectValues([](quorin_ustring const& t) { return typed::ReadScale(t); }, std::begin(cases),
                std::end(cases));
@@ -846,8 +862,8 @@ constexpr ValueCase kNewLengths[] = {
     {"1 yd - 6 in", 30},
     {"10' 6\" - 1' 2\"", 112},  // the terms after a '-' up to the next join
     {"5' 6\" - 2\" + 1\"", 65},
-    {"5' 6 - 2\"", 64},         // the bare inches after feet, then the '-'
-    {"-5' 6\" - 2\"", -64},     // the leading sign negates the whole length
+    {"5' 6 - 2\"", 64},      // the bare inches after feet, then the '-'
+    {"-5' 6\" - 2\"", -64},  // the leading sign negates the whole length
     {"10' - 6\"", 126},
     {"10' - 6\" - 1\"", 125},
     // more units
@@ -892,16 +908,24 @@ TEST(TypedLengthModes, ReadsTheNewNotationsInBothModes) {
 }
 
 constexpr ValueCase kNewAreas[] = {
-    {"2 SF", 288},          {"2 sf", 288},          {"2 sq. ft.", 288},
-    {"2 ft2", 288},         {"2ft2", 288},          {"3 SY", 3888},
-    {"1 acre", 6272640},    {"2 acres", 12545280},  {"1.5 ha", 1.5 * (1e10 / 645.16)},
-    {"2 sq mi", 8028979200}, {"1 mi²", 4014489600}, {"+2 sq ft", 288},
+    {"2 SF", 288},
+    {"2 sf", 288},
+    {"2 sq. ft.", 288},
+    {"2 ft2", 288},
+    {"2ft2", 288},
+    {"3 SY", 3888},
+    {"1 acre", 6272640},
+    {"2 acres", 12545280},
+    {"1.5 ha", 1.5 * (1e10 / 645.16)},
+    {"2 sq mi", 8028979200},
+    {"1 mi²", 4014489600},
+    {"+2 sq ft", 288},
     {"1 sq km", 1e12 / 645.16},
 };
 constexpr ValueCase kNewVolumes[] = {
-    {"3 CF", 5184},       {"3 cf", 5184},           {"1 cu. ft.", 1728},
-    {"1 ft3", 1728},      {"1ft3", 1728},           {"3 CY", 139968},
-    {"3 cu yd", 139968},  {"3 yd³", 139968},        {"3 cubic yards", 139968},
+    {"3 CF", 5184},      {"3 cf", 5184},    {"1 cu. ft.", 1728},
+    {"1 ft3", 1728},     {"1ft3", 1728},    {"3 CY", 139968},
+    {"3 cu yd", 139968}, {"3 yd³", 139968}, {"3 cubic yards", 139968},
     {"+2 gal", 462},
 };
 
@@ -924,12 +948,9 @@ auto AngleIn() {
 
 TEST(TypedAngleModes, ReadsTheNewNotationsInBothModes) {
   const ValueCase cases[] = {
-      {"4 in 12", std::atan2(4.0, 12.0)},
-      {"4:12", std::atan2(4.0, 12.0)},
-      {"-1 in 2", -0.4636476090008061},
-      {"+30°", 30 * kPerDegree},
-      {"30ʹ", 0.5 * kPerDegree},
-      {"1/2°", 0.5 * kPerDegree},
+      {"4 in 12", std::atan2(4.0, 12.0)}, {"4:12", std::atan2(4.0, 12.0)},
+      {"-1 in 2", -0.4636476090008061},   {"+30°", 30 * kPerDegree},
+      {"30ʹ", 0.5 * kPerDegree},          {"1/2°", 0.5 * kPerDegree},
   };
   ExpectValuesInBothModes(AngleIn(), std::begin(cases), std::end(cases));
 }
@@ -997,8 +1018,9 @@ constexpr CodeCase kFieldRefusals[] = {
 };
 
 TEST(TypedFieldMode, RefusesHalfTypedAndDigitlessLengths) {
-  ExpectCodes([](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
-              std::begin(kFieldRefusals), std::end(kFieldRefusals));
+  ExpectCodes(
+      [](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
+      std::begin(kFieldRefusals), std::end(kFieldRefusals));
   // Other failures keep their codes.
   const typed::Reading r = typed::ReadLength(quorin_ustring("5 fx"), CLengthFormatter(), kField);
   EXPECT_EQ(r.code, typed::ReadCode::kUnknownUnit);
@@ -1007,14 +1029,20 @@ TEST(TypedFieldMode, RefusesHalfTypedAndDigitlessLengths) {
 
 TEST(TypedFieldMode, RefusesHalfTypedAreasAnglesAndScales) {
   const CodeCase areas[] = {
-      {"", kIncomplete, 0},       {"ft", kNumberExpected, 0}, {"3/", kIncomplete, 2},
-      {"3/ sq ft", kNumberExpected, 2}, {"-", kIncomplete, 1},
+      {"", kIncomplete, 0},
+      {"ft", kNumberExpected, 0},
+      {"3/", kIncomplete, 2},
+      {"3/ sq ft", kNumberExpected, 2},
+      {"-", kIncomplete, 1},
       // the unit after the prefix missing
-      {"2 sq", kIncomplete, 4}, {"2 sq. ", kIncomplete, 6}, {"2 cu", kIncomplete, 4},
+      {"2 sq", kIncomplete, 4},
+      {"2 sq. ", kIncomplete, 6},
+      {"2 cu", kIncomplete, 4},
   };
   const auto common = std::end(areas) - 3;
-  ExpectCodes([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter(), kField); },
-              std::begin(areas), common + 2);
+  ExpectCodes(
+      [](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter(), kField); },
+      std::begin(areas), common + 2);
   ExpectCodes(
       [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
       std::begin(areas), common);
@@ -1022,16 +1050,24 @@ TEST(TypedFieldMode, RefusesHalfTypedAreasAnglesAndScales) {
       [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
       common + 2, std::end(areas));
   const CodeCase angles[] = {
-      {"", kIncomplete, 0},    {"°", kNumberExpected, 0}, {"4/", kIncomplete, 2},
-      {"4:", kIncomplete, 2},  {"4 in", kIncomplete, 4},  {"30° 15", typed::ReadCode::kNumberWithoutUnit, 4},
+      {"", kIncomplete, 0},     {"°", kNumberExpected, 0},
+      {"4/", kIncomplete, 2},   {"4:", kIncomplete, 2},
+      {"4 in", kIncomplete, 4}, {"30° 15", typed::ReadCode::kNumberWithoutUnit, 4},
   };
   ExpectCodes([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
               std::begin(angles), std::end(angles));
   const CodeCase scales[] = {
-      {"", kIncomplete, 0}, {"1 m =", kIncomplete, 5}, {"= 1 m", kNumberExpected, 0},
-      {"%", kNumberExpected, 0}, {"-", kIncomplete, 1}, {"~ -", kIncomplete, 3},
-      {"--5", kNumberExpected, 1}, {"- -1:12", kNumberExpected, 2}, {"-+5", kNumberExpected, 1},
-      {"-:", kNumberExpected, 1}, {"-1:100", typed::ReadCode::kNegativeScale, 0},
+      {"", kIncomplete, 0},
+      {"1 m =", kIncomplete, 5},
+      {"= 1 m", kNumberExpected, 0},
+      {"%", kNumberExpected, 0},
+      {"-", kIncomplete, 1},
+      {"~ -", kIncomplete, 3},
+      {"--5", kNumberExpected, 1},
+      {"- -1:12", kNumberExpected, 2},
+      {"-+5", kNumberExpected, 1},
+      {"-:", kNumberExpected, 1},
+      {"-1:100", typed::ReadCode::kNegativeScale, 0},
       {"-½", typed::ReadCode::kNegativeScale, 0},
   };
   ExpectCodes([](quorin_ustring const& t) { return typed::ReadScale(t, kField); },
@@ -1042,8 +1078,9 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
   const ValueCase lengths[] = {
       {"12''", 12}, {"5' 6''", 66}, {"5'6''", 66}, {"6 1/2''", 6.5}, {"~ -12''", -12},
   };
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
-               std::begin(lengths), std::end(lengths));
+  ExpectValues(
+      [](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), kField); },
+      std::begin(lengths), std::end(lengths));
   EXPECT_EQ(typed::ReadScale(quorin_ustring("3'' = 1'"), kField).value, 0.25);
   // The compatible mode keeps Parse's reading and says so.
   const typed::Reading feet = typed::ReadLength(quorin_ustring("12''"), CLengthFormatter());
@@ -1051,14 +1088,11 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
   EXPECT_EQ(feet.caution, typed::ReadCaution::kDoubledFootMark);
 
   const ValueCase angles[] = {
-      {"4/12", std::atan2(4.0, 12.0)},
-      {"-4/12", std::atan2(-4.0, 12.0)},
-      {"4 / 12", std::atan2(4.0, 12.0)},
-      {"6.5/12", std::atan2(6.5, 12.0)},
+      {"4/12", std::atan2(4.0, 12.0)},   {"-4/12", std::atan2(-4.0, 12.0)},
+      {"4 / 12", std::atan2(4.0, 12.0)}, {"6.5/12", std::atan2(6.5, 12.0)},
       {"~ 1/12", 0.08314123188844123},  // as "1:12"
-      {"1/2°", 0.5 * kPerDegree},        // a mark keeps degrees
-      {"1 1/2", 1.5 * kPerDegree},
-      {"45", 45 * kPerDegree},
+      {"1/2°", 0.5 * kPerDegree},       // a mark keeps degrees
+      {"1 1/2", 1.5 * kPerDegree},       {"45", 45 * kPerDegree},
   };
   ExpectValues([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
                std::begin(angles), std::end(angles));
@@ -1078,14 +1112,22 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
   };
   using C = typed::ReadCaution;
   const Case lengths[] = {
-      {"5' 13\"", C::kInchesOverFoot, 73},      {"\t5' 13\"", C::kInchesOverFoot, 73},
-      {"5 ft 13 in", C::kInchesOverFoot, 73},   {"5' 12", C::kInchesOverFoot, 72},
-      {"5' 6\" 7\"", C::kInchesOverFoot, 73},   {"5'-12 1/2\"", C::kInchesOverFoot, 72.5},
-      {"5' 11 15/16\"", C::kNone, 71.9375},     {"13\"", C::kNone, 13},
-      {"5' + 13\"", C::kNone, 73},              {"5' 6\" - 13\"", C::kNone, 53},
-      {"5' 11 3/2\"", C::kInchesOverFoot, 72.5}, {"5' 25/2\"", C::kInchesOverFoot, 72.5},
-      {"5' 12.5", C::kInchesOverFoot, 72.5},     {"5' 11.99\"", C::kNone, 71.99},
-      {"5' 0000000000012\"", C::kInchesOverFoot, 72}, {"5'6'", C::kNone, 132},
+      {"5' 13\"", C::kInchesOverFoot, 73},
+      {"\t5' 13\"", C::kInchesOverFoot, 73},
+      {"5 ft 13 in", C::kInchesOverFoot, 73},
+      {"5' 12", C::kInchesOverFoot, 72},
+      {"5' 6\" 7\"", C::kInchesOverFoot, 73},
+      {"5'-12 1/2\"", C::kInchesOverFoot, 72.5},
+      {"5' 11 15/16\"", C::kNone, 71.9375},
+      {"13\"", C::kNone, 13},
+      {"5' + 13\"", C::kNone, 73},
+      {"5' 6\" - 13\"", C::kNone, 53},
+      {"5' 11 3/2\"", C::kInchesOverFoot, 72.5},
+      {"5' 25/2\"", C::kInchesOverFoot, 72.5},
+      {"5' 12.5", C::kInchesOverFoot, 72.5},
+      {"5' 11.99\"", C::kNone, 71.99},
+      {"5' 0000000000012\"", C::kInchesOverFoot, 72},
+      {"5'6'", C::kNone, 132},
   };
   for (typed::ReadMode mode : {kCompatible, kField}) {
     for (Case const& c : lengths) {
@@ -1098,9 +1140,12 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
   }
   // Only the compatible mode takes these from Parse.
   const Case compatible[] = {
-      {"12''", C::kDoubledFootMark, 144}, {"6''", C::kDoubledFootMark, 72},
-      {"-", C::kNoDigit, -0.0},           {"\"", C::kNoDigit, 0},
-      {"", C::kNoDigit, 0},               {"\t", C::kNoDigit, 0},
+      {"12''", C::kDoubledFootMark, 144},
+      {"6''", C::kDoubledFootMark, 72},
+      {"-", C::kNoDigit, -0.0},
+      {"\"", C::kNoDigit, 0},
+      {"", C::kNoDigit, 0},
+      {"\t", C::kNoDigit, 0},
   };
   for (Case const& c : compatible) {
     SCOPED_TRACE(c.text);
@@ -1108,7 +1153,8 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.caution, c.caution);
     EXPECT_TRUE(SameBits(r.value, c.value));
-    const typed::Reading field = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), kField);
+    const typed::Reading field =
+        typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), kField);
     if (c.caution == C::kNoDigit) {
       EXPECT_FALSE(field.ok);
     } else {
@@ -1195,10 +1241,10 @@ bool HoldsPair(quorin_ustring const& text, unsigned short unit) {
 // Texts from the pieces of every notation, the half-typed ones included.
 quorin_ustring RandomTypedText(std::mt19937_64& rng) {
   static const char* const kPieces[] = {
-      "5", "12", "0", "6", "1/2", "3/4", " ", "'", "\"", "-", "~", ".", ",", "/", "2.5", "ft",
-      "in", "mm", "m", "cm", "yd", "km", "mi", "+", "½", "′", "″", "ʹ", "´", "‘", "“", "\u2009",
-      " and ", ", ", "°", ":", "=", "%", "sq", "cu", "SF", "CY", "acres", "ha", "rad", "x", "10",
-      "1.", "\t"};
+      "5",  "12",  "0",  "6",     "1/2", "3/4",    " ",     "'",  "\"", "-",  "~", ".", ",",
+      "/",  "2.5", "ft", "in",    "mm",  "m",      "cm",    "yd", "km", "mi", "+", "½", "′",
+      "″",  "ʹ",   "´",  "‘",     "“",   "\u2009", " and ", ", ", "°",  ":",  "=", "%", "sq",
+      "cu", "SF",  "CY", "acres", "ha",  "rad",    "x",     "10", "1.", "\t"};
   std::uniform_int_distribution<int> count(0, 7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::string text;
@@ -1256,11 +1302,8 @@ TEST_F(TypedFieldModeComma, AcceptsOnlyTextsWithADigitAsTheCompatibleModeReadsTh
 
 TEST_F(TypedLengthComma, TheCommaIsTheSeparatorAndNeverJoins) {
   const ValueCase cases[] = {
-      {"1,5 m", 1.5 * kMetre},
-      {"5 ft,6 in", 60.6},
-      {"5 feet and 6 inches", 66},
-      {"5' 6,5\" - 2\"", 64.5},
-      {"1,5 km", 1.5 * kKm},
+      {"1,5 m", 1.5 * kMetre},  {"5 ft,6 in", 60.6},   {"5 feet and 6 inches", 66},
+      {"5' 6,5\" - 2\"", 64.5}, {"1,5 km", 1.5 * kKm},
   };
   ExpectValuesInBothModes(LengthIn(), std::begin(cases), std::end(cases));
   const FailCase failures[] = {
@@ -1274,8 +1317,9 @@ TEST_F(TypedAreaComma, ReadsTheNewUnitsWithTheComma) {
   const ValueCase cases[] = {{"1,5 ha", 1.5 * (1e10 / 645.16)}, {"2,5 SF", 360}, {"0,5 CY", 23328}};
   ExpectValues([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter()); },
                std::begin(cases), std::begin(cases) + 2);
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
-               std::begin(cases) + 2, std::end(cases));
+  ExpectValues(
+      [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
+      std::begin(cases) + 2, std::end(cases));
 }
 
 // ---- Describe --------------------------------------------------------------------------

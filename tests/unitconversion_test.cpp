@@ -100,16 +100,22 @@ TEST(UnitConversion, EveryUnitHasTheFactorOfItsDefinition) {
 TEST(UnitConversion, ConvertsTheUnitsOfTheSettingsModel) {
   auto inches_in = [](int u) {
     switch (u) {
-      case 5: return 1 / factors::kPointsPerInch;
-      case 11: return factors::kInchesPerYard;
-      default: return u < 5 ? factors::kInchesPer[u] : 1.0;
+      case 5:
+        return 1 / factors::kPointsPerInch;
+      case 11:
+        return factors::kInchesPerYard;
+      default:
+        return u < 5 ? factors::kInchesPer[u] : 1.0;
     }
   };
   auto units_per_inch = [](int u) {
     switch (u) {
-      case 5: return factors::kPointsPerInch;
-      case 11: return 1 / factors::kInchesPerYard;
-      default: return u < 5 ? factors::kUnitsPerInch[u] : 1.0;
+      case 5:
+        return factors::kPointsPerInch;
+      case 11:
+        return 1 / factors::kInchesPerYard;
+      default:
+        return u < 5 ? factors::kUnitsPerInch[u] : 1.0;
     }
   };
   for (int u = 0; u <= 12; ++u) {

@@ -63,18 +63,25 @@ bool IsFraction(int format) { return format == 1 || format == 3; }
 
 double InchesIn(int units) {
   switch (units) {
-    case 5: return 1 / factors::kPointsPerInch;
-    case 11: return factors::kInchesPerYard;
-    default: return units >= 0 && units < 5 ? factors::kInchesPer[units] : 1.0;
+    case 5:
+      return 1 / factors::kPointsPerInch;
+    case 11:
+      return factors::kInchesPerYard;
+    default:
+      return units >= 0 && units < 5 ? factors::kInchesPer[units] : 1.0;
   }
 }
 
 double RadiansIn(int units) {
   switch (units) {
-    case 8: return 1.0;
-    case 9: return factors::kRadiansPerDegree;
-    case 10: return factors::kRadiansPerGradian;
-    default: return 0.0;
+    case 8:
+      return 1.0;
+    case 9:
+      return factors::kRadiansPerDegree;
+    case 10:
+      return factors::kRadiansPerGradian;
+    default:
+      return 0.0;
   }
 }
 
@@ -101,9 +108,13 @@ int ModelMax(Model const& m) {
     return 4;
   }
   switch (m.units) {
-    case 8: return 4;
-    case 9: case 10: return 2;
-    default: return 4;
+    case 8:
+      return 4;
+    case 9:
+    case 10:
+      return 2;
+    default:
+      return 4;
   }
 }
 
@@ -175,7 +186,9 @@ double RandomAmount(std::mt19937_64& rng, Model const& m) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   double v;
   switch (pick(8)) {
-    case 0: v = 0.0; break;
+    case 0:
+      v = 0.0;
+      break;
     case 1: {
       // On or half-way between multiples of the current step.
       double step = ModelStep(m);
@@ -190,8 +203,12 @@ double RandomAmount(std::mt19937_64& rng, Model const& m) {
       v = (hi + hi / base) / 2.0 * ModelScale(m, ModelUnits(m));
       break;
     }
-    case 3: v = std::numeric_limits<double>::quiet_NaN(); break;
-    default: v = std::pow(10.0, std::uniform_real_distribution<double>(-9.0, 4.0)(rng)); break;
+    case 3:
+      v = std::numeric_limits<double>::quiet_NaN();
+      break;
+    default:
+      v = std::pow(10.0, std::uniform_real_distribution<double>(-9.0, 4.0)(rng));
+      break;
   }
   return pick(4) == 0 ? -v : v;
 }
@@ -226,8 +243,8 @@ void CheckQueries(UnitsInfo const& o, Model const& m, std::mt19937_64& rng, Mism
                                   std::to_string(o.GetPrecision()));
   }
   if (!SameBits(o.PrecisionAsUnit(), ModelStep(m))) {
-    bad.Add("PrecisionAsUnit()", at + ": want " + Show(ModelStep(m)) + ", got " +
-                                     Show(o.PrecisionAsUnit()));
+    bad.Add("PrecisionAsUnit()",
+            at + ": want " + Show(ModelStep(m)) + ", got " + Show(o.PrecisionAsUnit()));
   }
   for (int k = 0; k < 5; ++k) {
     if (Option(o, k) != m.flags[k]) bad.Add("flag " + std::to_string(k), at);
@@ -244,8 +261,8 @@ void CheckQueries(UnitsInfo const& o, Model const& m, std::mt19937_64& rng, Mism
       bad.Add("GetPrecision(amount)", with + ": got " + std::to_string(o.GetPrecision(amount)));
     }
     if (!SameBits(o.Round(amount), ModelRound(m, amount))) {
-      bad.Add("Round", with + ": want " + Show(ModelRound(m, amount)) + ", got " +
-                           Show(o.Round(amount)));
+      bad.Add("Round",
+              with + ": want " + Show(ModelRound(m, amount)) + ", got " + Show(o.Round(amount)));
     }
   }
   int f = static_cast<int>(rng() % 4);

@@ -32,7 +32,6 @@ using namespace test_support;
 
 namespace {
 
-
 // The smallest concrete UnitsInfo. Its maximum and closest precisions are
 // whatever the test sets, it counts the calls of the two-argument setters,
 // and it opens the shared step rules to the tests.
@@ -248,7 +247,6 @@ TEST(UnitsInfoCopy, BaseAssignmentCopiesEveryFieldRawAcrossKinds) {
   EXPECT_EQ(source.UnitsInfo::Round(5.0), 0.0);
   EXPECT_EQ(angle.UnitsInfo::Round(-3.0), 0.0);
 }
-
 
 TEST(UnitsInfoHeader, ExamplesHold) {
   LengthInfo points;
@@ -471,7 +469,6 @@ TEST(UnitsInfoNotifications, ObserversOfALengthSeeTheNewValues) {
   EXPECT_EQ(seen[2].format, UnitsInfo::kFormatDecimalFeet);
   EXPECT_EQ(seen[2].units, UnitsInfo::kUnitsFeet);
 }
-
 
 // ---- Shape ------------------------------------------------------------------
 

@@ -93,8 +93,8 @@ quorin_ustring AreaVolumeUnitsString(AreaVolumeKind const& kind, int unit) {
                                             unsigned short point) {
   char number[riravudezaz::text::kFixedChars];
   char const* const number_end = riravudezaz::text::WriteFixed(number, value, precision);
-  const std::size_t shown = riravudezaz::text::LengthWithoutFractionZeros(
-      std::span<const char>(number, number_end), '.');
+  const std::size_t shown =
+      riravudezaz::text::LengthWithoutFractionZeros(std::span<const char>(number, number_end), '.');
   out.PutNumber(number, number + shown, point);
 }
 
@@ -128,8 +128,8 @@ quorin_ustring AreaVolumeFormat(AreaVolumeKind const& kind, ELengthFormat format
   return text;
 }
 
-quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision, AreaVolumeKind const& kind,
-                                         int unit) {
+quorin_ustring AreaVolumePrecisionString(quorin_ustring const& precision,
+                                         AreaVolumeKind const& kind, int unit) {
   quorin_ustring text;
   TextWriter out(text);
   out.Put(precision);
@@ -203,8 +203,9 @@ quorin_ustring CLengthFormatter::GetVolumeUnitsString(double cubic_inches) const
 }
 
 quorin_ustring CLengthFormatter::FormatAreaPrecisionString(int precision) const {
-  return AreaVolumePrecisionString(FormatPrecisionString(precision), kAreaKind,
-                                   AreaVolumeDisplayUnit(kAreaKind, length_format_, area_unit_, 0.0));
+  return AreaVolumePrecisionString(
+      FormatPrecisionString(precision), kAreaKind,
+      AreaVolumeDisplayUnit(kAreaKind, length_format_, area_unit_, 0.0));
 }
 
 quorin_ustring CLengthFormatter::FormatVolumePrecisionString(int precision) const {

@@ -109,12 +109,18 @@ char const* NonFiniteText(double value) noexcept {
 // The mark of a unit, as GetUnitsString gives it.
 char const* UnitMark(ELengthUnit unit) noexcept {
   switch (unit) {
-    case kLengthUnitFeet: return "'";
-    case kLengthUnitMillimeters: return "mm";
-    case kLengthUnitCentimeters: return "cm";
-    case kLengthUnitMeters: return "m";
-    case kLengthUnitYards: return "yd";
-    default: return "\"";
+    case kLengthUnitFeet:
+      return "'";
+    case kLengthUnitMillimeters:
+      return "mm";
+    case kLengthUnitCentimeters:
+      return "cm";
+    case kLengthUnitMeters:
+      return "m";
+    case kLengthUnitYards:
+      return "yd";
+    default:
+      return "\"";
   }
 }
 
@@ -172,7 +178,8 @@ DigitRun ScanDigits(Units text, int begin) noexcept {
   const int length = static_cast<int>(text.size());
   std::int64_t digits = 0;
   int i = begin;
-  for (; i < length && isudigit(text[i]) && i - begin < 15; ++i) digits = digits * 10 + (text[i] - '0');
+  for (; i < length && isudigit(text[i]) && i - begin < 15; ++i)
+    digits = digits * 10 + (text[i] - '0');
   if (i == length || !isudigit(text[i])) return {i, static_cast<double>(digits)};
   i = SkipDigits(text, i);
   return {i, NumberOf(text, begin, i)};
@@ -242,7 +249,8 @@ bool ReadLength(Units text, double& value, ELengthFormat format, ELengthUnit uni
   double feet = 0.0;
   const auto mark = std::find(s.begin(), s.end(), static_cast<unsigned short>('\''));
   if (mark != s.end() && mark != s.begin()) {
-    if (!riravudezaz::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet)) return false;
+    if (!riravudezaz::text::ReadNumber(s, 0, static_cast<int>(mark - s.begin()), feet))
+      return false;
     s = s.subspan(static_cast<std::size_t>(mark - s.begin()) + 1);
     // "5'-6\"": a dash right after the mark joins feet and inches.
     const int dash = SkipBlanks(s, 0);
@@ -559,10 +567,10 @@ quorin_ustring CLengthFormatter::FormatAndStrip(double inches, ELengthFormat for
   // The unit text starts after the last digit or decimal separator.
   int end = length;
   while (end > begin && !isudigit(s[end - 1]) && s[end - 1] != point) --end;
-  const Units number = UnitsOf(s).subspan(static_cast<std::size_t>(begin),
-                                          static_cast<std::size_t>(end - begin));
-  quorin_ustring text(number.data(),
-                      static_cast<int>(riravudezaz::text::LengthWithoutFractionZeros(number, point)));
+  const Units number =
+      UnitsOf(s).subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+  quorin_ustring text(number.data(), static_cast<int>(riravudezaz::text::LengthWithoutFractionZeros(
+                                         number, point)));
   if (keep_units) text += s.Mid(end);
   return text;
 }
@@ -612,7 +620,8 @@ bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches, ELength
 }
 
 bool CLengthFormatter::Parse(quorin_ustring const& text, double& inches) const {
-  return Parse(text, inches, length_format_, riravudezaz::text::SettingsUnit(length_format_, length_unit_));
+  return Parse(text, inches, length_format_,
+               riravudezaz::text::SettingsUnit(length_format_, length_unit_));
 }
 
 int CLengthFormatter::Parse(quorin_ustring const& text, int count, double* values) const {

@@ -17,26 +17,38 @@ struct LengthUnitChoice {
 
 LengthUnitChoice ChooseLengthUnit(UnitsInfo::Units units) noexcept {
   switch (units) {
-    case UnitsInfo::kUnitsInches: return {kLengthUnitInches, 0};
-    case UnitsInfo::kUnitsFeet: return {kLengthUnitFeet, 0};
-    case UnitsInfo::kUnitsMillimeters: return {kLengthUnitMillimeters, 0};
-    case UnitsInfo::kUnitsCentimeters: return {kLengthUnitCentimeters, 0};
-    case UnitsInfo::kUnitsMeters: return {kLengthUnitMeters, 0};
-    case UnitsInfo::kUnitsYards: return {kLengthUnitYards, 0};
+    case UnitsInfo::kUnitsInches:
+      return {kLengthUnitInches, 0};
+    case UnitsInfo::kUnitsFeet:
+      return {kLengthUnitFeet, 0};
+    case UnitsInfo::kUnitsMillimeters:
+      return {kLengthUnitMillimeters, 0};
+    case UnitsInfo::kUnitsCentimeters:
+      return {kLengthUnitCentimeters, 0};
+    case UnitsInfo::kUnitsMeters:
+      return {kLengthUnitMeters, 0};
+    case UnitsInfo::kUnitsYards:
+      return {kLengthUnitYards, 0};
     // 1/72 inch: 0.01 inch is the coarsest decimal step within it.
-    case UnitsInfo::kUnitsPoints: return {kLengthUnitInches, 2};
+    case UnitsInfo::kUnitsPoints:
+      return {kLengthUnitInches, 2};
     // Sized as the inch by the settings model (factor 1).
-    default: return {kLengthUnitInches, 0};
+    default:
+      return {kLengthUnitInches, 0};
   }
 }
 
 ELengthFormat ChooseLengthFormat(UnitsInfo::Format format) noexcept {
   switch (format) {
-    case UnitsInfo::kFormatFeetInches: return kLengthFormatFeetInches;
-    case UnitsInfo::kFormatDecimalFeet: return kLengthFormatDecimalFeet;
-    case UnitsInfo::kFormatFractional: return kLengthFormatFractional;
+    case UnitsInfo::kFormatFeetInches:
+      return kLengthFormatFeetInches;
+    case UnitsInfo::kFormatDecimalFeet:
+      return kLengthFormatDecimalFeet;
+    case UnitsInfo::kFormatFractional:
+      return kLengthFormatFractional;
     // kFormatDecimal, and every value LengthInfo counts as a decimal format.
-    default: return kLengthFormatDecimal;
+    default:
+      return kLengthFormatDecimal;
   }
 }
 
@@ -46,7 +58,9 @@ EVolumeUnit CubeOf(ELengthUnit unit) noexcept { return static_cast<EVolumeUnit>(
 
 // The settings' precision moved by `extra` decimals, never below 0. The
 // stored precision may be any int (GetPrecision caps it only from above).
-int Decimals(int precision, int extra) noexcept { return std::max(0, std::max(precision, -64) + extra); }
+int Decimals(int precision, int extra) noexcept {
+  return std::max(0, std::max(precision, -64) + extra);
+}
 
 }  // namespace
 
@@ -71,10 +85,15 @@ CAngleFormatter MakeAngleFormatter(AngleInfo const& settings) noexcept {
   switch (settings.GetUnits()) {
     // 57.3 degrees in a radian: a tenth of the radian step's decimals
     // suffices (10^-(p-1) degree <= 57.3 * 10^-p degree).
-    case UnitsInfo::kUnitsRadians: extra_decimals = -1; break;
+    case UnitsInfo::kUnitsRadians:
+      extra_decimals = -1;
+      break;
     // 0.9 degree in a gradian: one decimal more.
-    case UnitsInfo::kUnitsGradians: extra_decimals = 1; break;
-    default: break;
+    case UnitsInfo::kUnitsGradians:
+      extra_decimals = 1;
+      break;
+    default:
+      break;
   }
   CAngleFormatter formatter;
   formatter.set_precision(Decimals(settings.GetPrecision(), extra_decimals));

@@ -98,8 +98,10 @@ RIRAVUDEZAZ_API CAngleFormatter MakeAngleFormatter(AngleInfo const& settings) no
 // The formatters' own Format keeps its marker: these are the calls that
 // apply the option. Allocate nothing for texts of up to 31 units; an
 // allocation failure for a longer one propagates as std::bad_alloc.
-RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatLength(LengthInfo const& settings, double inches);
-RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatAngle(AngleInfo const& settings, double radians);
+RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatLength(LengthInfo const& settings,
+                                                           double inches);
+RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatAngle(AngleInfo const& settings,
+                                                          double radians);
 
 // DropApproximateMarker()
 //

@@ -107,10 +107,10 @@ struct UnitLabel {
   char const* default_text;
 };
 inline constexpr UnitLabel kUnitLabels[] = {
-    {"Abbreviation for inch", "in"},        {"Abbreviation for feet", "ft"},
-    {"Abbreviation for millimeter", "mm"},  {"Abbreviation for centimeter", "cm"},
-    {"Abbreviation for meter", "m"},        {"Abbreviation for yard", "yd"},
-    {"Abbreviation for liter", "L"},        {"Abbreviation for gallon", "gal"},
+    {"Abbreviation for inch", "in"},       {"Abbreviation for feet", "ft"},
+    {"Abbreviation for millimeter", "mm"}, {"Abbreviation for centimeter", "cm"},
+    {"Abbreviation for meter", "m"},       {"Abbreviation for yard", "yd"},
+    {"Abbreviation for liter", "L"},       {"Abbreviation for gallon", "gal"},
 };
 
 // The application's text for the label of `unit`, an EVolumeUnit or
@@ -147,7 +147,7 @@ inline bool FixedSteps(double value, int precision, std::uint64_t& steps) noexce
   constexpr double kTwoTo50 = 1125899906842624.0;
   if (precision < 0 || precision > 22) return false;
   const double y = std::fabs(value) * kPowers[precision];
-  if (!(y < kTwoTo50)) return false;  // NaN and infinities too
+  if (!(y < kTwoTo50)) return false;                 // NaN and infinities too
   const auto whole = static_cast<std::uint64_t>(y);  // y >= 0, so this is its floor
   const double half = static_cast<double>(whole) + 0.5;
   if (!(std::fabs(y - half) > y * 0x1p-52)) return false;
@@ -172,7 +172,8 @@ inline int StepsLength(bool negative, std::uint64_t steps, int precision) noexce
 // front when `negative`, `point` between whole part and fraction:
 //   WriteSteps(out, false, 5, 2, '.') -> "0.05". Returns the end.
 template <typename Unit>
-Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision, Unit point) noexcept {
+Unit* WriteSteps(Unit* out, bool negative, std::uint64_t steps, int precision,
+                 Unit point) noexcept {
   const int digits = StepsDigits(steps, precision);
   if (negative) *out++ = '-';
   Unit* const end = out + digits + (precision > 0 ? 1 : 0);
@@ -269,7 +270,8 @@ class TextWriter {
     }
   }
   void PutInt(int value) {
-    const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
+    const auto magnitude =
+        static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
     PutSteps(value < 0, magnitude, 0, '.');
   }
 
@@ -284,10 +286,12 @@ class TextWriter {
 
   // WriteSteps of these arguments.
   void PutSteps(bool negative, std::uint64_t steps, int precision, unsigned short point) {
-    if (used_ > kCapacity - kStepsChars && used_ > kCapacity - StepsLength(negative, steps, precision)) {
+    if (used_ > kCapacity - kStepsChars &&
+        used_ > kCapacity - StepsLength(negative, steps, precision)) {
       Spill();
     }
-    used_ = static_cast<int>(WriteSteps(units_ + used_, negative, steps, precision, point) - units_);
+    used_ =
+        static_cast<int>(WriteSteps(units_ + used_, negative, steps, precision, point) - units_);
   }
 
   // Makes the string what was written.

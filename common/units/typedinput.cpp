@@ -48,19 +48,44 @@ struct UnitWord {
   TypedUnit unit;
 };
 constexpr UnitWord kLengthWords[] = {
-    {"in", kInch},           {"inch", kInch},           {"inches", kInch},
-    {"ft", kFoot},           {"foot", kFoot},           {"feet", kFoot},
-    {"yd", kYard},           {"yds", kYard},            {"yard", kYard},
-    {"yards", kYard},        {"mm", kMillimetre},       {"millimeter", kMillimetre},
-    {"millimeters", kMillimetre}, {"millimetre", kMillimetre}, {"millimetres", kMillimetre},
-    {"cm", kCentimetre},     {"centimeter", kCentimetre}, {"centimeters", kCentimetre},
-    {"centimetre", kCentimetre}, {"centimetres", kCentimetre}, {"dm", kDecimetre},
-    {"decimeter", kDecimetre}, {"decimeters", kDecimetre}, {"decimetre", kDecimetre},
-    {"decimetres", kDecimetre}, {"m", kMetre},           {"meter", kMetre},
-    {"meters", kMetre},      {"metre", kMetre},         {"metres", kMetre},
-    {"km", kKilometre},      {"kilometer", kKilometre}, {"kilometers", kKilometre},
-    {"kilometre", kKilometre}, {"kilometres", kKilometre}, {"mi", kMile},
-    {"mile", kMile},         {"miles", kMile},
+    {"in", kInch},
+    {"inch", kInch},
+    {"inches", kInch},
+    {"ft", kFoot},
+    {"foot", kFoot},
+    {"feet", kFoot},
+    {"yd", kYard},
+    {"yds", kYard},
+    {"yard", kYard},
+    {"yards", kYard},
+    {"mm", kMillimetre},
+    {"millimeter", kMillimetre},
+    {"millimeters", kMillimetre},
+    {"millimetre", kMillimetre},
+    {"millimetres", kMillimetre},
+    {"cm", kCentimetre},
+    {"centimeter", kCentimetre},
+    {"centimeters", kCentimetre},
+    {"centimetre", kCentimetre},
+    {"centimetres", kCentimetre},
+    {"dm", kDecimetre},
+    {"decimeter", kDecimetre},
+    {"decimeters", kDecimetre},
+    {"decimetre", kDecimetre},
+    {"decimetres", kDecimetre},
+    {"m", kMetre},
+    {"meter", kMetre},
+    {"meters", kMetre},
+    {"metre", kMetre},
+    {"metres", kMetre},
+    {"km", kKilometre},
+    {"kilometer", kKilometre},
+    {"kilometers", kKilometre},
+    {"kilometre", kKilometre},
+    {"kilometres", kKilometre},
+    {"mi", kMile},
+    {"mile", kMile},
+    {"miles", kMile},
 };
 
 // The units beyond ELengthUnit in inches and their square and cube, from the
@@ -71,8 +96,8 @@ struct Powers {
   double cubic;
 };
 constexpr Powers kExtraUnits[] = {
-    {1e6 / 25.4, 1e12 / 645.16, 1e18 / 16387.064},                // kilometre
-    {100.0 / 25.4, 1e4 / 645.16, 1e6 / 16387.064},                // decimetre
+    {1e6 / 25.4, 1e12 / 645.16, 1e18 / 16387.064},              // kilometre
+    {100.0 / 25.4, 1e4 / 645.16, 1e6 / 16387.064},              // decimetre
     {63360.0, 63360.0 * 63360.0, 63360.0 * 63360.0 * 63360.0},  // mile
 };
 
@@ -129,8 +154,8 @@ struct AngleWord {
   int rank;
 };
 constexpr AngleWord kAngleWords[] = {
-    {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},    {"mins", 1},
-    {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},   {"second", 2},
+    {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},     {"mins", 1},
+    {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},    {"second", 2},
     {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3},
 };
 
@@ -399,8 +424,8 @@ class Scanner {
   }
 
   bool WordIsLabel(int begin, int end, quorin_ustring const& label) const noexcept {
-    return begin < end &&
-           pieces::EqualsNoCase(pieces::Units(units_ + begin, static_cast<std::size_t>(end - begin)),
+    return begin < end && pieces::EqualsNoCase(
+                              pieces::Units(units_ + begin, static_cast<std::size_t>(end - begin)),
                               pieces::UnitsOf(label));
   }
 
@@ -648,8 +673,8 @@ class Scanner {
         i = SkipBlanks(next + 1);
         if (i == end_) return Fail(i, 0, kNumberExpected);
         if (!isudigit(At(i)) && StartsNumber(i)) return Fail(i, 1, kUnexpectedCharacter);
-      } else if (found == Found::kYes &&
-                 ((u == ',' && separator_ != ',') || (IsAsciiLetter(u) && WordAt(next, kJoinWord)))) {
+      } else if (found == Found::kYes && ((u == ',' && separator_ != ',') ||
+                                          (IsAsciiLetter(u) && WordAt(next, kJoinWord)))) {
         // "5 ft, 6 in", "5 feet and 6 inches": after a unit, as a blank.
         i = SkipBlanks(u == ',' ? next + 1 : WordEnd(next));
         if (i == end_) return Fail(i, 0, kNumberExpected);
@@ -706,8 +731,7 @@ bool IsMissingNumber(ReadCode code) noexcept {
 Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
   // A unit missing at the end ("2 sq") is incomplete as well.
   const bool missing = IsMissingNumber(grammar.code) || grammar.code == kUnknownUnit;
-  if (grammar.ok ||
-      (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
+  if (grammar.ok || (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
     return Failure(text.length(), 0, kIncomplete);
   }
   // A bare number before a '+' or a dash that ends the text ("5 +", "5-")
@@ -964,9 +988,9 @@ Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
   if (!s.ReadQuantity(i, q)) return s.failure();
   const int k = s.SkipBlanks(q.end);
   // A bare number counts in the unit the parsers give a number without label.
-  const int bare = pieces::ImpliedUnit(
-      settings.length_format(), kind.volume ? static_cast<int>(settings.volume_unit())
-                                            : static_cast<int>(settings.area_unit()));
+  const int bare = pieces::ImpliedUnit(settings.length_format(),
+                                       kind.volume ? static_cast<int>(settings.volume_unit())
+                                                   : static_cast<int>(settings.area_unit()));
   double factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(bare))
                               : toSquareInchesFrom(static_cast<EAreaUnit>(bare));
   int end = q.end;
@@ -1147,8 +1171,7 @@ bool ReadSide(quorin_ustring const& text, int begin, int end, ReadMode mode, Sid
   side.end = s.end();
   ReadCaution caution = ReadCaution::kNone;
   if (side.begin == side.end) s.Fail(side.begin, 0, kNumberExpected);
-  if (side.begin == side.end ||
-      !s.Length(side.begin, 1.0, side.inches, side.had_unit, caution)) {
+  if (side.begin == side.end || !s.Length(side.begin, 1.0, side.inches, side.had_unit, caution)) {
     failure = s.failure();
     return false;
   }

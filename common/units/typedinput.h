@@ -59,35 +59,35 @@ namespace quorin::units::typedinput {
 // renumbered or reused, and new ones are only added at the end, so a caller
 // may store them or map them to its own translated messages.
 enum class ReadCode : int {
-  kOk = 0,                      // ""
-  kNumberExpected = 1,          // "number expected"
-  kUnknownUnit = 2,             // "unknown unit"
+  kOk = 0,                        // ""
+  kNumberExpected = 1,            // "number expected"
+  kUnknownUnit = 2,               // "unknown unit"
   kFractionWithoutNumerator = 3,  // "fraction without a whole or numerator"
-  kDenominatorExpected = 4,     // "denominator expected"
-  kZeroDenominator = 5,         // "zero denominator"
-  kNumberWithoutUnit = 6,       // "number without a unit"
-  kNotDecimalSeparator = 7,     // "not the decimal separator"
-  kOnlyPlusJoins = 8,           // "only '+' joins terms" (no longer given: a '-' subtracts)
-  kUnexpectedCharacter = 9,     // "unexpected character"
-  kOutOfRange = 10,             // "out of range"
-  kNotAreaUnit = 11,            // "not an area unit"
-  kNotVolumeUnit = 12,          // "not a volume unit"
-  kOutOfOrder = 13,             // "out of order" (angle terms)
-  kNegativeScale = 14,          // "negative scale"
-  kMoreThanTwoSides = 15,       // "more than two sides"
-  kUnitOnOneSideOnly = 16,      // "unit on one side only"
-  kZeroScale = 17,              // "zero scale"
-  kIncomplete = 18,             // "incomplete" (ReadMode::kField only)
+  kDenominatorExpected = 4,       // "denominator expected"
+  kZeroDenominator = 5,           // "zero denominator"
+  kNumberWithoutUnit = 6,         // "number without a unit"
+  kNotDecimalSeparator = 7,       // "not the decimal separator"
+  kOnlyPlusJoins = 8,             // "only '+' joins terms" (no longer given: a '-' subtracts)
+  kUnexpectedCharacter = 9,       // "unexpected character"
+  kOutOfRange = 10,               // "out of range"
+  kNotAreaUnit = 11,              // "not an area unit"
+  kNotVolumeUnit = 12,            // "not a volume unit"
+  kOutOfOrder = 13,               // "out of order" (angle terms)
+  kNegativeScale = 14,            // "negative scale"
+  kMoreThanTwoSides = 15,         // "more than two sides"
+  kUnitOnOneSideOnly = 16,        // "unit on one side only"
+  kZeroScale = 17,                // "zero scale"
+  kIncomplete = 18,               // "incomplete" (ReadMode::kField only)
 };
 
 // A doubt about a text that was read all the same, so that a field can warn
 // and still take the value. Stable as ReadCode is.
 enum class ReadCaution : int {
   kNone = 0,
-  kInchesOverFoot = 1,      // 12 inches or more after feet: "5' 13""
-  kMinutesOverDegree = 2,   // 60 minutes or seconds or more in an angle: "30°75'"
-  kDoubledFootMark = 3,     // two apostrophes read as feet, as Parse reads them: "12''"
-  kNoDigit = 4,             // a text without a digit read as Parse reads it: """, "-"
+  kInchesOverFoot = 1,     // 12 inches or more after feet: "5' 13""
+  kMinutesOverDegree = 2,  // 60 minutes or seconds or more in an angle: "30°75'"
+  kDoubledFootMark = 3,    // two apostrophes read as feet, as Parse reads them: "12''"
+  kNoDigit = 4,            // a text without a digit read as Parse reads it: """, "-"
 };
 // ReadLength gives kInchesOverFoot (inch terms after a foot term adding up
 // to 12 or more before the next '+' or '-'), kDoubledFootMark and kNoDigit;
@@ -175,9 +175,9 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //   subtraction after inch/metric "5' 6\" - 2\"", "1 m - 5 cm"      64, 37.40157480314961
 //   joined by ',' or "and"        "5 feet, 6 inches", "5 ft, 6 in", 66, 66
 //                                 "5 feet and 6 inches"             66
-//   km, dm, miles                 "1 km", "6 dm", "5 mi", "2 miles" 1e6/25.4, 6 * 100/25.4, 316800, 126720
-//   look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66
-//   marker and sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
+//   km, dm, miles                 "1 km", "6 dm", "5 mi", "2 miles" 1e6/25.4, 6 * 100/25.4, 316800,
+//   126720 look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66 marker and
+//   sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
 //                                 "+3", "+3\"", "+5 ft"              3, 3, 60
 //
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
@@ -243,7 +243,8 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 //                                       "2 ft2", "3 SY"               288, 3888
 //                                       "3 CF", "1 cu. ft.", "1 ft3"  5184, 1728, 1728
 //                                       "3 CY", "3 cu yd", "3 yd³"    139968
-//   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640, 1.5 * 1e10/645.16
+//   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640, 1.5 *
+//   1e10/645.16
 //                                       "2 sq mi"                     2 * 4014489600
 //
 // The length units are the words and localized labels of ReadLength (not
@@ -284,9 +285,9 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
 //
 // Degrees are marked "°", "º", deg, degree(s); minutes "'", "′", "’", min(s),
-// minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order degrees, minutes, seconds, each at most
-// once ("out of order" otherwise); each carries its mark unless the text is
-// one bare number. A slope's numbers and a grade are plain numbers with an
+// minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order
+// degrees, minutes, seconds, each at most once ("out of order" otherwise); each carries its mark
+// unless the text is one bare number. A slope's numbers and a grade are plain numbers with an
 // optional sign. Radians beyond the double range are "out of range". In the
 // compatible mode "4/12" is a third of a degree, as the grammar reads a
 // fraction.

@@ -17,10 +17,10 @@ enum ELengthUnit : int {
 };
 
 enum ELengthFormat : int {
-  kLengthFormatDecimal = 0,     // a decimal number in the chosen unit, with its mark
-  kLengthFormatFeetInches = 1,  // whole feet, then inches with a power-of-two fraction
-  kLengthFormatDecimalFeet = 2, // a decimal number of feet
-  kLengthFormatFractional = 3,  // inches with a power-of-two fraction, no feet
+  kLengthFormatDecimal = 0,      // a decimal number in the chosen unit, with its mark
+  kLengthFormatFeetInches = 1,   // whole feet, then inches with a power-of-two fraction
+  kLengthFormatDecimalFeet = 2,  // a decimal number of feet
+  kLengthFormatFractional = 3,   // inches with a power-of-two fraction, no feet
 };
 
 enum EAreaUnit : int {

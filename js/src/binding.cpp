@@ -52,7 +52,8 @@ Result g_result;
 std::vector<double> g_values;
 std::vector<char16_t> g_texts;
 std::vector<std::int32_t> g_ends;
-std::vector<std::int32_t> g_errors;  // per failure or caution: index, position, length, code, column, caution
+std::vector<std::int32_t>
+    g_errors;  // per failure or caution: index, position, length, code, column, caution
 std::u16string g_joined;
 std::string g_joined8;
 
@@ -101,9 +102,12 @@ enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4 };
 quorin_ustring Write(int kind, double value, int packed) {
   CLengthFormatter const& f = FormatterOf(packed);
   switch (kind) {
-    case kArea: return f.FormatArea(value, !f.suppress_units_display());
-    case kVolume: return f.FormatVolume(value, !f.suppress_units_display());
-    default: return f.Format(value);
+    case kArea:
+      return f.FormatArea(value, !f.suppress_units_display());
+    case kVolume:
+      return f.FormatVolume(value, !f.suppress_units_display());
+    default:
+      return f.Format(value);
   }
 }
 
@@ -137,25 +141,38 @@ typedinput::Reading Read(int kind, quorin_ustring const& text, int packed, bool 
     typedinput::Reading r;
     double value = 0.0;
     switch (kind) {
-      case kArea: r.ok = f.ParseArea(text, value); break;
-      case kVolume: r.ok = f.ParseVolume(text, value); break;
-      case kAngle: r.ok = CAngleFormatter().Parse(text, value); break;
+      case kArea:
+        r.ok = f.ParseArea(text, value);
+        break;
+      case kVolume:
+        r.ok = f.ParseVolume(text, value);
+        break;
+      case kAngle:
+        r.ok = CAngleFormatter().Parse(text, value);
+        break;
       case kScale:
         value = ScaleFormatter::Parse(text);
         r.ok = value != 0.0;
         break;
-      default: r.ok = f.Parse(text, value); break;
+      default:
+        r.ok = f.Parse(text, value);
+        break;
     }
     r.value = r.ok ? value : 0.0;
     return r;
   }
   const typedinput::ReadMode mode = ModeOf(packed);
   switch (kind) {
-    case kArea: return typedinput::ReadArea(text, f, mode);
-    case kVolume: return typedinput::ReadVolume(text, f, mode);
-    case kAngle: return typedinput::ReadAngle(text, mode);
-    case kScale: return typedinput::ReadScale(text, mode);
-    default: return typedinput::ReadLength(text, f, mode);
+    case kArea:
+      return typedinput::ReadArea(text, f, mode);
+    case kVolume:
+      return typedinput::ReadVolume(text, f, mode);
+    case kAngle:
+      return typedinput::ReadAngle(text, mode);
+    case kScale:
+      return typedinput::ReadScale(text, mode);
+    default:
+      return typedinput::ReadLength(text, f, mode);
   }
 }
 

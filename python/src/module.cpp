@@ -48,7 +48,14 @@ using quorin::units::UnitsInfo;
 
 // What a call formats or reads. kScaleArchitectural writes the architectural
 // form where a scale has one and the ratio elsewhere.
-enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4, kScaleArchitectural = 5 };
+enum Kind : int {
+  kLength = 0,
+  kArea = 1,
+  kVolume = 2,
+  kAngle = 3,
+  kScale = 4,
+  kScaleArchitectural = 5
+};
 
 // The settings of one call: immutable once built, so any number of threads
 // may use one.
@@ -60,16 +67,21 @@ struct Settings {
 
 quorin_ustring WriteMarked(Settings const& s, int kind, double value) {
   switch (kind) {
-    case kLength: return s.length.Format(value);
-    case kArea: return s.length.FormatArea(value, !s.length.suppress_units_display());
-    case kVolume: return s.length.FormatVolume(value, !s.length.suppress_units_display());
-    case kAngle: return s.angle.Format(value);
+    case kLength:
+      return s.length.Format(value);
+    case kArea:
+      return s.length.FormatArea(value, !s.length.suppress_units_display());
+    case kVolume:
+      return s.length.FormatVolume(value, !s.length.suppress_units_display());
+    case kAngle:
+      return s.angle.Format(value);
     case kScaleArchitectural: {
       quorin_ustring text = typedinput::FormatArchitecturalScale(value);
       if (!text.empty()) return text;
       return ScaleFormatter::Format(value);
     }
-    default: return ScaleFormatter::Format(value);
+    default:
+      return ScaleFormatter::Format(value);
   }
 }
 
@@ -108,10 +120,18 @@ Outcome Read(Settings const& s, int kind, bool strict, typedinput::ReadMode mode
     double value = 0.0;
     bool ok = false;
     switch (kind) {
-      case kLength: ok = s.length.Parse(text, value); break;
-      case kArea: ok = s.length.ParseArea(text, value); break;
-      case kVolume: ok = s.length.ParseVolume(text, value); break;
-      case kAngle: ok = s.angle.Parse(text, value); break;
+      case kLength:
+        ok = s.length.Parse(text, value);
+        break;
+      case kArea:
+        ok = s.length.ParseArea(text, value);
+        break;
+      case kVolume:
+        ok = s.length.ParseVolume(text, value);
+        break;
+      case kAngle:
+        ok = s.angle.Parse(text, value);
+        break;
       default:
         value = ScaleFormatter::Parse(text);
         ok = value != 0.0;
@@ -121,11 +141,16 @@ Outcome Read(Settings const& s, int kind, bool strict, typedinput::ReadMode mode
     return {false, 0.0, -1, 0, 0, 0, 0};
   }
   switch (kind) {
-    case kLength: return FromTyped(typedinput::ReadLength(text, s.length, mode), text.length());
-    case kArea: return FromTyped(typedinput::ReadArea(text, s.length, mode), text.length());
-    case kVolume: return FromTyped(typedinput::ReadVolume(text, s.length, mode), text.length());
-    case kAngle: return FromTyped(typedinput::ReadAngle(text, mode), text.length());
-    default: return FromTyped(typedinput::ReadScale(text, mode), text.length());
+    case kLength:
+      return FromTyped(typedinput::ReadLength(text, s.length, mode), text.length());
+    case kArea:
+      return FromTyped(typedinput::ReadArea(text, s.length, mode), text.length());
+    case kVolume:
+      return FromTyped(typedinput::ReadVolume(text, s.length, mode), text.length());
+    case kAngle:
+      return FromTyped(typedinput::ReadAngle(text, mode), text.length());
+    default:
+      return FromTyped(typedinput::ReadScale(text, mode), text.length());
   }
 }
 
@@ -184,7 +209,8 @@ PyObject* NewStr(const std::uint16_t* units, Py_ssize_t n) {
     return s;
   }
   int order = -1;  // little-endian, as the units are in memory here
-  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), n * 2, "surrogatepass", &order);
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), n * 2, "surrogatepass",
+                               &order);
 }
 
 py::str ToStr(quorin_ustring const& text) {
@@ -212,7 +238,9 @@ Py_ssize_t CodePoints(const std::uint16_t* units, Py_ssize_t n) {
 
 // ---- Formatting ---------------------------------------------------------------
 
-py::str FormatOne(Settings const& s, int kind, double value) { return ToStr(Write(s, kind, value)); }
+py::str FormatOne(Settings const& s, int kind, double value) {
+  return ToStr(Write(s, kind, value));
+}
 
 // Formats a flat float64 array into an array of the given shape: numpy str_
 // when every value is a number, object (None for NaN) otherwise. For the
@@ -527,10 +555,9 @@ PyObject* FastFormatLength(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
   return PyObject_Vectorcall(g_format_length_fallback, args, static_cast<size_t>(nargs), kwnames);
 }
 
-PyMethodDef g_fast_format_length = {"format_length",
-                                    reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(
-                                        FastFormatLength)),
-                                    METH_FASTCALL | METH_KEYWORDS, nullptr};
+PyMethodDef g_fast_format_length = {
+    "format_length", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(FastFormatLength)),
+    METH_FASTCALL | METH_KEYWORDS, nullptr};
 
 // ---- The settings model -----------------------------------------------------------
 
@@ -552,14 +579,14 @@ struct Observed {
   int AddObserver(py::function callback) {
     // The centre may drop its copy of the observer without the GIL; the
     // callable is kept here and released with it.
-    auto held = std::shared_ptr<py::function>(new py::function(std::move(callback)),
-                                              [](py::function* f) {
-                                                py::gil_scoped_acquire gil;
-                                                delete f;
-                                              });
+    auto held =
+        std::shared_ptr<py::function>(new py::function(std::move(callback)), [](py::function* f) {
+          py::gil_scoped_acquire gil;
+          delete f;
+        });
     const void* self = &info;
-    const int token = CNotificationCenter::Default().AddObserver(
-        [held, self](char const* name, void* sender) {
+    const int token =
+        CNotificationCenter::Default().AddObserver([held, self](char const* name, void* sender) {
           if (sender != self) return;
           py::gil_scoped_acquire gil;
           (*held)(py::str(name));
@@ -586,29 +613,44 @@ void BindInfo(py::module_& m, char const* name) {
   py::class_<O>(m, name)
       .def(py::init<>())
       .def("get_format", [](O const& o) { return static_cast<int>(o.info.GetFormat()); })
-      .def("set_format", [](O& o, int v, bool notify) {
-        o.info.SetFormat(static_cast<UnitsInfo::Format>(v), notify);
-      })
+      .def("set_format",
+           [](O& o, int v, bool notify) {
+             o.info.SetFormat(static_cast<UnitsInfo::Format>(v), notify);
+           })
       .def("get_units", [](O const& o) { return static_cast<int>(o.info.GetUnits()); })
-      .def("set_units", [](O& o, int v, bool notify) {
-        o.info.SetUnits(static_cast<UnitsInfo::Units>(v), notify);
-      })
+      .def("set_units",
+           [](O& o, int v, bool notify) {
+             o.info.SetUnits(static_cast<UnitsInfo::Units>(v), notify);
+           })
       .def("get_precision", [](O const& o) { return o.info.GetPrecision(); })
       .def("set_precision", [](O& o, int v, bool notify) { o.info.SetPrecision(v, notify); })
-      .def("get_options", [](O const& o) {
-        return py::make_tuple(o.info.GetSuppressUnitsDisplay(), o.info.GetSuppressDashesDisplay(),
-                              o.info.GetForceUnitsDisplay(), o.info.GetShowFraction(),
-                              o.info.GetSuppressApproximateDisplay());
-      })
-      .def("set_option", [](O& o, int which, bool on) {
-        switch (which) {
-          case 0: o.info.SetSuppressUnitsDisplay(on); break;
-          case 1: o.info.SetSuppressDashesDisplay(on); break;
-          case 2: o.info.SetForceUnitsDisplay(on); break;
-          case 3: o.info.SetShowFraction(on); break;
-          default: o.info.SetSuppressApproximateDisplay(on); break;
-        }
-      })
+      .def("get_options",
+           [](O const& o) {
+             return py::make_tuple(o.info.GetSuppressUnitsDisplay(),
+                                   o.info.GetSuppressDashesDisplay(), o.info.GetForceUnitsDisplay(),
+                                   o.info.GetShowFraction(),
+                                   o.info.GetSuppressApproximateDisplay());
+           })
+      .def("set_option",
+           [](O& o, int which, bool on) {
+             switch (which) {
+               case 0:
+                 o.info.SetSuppressUnitsDisplay(on);
+                 break;
+               case 1:
+                 o.info.SetSuppressDashesDisplay(on);
+                 break;
+               case 2:
+                 o.info.SetForceUnitsDisplay(on);
+                 break;
+               case 3:
+                 o.info.SetShowFraction(on);
+                 break;
+               default:
+                 o.info.SetSuppressApproximateDisplay(on);
+                 break;
+             }
+           })
       .def("max_precision", [](O const& o) { return o.info.GetMaxPrecision(); })
       .def("closest_precision", [](O const& o, double v) { return o.info.ClosestPrecision(v); })
       .def("round", [](O const& o, double v) { return o.info.Round(v); })
@@ -619,16 +661,14 @@ void BindInfo(py::module_& m, char const* name) {
 }
 
 Settings MakeSettings(int format, int unit, int precision, int area_unit, int area_precision,
-                      int volume_unit, int volume_precision, bool suppress_units,
-                      bool force_inches, bool show_fraction, int angle_precision,
-                      bool no_marker) {
+                      int volume_unit, int volume_precision, bool suppress_units, bool force_inches,
+                      bool show_fraction, int angle_precision, bool no_marker) {
   Settings s;
   s.marker = !no_marker;
-  s.length.SetFormatterData({precision, static_cast<ELengthFormat>(format),
-                             static_cast<ELengthUnit>(unit), area_precision,
-                             static_cast<EAreaUnit>(area_unit), volume_precision,
-                             static_cast<EVolumeUnit>(volume_unit), suppress_units, force_inches,
-                             show_fraction});
+  s.length.SetFormatterData(
+      {precision, static_cast<ELengthFormat>(format), static_cast<ELengthUnit>(unit),
+       area_precision, static_cast<EAreaUnit>(area_unit), volume_precision,
+       static_cast<EVolumeUnit>(volume_unit), suppress_units, force_inches, show_fraction});
   s.angle.set_precision(angle_precision);
   return s;
 }
@@ -673,7 +713,8 @@ PYBIND11_MODULE(_riravu, m) {
   m.def("set_decimal_separator", [](int unit) {
     return quorin::osutils::SetDecimalSeparator(static_cast<unsigned short>(unit));
   });
-  m.def("decimal_separator", [] { return static_cast<int>(quorin::osutils::GetDecimalSeparator()); });
+  m.def("decimal_separator",
+        [] { return static_cast<int>(quorin::osutils::GetDecimalSeparator()); });
   m.def("load_translations", &riravu_python::LoadTranslations);
   m.def("clear_translations", &riravu_python::ClearTranslations);
   // The fast entry point, made once from the Python function it falls back

@@ -44,8 +44,8 @@ void OnProblem(int severity, po_message_t, char const* file, std::size_t line, s
   if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(g_abandon, 1);
 }
 
-void OnProblemPair(int severity, po_message_t, char const* file, std::size_t line, std::size_t,
-                   int, char const* text, po_message_t, char const*, std::size_t, std::size_t, int,
+void OnProblemPair(int severity, po_message_t, char const* file, std::size_t line, std::size_t, int,
+                   char const* text, po_message_t, char const*, std::size_t, std::size_t, int,
                    char const*) {
   Note(severity, file, line, text);
   if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(g_abandon, 1);
@@ -115,11 +115,10 @@ pybind11::tuple LoadTranslations(std::string const& path) {
     while (po_message_t message = po_next_message(messages)) {
       char const* id = po_message_msgid(message);
       char const* text = po_message_msgstr(message);
-      const bool usable = id[0] != '\0' && text != nullptr && text[0] != '\0' &&
-                          po_message_is_fuzzy(message) == 0 &&
-                          po_message_is_obsolete(message) == 0 &&
-                          po_message_msgctxt(message) == nullptr &&
-                          po_message_msgid_plural(message) == nullptr;
+      const bool usable =
+          id[0] != '\0' && text != nullptr && text[0] != '\0' &&
+          po_message_is_fuzzy(message) == 0 && po_message_is_obsolete(message) == 0 &&
+          po_message_msgctxt(message) == nullptr && po_message_msgid_plural(message) == nullptr;
       if (usable) translations.emplace_back(id, text);
     }
     po_message_iterator_free(messages);

@@ -56,7 +56,8 @@ int main() {
 
   quorin::units::LengthInfo yards;
   yards.SetUnits(quorin::units::UnitsInfo::kUnitsYards, false);
-  ok &= Check(quorin::units::MakeLengthFormatter(yards).Format(36.0) == "1.00 yd", "settings formatter");
+  ok &= Check(quorin::units::MakeLengthFormatter(yards).Format(36.0) == "1.00 yd",
+              "settings formatter");
 
   std::printf("%s %s\n", text.utf8().c_str(), ok ? "ok" : "WRONG");
   return ok ? 0 : 1;

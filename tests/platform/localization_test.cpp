@@ -36,7 +36,8 @@ TEST(Localization, IsSafeAcrossThreads) {
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&wrong] {
       for (int i = 0; i < 2000; ++i) {
-        const quorin_ustring s = Localization::LookupStringReturnUstring("Abbreviation for yard", "yd");
+        const quorin_ustring s =
+            Localization::LookupStringReturnUstring("Abbreviation for yard", "yd");
         if (!(s == "yd") && !(s == "verga")) wrong = true;
       }
     });
@@ -112,7 +113,8 @@ TEST(Localization, LooksUpDuringThreadExit) {
 TEST(Localization, TranslatesByKeyAndFallsBackToTheDefaultText) {
   Localization::ClearTranslations();
   EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"mm");
-  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "\xc2\xb5m")), u"\u00b5m");
+  EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "\xc2\xb5m")),
+            u"\u00b5m");
   Localization::SetTranslation("Model test key", FromUtf16(u"Millimeter"));
   EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Model test key", "mm")), u"Millimeter");
   EXPECT_EQ(Utf16(Localization::LookupStringReturnUstring("Other model key", "in")), u"in");
@@ -131,7 +133,8 @@ TEST(Localization, LooksUpWhileOtherThreadsChangeTheTranslations) {
   for (int t = 0; t < 3; ++t) {
     readers.emplace_back([&] {
       while (!stop.load()) {
-        std::u16string got = Utf16(Localization::LookupStringReturnUstring("Concurrent key", "dflt"));
+        std::u16string got =
+            Utf16(Localization::LookupStringReturnUstring("Concurrent key", "dflt"));
         if (got != u"dflt" && got != u"one" && got != u"two") wrong.fetch_add(1);
       }
     });

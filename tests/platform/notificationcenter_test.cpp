@@ -22,7 +22,8 @@ TEST(NotificationCenter, DeliversInOrderOfAdding) {
     EXPECT_EQ(who, &sender);
     seen.push_back(std::string("a:") + name);
   });
-  const int b = centre.AddObserver([&](char const* name, void*) { seen.push_back(std::string("b:") + name); });
+  const int b = centre.AddObserver(
+      [&](char const* name, void*) { seen.push_back(std::string("b:") + name); });
   EXPECT_GT(a, 0);
   EXPECT_NE(a, b);
   centre.SendNotification("x", &sender);

@@ -29,25 +29,42 @@ std::string Native(double value, int precision) {
 
 std::string Portable(double value, int precision) {
   char buf[420];
-  return std::string(buf, numberchars::portable::ToCharsFixed(buf, buf + sizeof buf, value,
-                                                              precision));
+  return std::string(buf,
+                     numberchars::portable::ToCharsFixed(buf, buf + sizeof buf, value, precision));
 }
 
 // A double of any bits, or one a length is likely to be: a few digits and a
 // binary fraction, or an exact tie of the decimals.
 double RandomValue(std::mt19937_64& rng) {
   switch (rng() % 4) {
-    case 0: return numberchars::BitCast<double>(rng());
-    case 1: return std::ldexp(static_cast<double>(rng() % (1u << 20)), -static_cast<int>(rng() % 12));
-    case 2: return static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) / 1e3;
-    default: return std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 100);
+    case 0:
+      return numberchars::BitCast<double>(rng());
+    case 1:
+      return std::ldexp(static_cast<double>(rng() % (1u << 20)), -static_cast<int>(rng() % 12));
+    case 2:
+      return static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) / 1e3;
+    default:
+      return std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 100);
   }
 }
 
 TEST(NumberCharsTest, FixedTextsMatchToChars) {
-  const double specials[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 1e21, 1e300, -1e308,
+  const double specials[] = {0.0,
+                             -0.0,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.125,
+                             1e21,
+                             1e300,
+                             -1e308,
                              std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::denorm_min(), kInf, -kInf, kNaN, -kNaN};
+                             std::numeric_limits<double>::denorm_min(),
+                             kInf,
+                             -kInf,
+                             kNaN,
+                             -kNaN};
   for (double value : specials) {
     for (int precision = 0; precision <= 12; ++precision) {
       EXPECT_EQ(Portable(value, precision), Native(value, precision)) << value << " " << precision;
@@ -61,8 +78,8 @@ TEST(NumberCharsTest, FixedTextsMatchToChars) {
     const std::string native = Native(value, precision);
     const std::string portable = Portable(value, precision);
     if (native != portable) {
-      mismatches.Add("text", Printf("%a at %d: %s vs %s", value, precision, portable.c_str(),
-                                    native.c_str()));
+      mismatches.Add(
+          "text", Printf("%a at %d: %s vs %s", value, precision, portable.c_str(), native.c_str()));
     }
   }
 }
@@ -78,9 +95,9 @@ TEST(NumberCharsTest, ShortBufferGivesTheEnd) {
 void ExpectSameRead(std::string text, Mismatches& mismatches) {
   double native = kSentinel;
   double portable = kSentinel;
-  const bool native_ok = std::from_chars(text.data(), text.data() + text.size(), native,
-                                         std::chars_format::fixed)
-                             .ec != std::errc::result_out_of_range;
+  const bool native_ok =
+      std::from_chars(text.data(), text.data() + text.size(), native, std::chars_format::fixed)
+          .ec != std::errc::result_out_of_range;
   std::string copy = text + '#';
   const bool portable_ok =
       numberchars::portable::FromCharsFixed(copy.data(), copy.data() + text.size(), portable);

@@ -76,10 +76,18 @@ std::u16string RandomNumberText(std::mt19937_64& rng) {
   }
   for (int k = pick(4); k > 0; --k) t.push_back(pick(6) == 0 ? u'\t' : u' ');
   switch (pick(8)) {
-    case 0: t.push_back(u'+'); break;
-    case 1: case 2: t.push_back(u'-'); break;
-    case 3: if (pick(4) == 0) t += u"--"; break;
-    default: break;
+    case 0:
+      t.push_back(u'+');
+      break;
+    case 1:
+    case 2:
+      t.push_back(u'-');
+      break;
+    case 3:
+      if (pick(4) == 0) t += u"--";
+      break;
+    default:
+      break;
   }
   int digits = pick(6) == 0 ? 40 + pick(70) : pick(18);
   int separator_at = pick(3) == 0 ? -1 : pick(digits + 1);
@@ -88,14 +96,30 @@ std::u16string RandomNumberText(std::mt19937_64& rng) {
     if (k < digits) t.push_back(static_cast<char16_t>(u'0' + (pick(3) == 0 ? 0 : pick(10))));
   }
   switch (pick(10)) {
-    case 0: for (int k = pick(3) + 1; k > 0; --k) t.push_back(u' '); break;
-    case 1: t += u" mm"; break;
-    case 2: t += u"e5"; break;
-    case 3: t += u"\t"; break;
-    case 4: t.push_back(pick(2) == 0 ? u'.' : u','); t.push_back(u'5'); break;
-    case 5: t += u"\""; break;
-    case 6: t += u"  x"; break;
-    default: break;
+    case 0:
+      for (int k = pick(3) + 1; k > 0; --k) t.push_back(u' ');
+      break;
+    case 1:
+      t += u" mm";
+      break;
+    case 2:
+      t += u"e5";
+      break;
+    case 3:
+      t += u"\t";
+      break;
+    case 4:
+      t.push_back(pick(2) == 0 ? u'.' : u',');
+      t.push_back(u'5');
+      break;
+    case 5:
+      t += u"\"";
+      break;
+    case 6:
+      t += u"  x";
+      break;
+    default:
+      break;
   }
   return t;
 }
@@ -128,9 +152,9 @@ void CheckTextToDoubleOnRandomTexts(char16_t separator, std::uint64_t seed) {
     double parsed = -12345.678;
     bool parsed_ok = CNumericFormatter::Parse(marked, parsed);
     if (parsed_ok != want_marked.ok || !SameValue(parsed, want_marked.value)) {
-      bad.Add("Parse", Cat("\"~", Escaped(text), "\": want ", want_marked.ok ? "true " : "false ",
-                           Show(want_marked.value), ", got ", parsed_ok ? "true " : "false ",
-                           Show(parsed)));
+      bad.Add("Parse",
+              Cat("\"~", Escaped(text), "\": want ", want_marked.ok ? "true " : "false ",
+                  Show(want_marked.value), ", got ", parsed_ok ? "true " : "false ", Show(parsed)));
     }
   }
 }
@@ -142,15 +166,32 @@ TEST(TextToDouble, ReadsWorkedTexts) {
     double value;
   };
   constexpr Case kCases[] = {
-      {u"5", true, 5.0},         {u"5.", true, 5.0},        {u".5", true, 0.5},
-      {u"  -12.5", true, -12.5}, {u"+3", true, 3.0},        {u"12.5 mm", false, 12.5},
-      {u"12.5  ", true, 12.5},   {u"abc", false, 0.0},      {u"", false, 0.0},
-      {u"-", false, 0.0},        {u".", false, 0.0},        {u"\t5", false, 0.0},
-      {u"5\t", false, 5.0},      {u"1e5", false, 1.0},      {u"inf", false, 0.0},
-      {u"nan", false, 0.0},      {u"0x10", false, 0.0},     {u"1,5", false, 1.0},
-      {u"1.2.3", false, 1.2},    {u"--1", false, 0.0},      {u"+-1", false, 0.0},
-      {u"0.1", true, 0.1},       {u"2.675", true, 2.675},   {u"- 1", false, 0.0},
-      {u"\u0661", false, 0.0},   {u"007", true, 7.0},
+      {u"5", true, 5.0},
+      {u"5.", true, 5.0},
+      {u".5", true, 0.5},
+      {u"  -12.5", true, -12.5},
+      {u"+3", true, 3.0},
+      {u"12.5 mm", false, 12.5},
+      {u"12.5  ", true, 12.5},
+      {u"abc", false, 0.0},
+      {u"", false, 0.0},
+      {u"-", false, 0.0},
+      {u".", false, 0.0},
+      {u"\t5", false, 0.0},
+      {u"5\t", false, 5.0},
+      {u"1e5", false, 1.0},
+      {u"inf", false, 0.0},
+      {u"nan", false, 0.0},
+      {u"0x10", false, 0.0},
+      {u"1,5", false, 1.0},
+      {u"1.2.3", false, 1.2},
+      {u"--1", false, 0.0},
+      {u"+-1", false, 0.0},
+      {u"0.1", true, 0.1},
+      {u"2.675", true, 2.675},
+      {u"- 1", false, 0.0},
+      {u"\u0661", false, 0.0},
+      {u"007", true, 7.0},
       {u"9007199254740993", true, 9007199254740992.0},  // correctly rounded (ties to even)
       {u"0.30000000000000001666", true, 0.30000000000000004},
   };
@@ -203,15 +244,12 @@ TEST(TextToDouble, RoundsLongTextsCorrectly) {
     double v = -99.0;
     bool ok = quorin::osutils::TextToDouble(s.c_str(), v);
     EXPECT_EQ(ok, c.ok) << c.text.size() << " units: " << c.text.substr(0, 40);
-    EXPECT_TRUE(SameValue(v, c.value)) << c.text.substr(0, 40) << "... -> " << Show(v)
-                                       << ", want " << Show(c.value);
+    EXPECT_TRUE(SameValue(v, c.value))
+        << c.text.substr(0, 40) << "... -> " << Show(v) << ", want " << Show(c.value);
   }
 }
 
-TEST(TextToDouble, MatchesAnIndependentReader) {
-  CheckTextToDoubleOnRandomTexts(u'.', 0x7E57);
-}
-
+TEST(TextToDouble, MatchesAnIndependentReader) { CheckTextToDoubleOnRandomTexts(u'.', 0x7E57); }
 
 using TextToDoubleComma = CommaSuite;
 

@@ -42,8 +42,9 @@ class TextToDoubleTest : public testing::Test {
       SCOPED_TRACE(after);
       const quorin_ustring longer((text + after).c_str());
       double counted = -999.0;
-      EXPECT_EQ(quorin::osutils::TextToDouble(longer.c_str(), static_cast<int>(text.size()), counted),
-                c.ok);
+      EXPECT_EQ(
+          quorin::osutils::TextToDouble(longer.c_str(), static_cast<int>(text.size()), counted),
+          c.ok);
       EXPECT_EQ(counted, c.value);
       EXPECT_EQ(std::signbit(counted), std::signbit(c.value));
     }
@@ -52,14 +53,30 @@ class TextToDoubleTest : public testing::Test {
 
 TEST_F(TextToDoubleTest, ReadsTheNumberAtTheStart) {
   const TextCase cases[] = {
-      {"5", true, 5.0},           {"5.", true, 5.0},          {".5", true, 0.5},
-      {"  -12.5  ", true, -12.5}, {"+3", true, 3.0},          {"-0", true, -0.0},
-      {"12.5 mm", false, 12.5},   {"12 ft", false, 12.0},     {"1.2.3", false, 1.2},
-      {"abc", false, 0.0},        {"", false, 0.0},           {"-", false, 0.0},
-      {".", false, 0.0},          {"+.", false, 0.0},         {"\t5", false, 0.0},
-      {"5\t", false, 5.0},        {"1e5", false, 1.0},        {"inf", false, 0.0},
-      {"nan", false, 0.0},        {"0x10", false, 0.0},       {"--5", false, 0.0},
-      {"- 5", false, 0.0},        {"0.1", true, 0.1},         {"000123.4500", true, 123.45},
+      {"5", true, 5.0},
+      {"5.", true, 5.0},
+      {".5", true, 0.5},
+      {"  -12.5  ", true, -12.5},
+      {"+3", true, 3.0},
+      {"-0", true, -0.0},
+      {"12.5 mm", false, 12.5},
+      {"12 ft", false, 12.0},
+      {"1.2.3", false, 1.2},
+      {"abc", false, 0.0},
+      {"", false, 0.0},
+      {"-", false, 0.0},
+      {".", false, 0.0},
+      {"+.", false, 0.0},
+      {"\t5", false, 0.0},
+      {"5\t", false, 5.0},
+      {"1e5", false, 1.0},
+      {"inf", false, 0.0},
+      {"nan", false, 0.0},
+      {"0x10", false, 0.0},
+      {"--5", false, 0.0},
+      {"- 5", false, 0.0},
+      {"0.1", true, 0.1},
+      {"000123.4500", true, 123.45},
       {"2.675", true, 2.675},
       // More digits than the integer path holds, each way of having them.
       {"1.0000000000000000000000000", true, 1.0},
@@ -81,7 +98,11 @@ TEST_F(TextToDoubleTest, RoundsCorrectlyAtTheEdges) {
   const TextCase cases[] = {
       {"9007199254740993", true, 9007199254740992.0},  // a tie rounds to even
       {"9007199254740995", true, 9007199254740996.0},
-      {"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368", true, 1.7976931348623157e308},
+      {"1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586"
+       "3276687817154045895351438246423432132688946418276846754670353751698604991057655128207624549"
+       "0090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738"
+       "177180919299881250404026184124858368",
+       true, 1.7976931348623157e308},
       {big.c_str(), true, HUGE_VAL},
       {minus_big.c_str(), true, -HUGE_VAL},
       {tiny.c_str(), true, 0.0},

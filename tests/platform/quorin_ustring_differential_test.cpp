@@ -179,11 +179,15 @@ TEST(QuorinUstring, AppendsTrimsClearsAndReplaces) {
   quorin_ustring padded(std::string(40, ' ') + "x" + std::string(40, ' '));
   EXPECT_TRUE(padded.trim() == "x");
   // A 4-byte character that straddles the inline capacity.
-  quorin_ustring straddle(std::string(30, 'a') + "\xf0\x9f\x98\x80" "b");
+  quorin_ustring straddle(std::string(30, 'a') +
+                          "\xf0\x9f\x98\x80"
+                          "b");
   EXPECT_EQ(straddle.length(), 33);
   EXPECT_EQ(straddle[30], 0xD83D);
   EXPECT_EQ(straddle[31], 0xDE00);
-  EXPECT_EQ(straddle.utf8(), std::string(30, 'a') + "\xf0\x9f\x98\x80" "b");
+  EXPECT_EQ(straddle.utf8(), std::string(30, 'a') +
+                                 "\xf0\x9f\x98\x80"
+                                 "b");
 }
 
 TEST(QuorinUstring, IsUDigitHoldsForTheTenAsciiDigitsOnly) {
@@ -199,12 +203,24 @@ TEST(QuorinUstringFormat, MatchesSnprintfOnRandomFormats) {
   auto value = [&]() {
     double v;
     switch (pick(6)) {
-      case 0: v = static_cast<double>(pick(200000)) / static_cast<double>(1 << pick(12)); break;
-      case 1: v = std::pow(10.0, std::uniform_real_distribution<double>(-20.0, 22.0)(rng)); break;
-      case 2: v = static_cast<double>(pick(1000)) + 0.5; break;
-      case 3: v = std::ldexp(static_cast<double>(rng() >> 11), pick(80) - 70); break;
-      case 4: v = pick(2) == 0 ? 0.0 : -0.0; break;
-      default: v = std::uniform_real_distribution<double>(0.0, 1e4)(rng); break;
+      case 0:
+        v = static_cast<double>(pick(200000)) / static_cast<double>(1 << pick(12));
+        break;
+      case 1:
+        v = std::pow(10.0, std::uniform_real_distribution<double>(-20.0, 22.0)(rng));
+        break;
+      case 2:
+        v = static_cast<double>(pick(1000)) + 0.5;
+        break;
+      case 3:
+        v = std::ldexp(static_cast<double>(rng() >> 11), pick(80) - 70);
+        break;
+      case 4:
+        v = pick(2) == 0 ? 0.0 : -0.0;
+        break;
+      default:
+        v = std::uniform_real_distribution<double>(0.0, 1e4)(rng);
+        break;
     }
     return pick(2) == 0 ? -v : v;
   };
@@ -232,7 +248,8 @@ TEST(QuorinUstringFormat, MatchesSnprintfOnRandomFormats) {
           args.emplace_back(i);
           break;
         }
-        case 2: case 3: {
+        case 2:
+        case 3: {
           int p = pick(10) == 0 ? -1 : pick(21);
           double v = value();
           format += pick(2) == 0 ? "%.*f" : "%.*lf";
@@ -241,7 +258,8 @@ TEST(QuorinUstringFormat, MatchesSnprintfOnRandomFormats) {
           args.emplace_back(v);
           break;
         }
-        case 4: case 5: {
+        case 4:
+        case 5: {
           int p = pick(21);
           double v = value();
           std::string conversion = "%." + std::to_string(p) + (pick(2) == 0 ? "f" : "lf");
@@ -311,11 +329,12 @@ TEST(QuorinUstringFormat, WritesTextsAndLeavesUnknownConversionsAsTheyStand) {
   EXPECT_EQ(v, 12.0);
 }
 
-
 TEST(Utf8ToUtf16, WritesWholeCharactersWithinItsCount) {
   using quorin::utils::UTF8ToUTF16;
   // "a", "é" (2 bytes), "€" (3 bytes), U+1F600 (4 bytes, a surrogate pair), "b".
-  char const* text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" "b";
+  char const* text =
+      "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+      "b";
   std::u16string full = u"a\u00e9\u20ac\U0001F600b";
   constexpr unsigned short kSentinel = 0xBEEF;
   for (unsigned long count = 0; count <= 10; ++count) {
@@ -349,8 +368,8 @@ TEST(Utf8ToUtf16, WritesWholeCharactersWithinItsCount) {
     std::size_t length;
   };
   const Malformed kMalformed[] = {
-      {"\xff", 1}, {"\xc3", 1}, {"\xc0\xaf", 2}, {"\xed\xa0\x80", 3}, {"\xf0\x9f", 2},
-      {"\x80", 1}, {"\xf4\x90\x80\x80", 4},
+      {"\xff", 1},     {"\xc3", 1}, {"\xc0\xaf", 2},         {"\xed\xa0\x80", 3},
+      {"\xf0\x9f", 2}, {"\x80", 1}, {"\xf4\x90\x80\x80", 4},
   };
   for (auto const& m : kMalformed) {
     char input[16] = {};

@@ -105,7 +105,9 @@ TEST(QuorinUstring, ConvertsBetweenEncodings) {
   EXPECT_EQ(U8(quorin_ustring(std::string("\xF0\x9F\x98\x80"))), "\xF0\x9F\x98\x80");
   EXPECT_EQ(quorin_ustring(3, static_cast<unsigned short>('0')), "000");
   const unsigned short lone[] = {'a', 0xD800, 'b', 0};
-  EXPECT_EQ(U8(quorin_ustring(lone)), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(U8(quorin_ustring(lone)),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_TRUE(quorin_ustring(static_cast<char const*>(nullptr)).empty());
   EXPECT_TRUE(quorin_ustring(static_cast<unsigned short const*>(nullptr)).empty());
 }
@@ -188,10 +190,12 @@ struct Utf8Case {
 
 TEST(QuorinUstring, MalformedUtf8BecomesReplacementCharacters) {
   const Utf8Case cases[] = {
-      {"a\x80" "b", u"a\uFFFDb"},            // stray continuation byte
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-      {"\xE2\x82", u"\uFFFD"},               // truncated at the end
+      {"a\x80"
+       "b",
+       u"a\uFFFDb"},                                      // stray continuation byte
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
+      {"\xE2\x82", u"\uFFFD"},                            // truncated at the end
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xE2\x82\xAC", u"\u20AC"},
   };
@@ -233,13 +237,13 @@ TEST(QuorinUstring, FormatsThePrintfSubset) {
       {"0.125", quorin_ustring().Format("%.3lf", 0.125)},
       {"2.50'", quorin_ustring().Format("%.2f'", 2.5)},
       {"-0.00", quorin_ustring().Format("%.*lf", 2, -0.0)},
-      {"2", quorin_ustring().Format("%.*f", 0, 2.5)},  // ties to even, as printf
+      {"2", quorin_ustring().Format("%.*f", 0, 2.5)},          // ties to even, as printf
       {"1.000000", quorin_ustring().Format("%.*f", -3, 1.0)},  // negative means 6
       {"-2147483648", quorin_ustring().Format("%d", -2147483647 - 1)},
       {"5' 6 1/2\"", quorin_ustring().Format("%d' %s", 5, six.c_str())},
       {"100%", quorin_ustring().Format("%d%%", 100)},
-      {"nan inf -inf", quorin_ustring().Format("%.1f %.1f %.1f", __builtin_nan(""),
-                                                __builtin_inf(), -__builtin_inf())},
+      {"nan inf -inf", quorin_ustring().Format("%.1f %.1f %.1f", __builtin_nan(""), __builtin_inf(),
+                                               -__builtin_inf())},
       // Not understood, or missing its argument: copied, nothing read.
       {"%x %d %s", quorin_ustring().Format("%x %d %s")},
       {"%d", quorin_ustring().Format("%d", 1.5)},

@@ -15,9 +15,7 @@ bool SameValue(double a, double b) {
   return a == b;
 }
 
-bool SameBits(double a, double b) {
-  return SameValue(a, b) && std::signbit(a) == std::signbit(b);
-}
+bool SameBits(double a, double b) { return SameValue(a, b) && std::signbit(a) == std::signbit(b); }
 
 std::string Printf(char const* format, ...) {
   va_list args;
@@ -142,8 +140,8 @@ double ReferenceRound(double value, int precision) {
 
 std::string ReferenceFormat(double value, int precision) {
   double const r = ReferenceRound(value, precision);
-  std::string text = precision != 0 ? Printf("%.*f", precision, r)
-                                    : Printf("%d", static_cast<std::int32_t>(r));
+  std::string text =
+      precision != 0 ? Printf("%.*f", precision, r) : Printf("%d", static_cast<std::int32_t>(r));
   if (std::fabs(value - r) > 1e-7) text = "~ " + text;
   return WithSystemSeparator(text);
 }
@@ -181,8 +179,7 @@ NotificationRecorder::~NotificationRecorder() {
 
 std::vector<Notification> NotificationRecorder::Take() { return std::exchange(seen_, {}); }
 
-void ExpectOne(NotificationRecorder& recorder, char const* name,
-               quorin::units::UnitsInfo& sender) {
+void ExpectOne(NotificationRecorder& recorder, char const* name, quorin::units::UnitsInfo& sender) {
   EXPECT_EQ(recorder.Take(), std::vector<Notification>{Sent(name, sender)});
 }
 
@@ -192,21 +189,36 @@ void ExpectNone(NotificationRecorder& recorder) {
 
 bool Option(quorin::units::UnitsInfo const& info, int k) {
   switch (k) {
-    case 0: return info.GetSuppressUnitsDisplay();
-    case 1: return info.GetSuppressDashesDisplay();
-    case 2: return info.GetForceUnitsDisplay();
-    case 3: return info.GetShowFraction();
-    default: return info.GetSuppressApproximateDisplay();
+    case 0:
+      return info.GetSuppressUnitsDisplay();
+    case 1:
+      return info.GetSuppressDashesDisplay();
+    case 2:
+      return info.GetForceUnitsDisplay();
+    case 3:
+      return info.GetShowFraction();
+    default:
+      return info.GetSuppressApproximateDisplay();
   }
 }
 
 void SetOption(quorin::units::UnitsInfo& info, int k, bool on) {
   switch (k) {
-    case 0: info.SetSuppressUnitsDisplay(on); break;
-    case 1: info.SetSuppressDashesDisplay(on); break;
-    case 2: info.SetForceUnitsDisplay(on); break;
-    case 3: info.SetShowFraction(on); break;
-    default: info.SetSuppressApproximateDisplay(on); break;
+    case 0:
+      info.SetSuppressUnitsDisplay(on);
+      break;
+    case 1:
+      info.SetSuppressDashesDisplay(on);
+      break;
+    case 2:
+      info.SetForceUnitsDisplay(on);
+      break;
+    case 3:
+      info.SetShowFraction(on);
+      break;
+    default:
+      info.SetSuppressApproximateDisplay(on);
+      break;
   }
 }
 

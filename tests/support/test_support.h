@@ -128,25 +128,27 @@ inline constexpr double kInchesPerMeter = 1 / kMetersPerInch;
 
 // Inches, square inches and cubic inches per unit, in the order of
 // ELengthUnit, EAreaUnit and EVolumeUnit.
-inline constexpr double kInchesPer[6] = {1, kInchesPerFoot, kInchesPerMillimeter,
-                                         kInchesPerCentimeter, kInchesPerMeter, kInchesPerYard};
-inline constexpr double kUnitsPerInch[6] = {1, 1 / kInchesPerFoot, kMillimetersPerInch,
-                                            kCentimetersPerInch, kMetersPerInch,
+inline constexpr double kInchesPer[6] = {
+    1, kInchesPerFoot, kInchesPerMillimeter, kInchesPerCentimeter, kInchesPerMeter, kInchesPerYard};
+inline constexpr double kUnitsPerInch[6] = {1,
+                                            1 / kInchesPerFoot,
+                                            kMillimetersPerInch,
+                                            kCentimetersPerInch,
+                                            kMetersPerInch,
                                             1 / kInchesPerYard};
-inline constexpr double kSquareInchesPer[6] = {
-    1,
-    kInchesPerFoot * kInchesPerFoot,
-    1 / (kMillimetersPerInch * kMillimetersPerInch),
-    1 / (kCentimetersPerInch * kCentimetersPerInch),
-    1 / (kMetersPerInch * kMetersPerInch),
-    kInchesPerYard * kInchesPerYard};
+inline constexpr double kSquareInchesPer[6] = {1,
+                                               kInchesPerFoot* kInchesPerFoot,
+                                               1 / (kMillimetersPerInch * kMillimetersPerInch),
+                                               1 / (kCentimetersPerInch * kCentimetersPerInch),
+                                               1 / (kMetersPerInch * kMetersPerInch),
+                                               kInchesPerYard* kInchesPerYard};
 inline constexpr double kCubicInchesPer[8] = {
     1,
-    kInchesPerFoot * kInchesPerFoot * kInchesPerFoot,
+    kInchesPerFoot* kInchesPerFoot* kInchesPerFoot,
     1 / (kMillimetersPerInch * kMillimetersPerInch * kMillimetersPerInch),
     1 / (kCentimetersPerInch * kCentimetersPerInch * kCentimetersPerInch),
     1 / (kMetersPerInch * kMetersPerInch * kMetersPerInch),
-    kInchesPerYard * kInchesPerYard * kInchesPerYard,
+    kInchesPerYard* kInchesPerYard* kInchesPerYard,
     kCubicCentimetersPerLiter / (kCentimetersPerInch * kCentimetersPerInch * kCentimetersPerInch),
     kCubicInchesPerGallon};
 }  // namespace factors
@@ -195,8 +197,7 @@ inline Notification Sent(char const* name, quorin::units::UnitsInfo& info) {
 }
 
 // Exactly one notification `name` from `sender` since the last Take, or none.
-void ExpectOne(NotificationRecorder& recorder, char const* name,
-               quorin::units::UnitsInfo& sender);
+void ExpectOne(NotificationRecorder& recorder, char const* name, quorin::units::UnitsInfo& sender);
 void ExpectNone(NotificationRecorder& recorder);
 
 // The five options of a settings object by number: 0 suppress units,

@@ -42,14 +42,14 @@ constexpr CsvCase kCsvCases[] = {
     {"x,\"5' 6 1/2\"\"\",4", 1, true, "5' 6 1/2\"", 2, 14},  // "" is one quote
     {"\"a,b\",c", 0, true, "a,b", 0, 5},                     // a quoted delimiter
     {"\"a,b\",c", 1, true, "c", 6, 7},
-    {"\"line\nbreak\",x", 0, true, "line\nbreak", 0, 12},    // a quoted line break
+    {"\"line\nbreak\",x", 0, true, "line\nbreak", 0, 12},  // a quoted line break
     {"\"cr\r\nlf\"", 0, true, "cr\r\nlf", 0, 8},
-    {"\"\"", 0, true, "", 0, 2},                             // a quoted empty field
-    {"\"\"\"\"", 0, true, "\"", 0, 4},                       // a quoted quote
-    {"5' 6\",x", 0, true, "5' 6\"", 0, 5},                   // a quote inside an unquoted field
-    {" \"a\",x", 0, true, " \"a\"", 0, 4},                   // not at the start: no quoting
-    {"\"ab\"c,x", 0, true, "abc", 0, 5},                     // text after the closing quote
-    {"\"a,b", 1, false, "", 0, 0},                           // unclosed: the rest is the field
+    {"\"\"", 0, true, "", 0, 2},            // a quoted empty field
+    {"\"\"\"\"", 0, true, "\"", 0, 4},      // a quoted quote
+    {"5' 6\",x", 0, true, "5' 6\"", 0, 5},  // a quote inside an unquoted field
+    {" \"a\",x", 0, true, " \"a\"", 0, 4},  // not at the start: no quoting
+    {"\"ab\"c,x", 0, true, "abc", 0, 5},    // text after the closing quote
+    {"\"a,b", 1, false, "", 0, 0},          // unclosed: the rest is the field
 };
 
 TEST(RiravuCsvField, ReadsRfc4180Fields) {
@@ -71,8 +71,8 @@ TEST(RiravuCsvField, FollowsQuotingAcrossLines) {
     bool in_quotes;
   };
   constexpr Case kCases[] = {
-      {"a,b", false},       {"a,\"b", true},       {"a,\"b\"", false},  {"a,\"b\"\"", true},
-      {"a,b\"", false},     {"\"a\",\"", true},    {"\"\"", false},     {"\"x\"y\"", false},
+      {"a,b", false},   {"a,\"b", true},    {"a,\"b\"", false}, {"a,\"b\"\"", true},
+      {"a,b\"", false}, {"\"a\",\"", true}, {"\"\"", false},    {"\"x\"y\"", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -164,16 +164,32 @@ TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
     double value;
   };
   constexpr Case kCases[] = {
-      {"66.5", true, 66.5},  {" -1e3 ", true, -1000.0}, {"+2", true, 2.0},
-      {".5", true, 0.5},     {"5.", true, 5.0},         {"\t7\t", true, 7.0},
-      {"nan", false, 0.0},   {"-inf", false, 0.0},      {"1e999", false, 0.0},
-      {"12abc", false, 0.0}, {"", false, 0.0},          {"+", false, 0.0},
-      {"+-1", false, 0.0},   {"0x10", false, 0.0},      {"1,5", false, 0.0},
+      {"66.5", true, 66.5},
+      {" -1e3 ", true, -1000.0},
+      {"+2", true, 2.0},
+      {".5", true, 0.5},
+      {"5.", true, 5.0},
+      {"\t7\t", true, 7.0},
+      {"nan", false, 0.0},
+      {"-inf", false, 0.0},
+      {"1e999", false, 0.0},
+      {"12abc", false, 0.0},
+      {"", false, 0.0},
+      {"+", false, 0.0},
+      {"+-1", false, 0.0},
+      {"0x10", false, 0.0},
+      {"1,5", false, 0.0},
       {"5 6", false, 0.0},
       // Below the double range: the nearest double, 0; above it: refused.
-      {"1e-400", true, 0.0},  {"123e-330", true, 0.0},   {"0.0001e-99999999999999999999", true, 0.0},
-      {"1e-320", true, 1e-320}, {"1000e-326", true, 1e-323}, {"0.000001e309", true, 1e303},
-      {"1e400", false, 0.0},  {"-1e400", false, 0.0},    {"1000e306", false, 0.0},
+      {"1e-400", true, 0.0},
+      {"123e-330", true, 0.0},
+      {"0.0001e-99999999999999999999", true, 0.0},
+      {"1e-320", true, 1e-320},
+      {"1000e-326", true, 1e-323},
+      {"0.000001e309", true, 1e303},
+      {"1e400", false, 0.0},
+      {"-1e400", false, 0.0},
+      {"1000e306", false, 0.0},
       {"0.1e99999999999999999999", false, 0.0},
   };
   for (const Case& c : kCases) {
@@ -260,9 +276,9 @@ TEST(RiravuNumber, LayoutKeepsTheShortestDigits) {
     std::string text;
     riravu::AppendNumber(text, value);
     char scientific[40];
-    const char* end =
-        std::to_chars(scientific, scientific + sizeof scientific, value,
-                      std::chars_format::scientific).ptr;
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific)
+                          .ptr;
     std::string expected;
     for (const char* p = scientific; p != end && *p != 'e'; ++p) {
       if (*p >= '0' && *p <= '9') expected.push_back(*p);
@@ -291,9 +307,9 @@ TEST(RiravuNearest, SuggestsOnlyASlip) {
   EXPECT_EQ(riravu::Nearest("are", commands), "area");
   EXPECT_EQ(riravu::Nearest("foo", commands), "");
   EXPECT_EQ(riravu::Nearest("a", commands), "");  // one letter is too little to go on
-  EXPECT_EQ(riravu::Nearest("Abbreviation for foot", {"Abbreviation for inch",
-                                                      "Abbreviation for feet"}),
-            "Abbreviation for feet");
+  EXPECT_EQ(
+      riravu::Nearest("Abbreviation for foot", {"Abbreviation for inch", "Abbreviation for feet"}),
+      "Abbreviation for feet");
 }
 
 // AppendUtf8 writes what the platform string's own conversion writes, for

@@ -107,7 +107,7 @@ struct Result {
 
 // Runs `program` with `input` on its standard input, to its end.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-           const std::string& input, const std::vector<std::string>& extra_env = {}) {
+                  const std::string& input, const std::vector<std::string>& extra_env = {}) {
   Child child = Start(program, args, extra_env);
   Result result;
   if (child.pid < 0) return result;
@@ -186,39 +186,69 @@ TEST(Riravu, RunsEveryCommand) {
   Check({
       {{"length", "format", "66.5"}, "", "5' 6 1/2\"\n", "", 0},
       {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1", "12.5"},
-       "", "317.5 mm\n", "", 0},
-      {{"length", "format", "--format", "fractional", "--suppress-units", "66.5"}, "", "66 1/2\n",
-       "", 0},
+       "",
+       "317.5 mm\n",
+       "",
+       0},
+      {{"length", "format", "--format", "fractional", "--suppress-units", "66.5"},
+       "",
+       "66 1/2\n",
+       "",
+       0},
       {{"length", "format", "--force-inches", "60"}, "", "5' 0\"\n", "", 0},
       {{"length", "format", "--format", "decimal-feet", "--precision", "2", "--show-fraction",
-        "24"}, "", "2.00'\n", "", 0},
+        "24"},
+       "",
+       "2.00'\n",
+       "",
+       0},
       {{"length", "format", "11.97", "-66.5"}, "", "~ 1'\n-5' 6 1/2\"\n", "", 0},
       {{"length", "parse", "5' 6 1/2\""}, "", "66.5\n", "", 0},
       {{"length", "parse", "-5' 6\"", "2.50'"}, "", "-66\n30\n", "", 0},
-      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1689.1"}, "",
-       "66.5\n", "", 0},
+      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1689.1"}, "", "66.5\n", "", 0},
       {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "--to-precision", "1",
-        "5' 6 1/2\""}, "", "1689.1 mm\n", "", 0},
-      {{"length", "convert", "--format", "decimal", "--unit", "mm", "317.5"}, "", "1' 1/2\"\n",
-       "", 0},
+        "5' 6 1/2\""},
+       "",
+       "1689.1 mm\n",
+       "",
+       0},
+      {{"length", "convert", "--format", "decimal", "--unit", "mm", "317.5"},
+       "",
+       "1' 1/2\"\n",
+       "",
+       0},
       {{"area", "format", "288"}, "", "2 ft²\n", "", 0},
-      {{"area", "format", "--format", "decimal", "--area-unit", "m", "10000"}, "", "6.45 m²\n",
-       "", 0},
+      {{"area", "format", "--format", "decimal", "--area-unit", "m", "10000"},
+       "",
+       "6.45 m²\n",
+       "",
+       0},
       {{"area", "format", "--suppress-units", "--area-precision", "0", "360"}, "", "2\n", "", 0},
       {{"area", "parse", "2 ft²", "1.5 m2"}, "", "288\n2325.0046500093003\n", "", 0},
-      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 ft²"}, "",
-       "0.19 m²\n", "", 0},
-      {{"volume", "format", "--format", "decimal", "--volume-unit", "l", "100"}, "", "1.64 L\n",
-       "", 0},
-      {{"volume", "format", "--format", "decimal", "--volume-unit", "GAL", "462"}, "", "2 gal\n",
-       "", 0},
+      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 ft²"},
+       "",
+       "0.19 m²\n",
+       "",
+       0},
+      {{"volume", "format", "--format", "decimal", "--volume-unit", "l", "100"},
+       "",
+       "1.64 L\n",
+       "",
+       0},
+      {{"volume", "format", "--format", "decimal", "--volume-unit", "GAL", "462"},
+       "",
+       "2 gal\n",
+       "",
+       0},
       {{"volume", "parse", "2 gal"}, "", "462\n", "", 0},
-      {{"volume", "convert", "--to-format", "decimal", "--to-volume-unit", "l", "1 ft3"}, "",
-       "28.32 L\n", "", 0},
+      {{"volume", "convert", "--to-format", "decimal", "--to-volume-unit", "l", "1 ft3"},
+       "",
+       "28.32 L\n",
+       "",
+       0},
       {{"angle", "format", "0.7853981633974483"}, "", "45.0\n", "", 0},
       {{"angle", "format", "--precision", "0", "1"}, "", "~ 57\n", "", 0},
-      {{"angle", "parse", "1:12", "~ 30"}, "", "0.08314123188844123\n0.5235987755982989\n", "",
-       0},
+      {{"angle", "parse", "1:12", "~ 30"}, "", "0.08314123188844123\n0.5235987755982989\n", "", 0},
       {{"scale", "format", "0.01", "0.3", "2.5"}, "", "1:100\n~ 1:3.33\n2.5:1\n", "", 0},
       {{"scale", "parse", "1:100", "1\" = 8'"}, "", "0.01\n0.010416666666666666\n", "", 0},
   });
@@ -228,31 +258,62 @@ TEST(Riravu, RunsEveryCommand) {
 // library's own forms, as before, and its message has no reason.
 TEST(Riravu, ReadsTypedForms) {
   Check({
-      {{"length", "parse", "5 ft 6 in", "5' 6½\"", "1′ 1″", "6-1/2\"", "1' 2\" + 1/4\""}, "",
-       "66\n66.5\n13\n6.5\n14.25\n", "", 0},
-      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1 m 20 cm", "1200"}, "",
-       "47.24409448818898\n47.24409448818898\n", "", 0},
+      {{"length", "parse", "5 ft 6 in", "5' 6½\"", "1′ 1″", "6-1/2\"", "1' 2\" + 1/4\""},
+       "",
+       "66\n66.5\n13\n6.5\n14.25\n",
+       "",
+       0},
+      {{"length", "parse", "--format", "decimal", "--unit", "mm", "1 m 20 cm", "1200"},
+       "",
+       "47.24409448818898\n47.24409448818898\n",
+       "",
+       0},
       {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "--to-precision", "1",
-        "5 feet 6 inches"}, "", "1676.4 mm\n", "", 0},
+        "5 feet 6 inches"},
+       "",
+       "1676.4 mm\n",
+       "",
+       0},
       {{"area", "parse", "2 sq ft", "2 ft^2"}, "", "288\n288\n", "", 0},
-      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 square feet"}, "",
-       "0.19 m²\n", "", 0},
+      {{"area", "convert", "--to-format", "decimal", "--to-area-unit", "m", "2 square feet"},
+       "",
+       "0.19 m²\n",
+       "",
+       0},
       {{"volume", "parse", "3 cu ft", "1.5 L"}, "", "5184\n91.53561614209843\n", "", 0},
-      {{"angle", "parse", "30°15'30\"", "45 deg", "8%"}, "",
-       "0.5281075428326176\n0.7853981633974485\n0.07982998571223732\n", "", 0},
-      {{"scale", "parse", "1/4\" = 1'-0\"", "1\" = 20'", "50%"}, "",
-       "0.020833333333333332\n0.004166666666666667\n0.5\n", "", 0},
+      {{"angle", "parse", "30°15'30\"", "45 deg", "8%"},
+       "",
+       "0.5281075428326176\n0.7853981633974485\n0.07982998571223732\n",
+       "",
+       0},
+      {{"scale", "parse", "1/4\" = 1'-0\"", "1\" = 20'", "50%"},
+       "",
+       "0.020833333333333332\n0.004166666666666667\n0.5\n",
+       "",
+       0},
       // Texts the library's own parsers read keep their reading.
-      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n72\n60.23622047244095\n",
-       "riravu: warning: \"6''\": two apostrophes read as feet\n", 0},
-      {{"length", "parse", "--strict", "5 ft 6 in"}, "", "\n",
-       "riravu: cannot read \"5 ft 6 in\" as a length\n", 1},
+      {{"length", "parse", "5'-6\"", "6''", "5'6mm"},
+       "",
+       "66\n72\n60.23622047244095\n",
+       "riravu: warning: \"6''\": two apostrophes read as feet\n",
+       0},
+      {{"length", "parse", "--strict", "5 ft 6 in"},
+       "",
+       "\n",
+       "riravu: cannot read \"5 ft 6 in\" as a length\n",
+       1},
       {{"length", "parse", "--strict", "5' 6 1/2\""}, "", "66.5\n", "", 0},
-      {{"area", "parse", "--strict", "2 sq ft"}, "", "\n", "riravu: cannot read \"2 sq ft\" as an area\n",
+      {{"area", "parse", "--strict", "2 sq ft"},
+       "",
+       "\n",
+       "riravu: cannot read \"2 sq ft\" as an area\n",
        1},
       {{"angle", "parse", "--strict", "45 deg"}, "", "\n", "\"45 deg\" as an angle\n", 1},
-      {{"scale", "parse", "--strict", "1/4\" = 1'-0\"", "0"}, "", "\n\n",
-       "riravu: cannot read \"0\" as a scale\n", 1},
+      {{"scale", "parse", "--strict", "1/4\" = 1'-0\"", "0"},
+       "",
+       "\n\n",
+       "riravu: cannot read \"0\" as a scale\n",
+       1},
       {{"scale", "parse", "0"}, "", "0\n", "", 0},  // the text of no scale
       {{"length", "convert", "--strict", "5 ft"}, "", "\n", "\"5 ft\" as a length\n", 1},
   });
@@ -264,25 +325,39 @@ TEST(Riravu, ReadsTypedForms) {
 TEST(Riravu, WritesWithTheSettingsDefaults) {
   Check({
       {{"length", "convert", "--to-unit", "mm", "5 ft"}, "", "1524.00 mm\n", "", 0},
-      {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "5 feet 6 inches"}, "",
-       "1676.40 mm\n", "", 0},
-      {{"length", "convert", "--to-unit", "mm", "--to-precision", "0", "5 ft"}, "", "1524 mm\n",
-       "", 0},
+      {{"length", "convert", "--to-format", "decimal", "--to-unit", "mm", "5 feet 6 inches"},
+       "",
+       "1676.40 mm\n",
+       "",
+       0},
+      {{"length", "convert", "--to-unit", "mm", "--to-precision", "0", "5 ft"},
+       "",
+       "1524 mm\n",
+       "",
+       0},
       {{"length", "format", "--unit", "cm", "12.5"}, "", "31.75 cm\n", "", 0},
       {{"length", "format", "--format", "decimal", "1.5"}, "", "1.50\"\n", "", 0},
       {{"length", "format", "--format", "decimal-feet", "30"}, "", "2.50'\n", "", 0},
-      {{"length", "format", "--format", "fractional", "1.03", "66.5"}, "", "~ 1\"\n66 1/2\"\n", "",
+      {{"length", "format", "--format", "fractional", "1.03", "66.5"},
+       "",
+       "~ 1\"\n66 1/2\"\n",
+       "",
        0},
       {{"length", "format", "1.03"}, "", "~ 1\"\n", "", 0},
       // A format given keeps its own: the unit is for decimal lengths only.
-      {{"length", "format", "--format", "feet-inches", "--unit", "mm", "66.5"}, "",
-       "5' 6 1/2\"\n", "", 0},
-      {{"length", "convert", "--format", "decimal", "--unit", "mm", "1689.1"}, "", "5' 6 1/2\"\n",
-       "", 0},
+      {{"length", "format", "--format", "feet-inches", "--unit", "mm", "66.5"},
+       "",
+       "5' 6 1/2\"\n",
+       "",
+       0},
+      {{"length", "convert", "--format", "decimal", "--unit", "mm", "1689.1"},
+       "",
+       "5' 6 1/2\"\n",
+       "",
+       0},
       // On the reading side a unit alone makes a bare number count in it.
       {{"length", "parse", "--unit", "mm", "1200"}, "", "47.24409448818898\n", "", 0},
-      {{"length", "convert", "--unit", "mm", "--to-unit", "cm", "1200"}, "", "120.00 cm\n", "",
-       0},
+      {{"length", "convert", "--unit", "mm", "--to-unit", "cm", "1200"}, "", "120.00 cm\n", "", 0},
       {{"area", "format", "--area-unit", "m", "10000"}, "", "6.45 m²\n", "", 0},
       {{"area", "convert", "--to-area-unit", "ft", "1 m2"}, "", "10.76 ft²\n", "", 0},
       {{"volume", "convert", "--to-volume-unit", "l", "1 ft3"}, "", "28.32 L\n", "", 0},
@@ -293,17 +368,31 @@ TEST(Riravu, WritesWithTheSettingsDefaults) {
 // --architectural writes common scales as architects and engineers do.
 TEST(Riravu, WritesWithoutTheMarkerAndArchitecturalScales) {
   Check({
-      {{"length", "format", "--no-marker", "11.97", "-11.97", "66.5"}, "", "1'\n-1'\n5' 6 1/2\"\n",
-       "", 0},
+      {{"length", "format", "--no-marker", "11.97", "-11.97", "66.5"},
+       "",
+       "1'\n-1'\n5' 6 1/2\"\n",
+       "",
+       0},
       {{"length", "convert", "--to-unit", "mm", "--to-precision", "0", "--to-suppress-units",
-        "1.01\""}, "", "~ 26\n", "", 0},
+        "1.01\""},
+       "",
+       "~ 26\n",
+       "",
+       0},
       {{"length", "convert", "--no-marker", "--to-unit", "mm", "--to-precision", "0",
-        "--to-suppress-units", "1.01\""}, "", "26\n", "", 0},
+        "--to-suppress-units", "1.01\""},
+       "",
+       "26\n",
+       "",
+       0},
       {{"angle", "format", "--no-marker", "--precision", "0", "1"}, "", "57\n", "", 0},
       {{"scale", "format", "--no-marker", "0.3"}, "", "1:3.33\n", "", 0},
       {{"scale", "format", "--architectural", "0.020833333333333332", "0.004166666666666667",
-        "0.08333333333333333", "0.01", "0.3"}, "",
-       "1/4\" = 1'-0\"\n1\" = 20'\n1\" = 1'-0\"\n1:100\n~ 1:3.33\n", "", 0},
+        "0.08333333333333333", "0.01", "0.3"},
+       "",
+       "1/4\" = 1'-0\"\n1\" = 20'\n1\" = 1'-0\"\n1:100\n~ 1:3.33\n",
+       "",
+       0},
       {{"scale", "format", "--architectural", "--no-marker", "0.3"}, "", "1:3.33\n", "", 0},
   });
   // What --architectural writes reads back to the same scale.
@@ -325,9 +414,15 @@ TEST(Riravu, SkipsAByteOrderMark) {
       {{"length", "format"}, bom, "", "", 0},
       {{"length", "format"}, "66.5\n" + bom + "30\n", "5' 6 1/2\"\n\n", "line 2: cannot read", 1},
       {{"length", "convert", "--csv", "--header", "--column", "2", "--to-unit", "mm"},
-       bom + "\"part\",length\nshelf,5 ft\n", "\"part\",length\nshelf,1524.00 mm\n", "", 0},
-      {{"length", "convert", "--csv", "--column", "1", "--to-unit", "mm"}, bom + "\"5 ft\",x\n",
-       "1524.00 mm,x\n", "", 0},
+       bom + "\"part\",length\nshelf,5 ft\n",
+       "\"part\",length\nshelf,1524.00 mm\n",
+       "",
+       0},
+      {{"length", "convert", "--csv", "--column", "1", "--to-unit", "mm"},
+       bom + "\"5 ft\",x\n",
+       "1524.00 mm,x\n",
+       "",
+       0},
   });
 }
 
@@ -335,8 +430,11 @@ TEST(Riravu, SkipsAByteOrderMark) {
 TEST(Riravu, ReadsAnUnderflowAsZero) {
   Check({
       {{"length", "format", "1e-400", "-1e-400", "1e-320"}, "", "0\"\n0\"\n0\"\n", "", 0},
-      {{"length", "format", "--format", "decimal", "--unit", "mm", "--", "-1e-400"}, "",
-       "0.00 mm\n", "", 0},
+      {{"length", "format", "--format", "decimal", "--unit", "mm", "--", "-1e-400"},
+       "",
+       "0.00 mm\n",
+       "",
+       0},
       {{"length", "format", "1e400"}, "", "\n", "\"1e400\" as a number: not a finite value", 1},
   });
 }
@@ -344,11 +442,17 @@ TEST(Riravu, ReadsAnUnderflowAsZero) {
 // parse writes plain numbers from 1e-6 to below 1e21, exponent form outside.
 TEST(Riravu, WritesNumbersAsPeopleReadThem) {
   Check({
-      {{"length", "parse", "100000", "0.0001", "0.000001", "0.00000015",
-        "1000000000000000000000", "999999999999999999999", "123456789012345678"}, "",
-       "100000\n0.0001\n0.000001\n1.5e-7\n1e+21\n1e+21\n123456789012345680\n", "", 0},
-      {{"area", "parse", "--format", "decimal", "--area-unit", "ft", "1000000"}, "",
-       "144000000\n", "", 0},
+      {{"length", "parse", "100000", "0.0001", "0.000001", "0.00000015", "1000000000000000000000",
+        "999999999999999999999", "123456789012345678"},
+       "",
+       "100000\n0.0001\n0.000001\n1.5e-7\n1e+21\n1e+21\n123456789012345680\n",
+       "",
+       0},
+      {{"area", "parse", "--format", "decimal", "--area-unit", "ft", "1000000"},
+       "",
+       "144000000\n",
+       "",
+       0},
   });
 }
 
@@ -356,11 +460,18 @@ TEST(Riravu, WritesNumbersAsPeopleReadThem) {
 // text refused, two apostrophes as inches, a slope as a roof pitch.
 TEST(Riravu, ReadsInFieldMode) {
   Check({
-      {{"length", "parse", "--mode", "field", "12''", "5' 6''", "5 ft 6 in", "5' 6\" - 2\""}, "",
-       "12\n66\n66\n64\n", "", 0},
-      {{"length", "parse", "--mode", "FIELD", "3/"}, "", "\n",
-       "riravu: cannot read \"3/\" as a length: incomplete at 3\n", 1},
-      {{"length", "parse", "--mode", "field"}, "6 1/\n5' -\n~\n-\n1'-\n'\n/2\"\n--5'\n5' 6\" +\n",
+      {{"length", "parse", "--mode", "field", "12''", "5' 6''", "5 ft 6 in", "5' 6\" - 2\""},
+       "",
+       "12\n66\n66\n64\n",
+       "",
+       0},
+      {{"length", "parse", "--mode", "FIELD", "3/"},
+       "",
+       "\n",
+       "riravu: cannot read \"3/\" as a length: incomplete at 3\n",
+       1},
+      {{"length", "parse", "--mode", "field"},
+       "6 1/\n5' -\n~\n-\n1'-\n'\n/2\"\n--5'\n5' 6\" +\n",
        "\n\n\n\n\n\n\n\n\n",
        "riravu: line 1: cannot read \"6 1/\" as a length: incomplete at 5\n"
        "riravu: line 2: cannot read \"5' -\" as a length: incomplete at 5\n"
@@ -370,12 +481,18 @@ TEST(Riravu, ReadsInFieldMode) {
        "riravu: line 6: cannot read \"'\" as a length: number expected \"'\" at 1\n"
        "riravu: line 7: cannot read \"/2\"\" as a length: number expected \"/\" at 1\n"
        "riravu: line 8: cannot read \"--5'\" as a length: number expected \"-\" at 2\n"
-       "riravu: line 9: cannot read \"5' 6\" +\" as a length: incomplete at 8\n", 1},
+       "riravu: line 9: cannot read \"5' 6\" +\" as a length: incomplete at 8\n",
+       1},
       // The compatible mode keeps the library parser's readings.
-      {{"length", "parse", "3/", "12''"}, "", "0\n144\n",
-       "riravu: warning: \"12''\": two apostrophes read as feet\n", 0},
-      {{"angle", "parse", "--mode", "field", "4/12", "4:12", "4 in 12", "1/2°"}, "",
-       "0.3217505543966422\n0.3217505543966422\n0.3217505543966422\n0.00872664625997165\n", "",
+      {{"length", "parse", "3/", "12''"},
+       "",
+       "0\n144\n",
+       "riravu: warning: \"12''\": two apostrophes read as feet\n",
+       0},
+      {{"angle", "parse", "--mode", "field", "4/12", "4:12", "4 in 12", "1/2°"},
+       "",
+       "0.3217505543966422\n0.3217505543966422\n0.3217505543966422\n0.00872664625997165\n",
+       "",
        0},
       {{"angle", "parse", "4/12"}, "", "0.005817764173314433\n", "", 0},
       {{"length", "convert", "--mode", "field", "--to-unit", "mm"}, "12''\n", "304.80 mm\n", "", 0},
@@ -388,19 +505,30 @@ TEST(Riravu, ReadsInFieldMode) {
 // arguments. The exit status stays 0.
 TEST(Riravu, WarnsOfADoubtfulReading) {
   Check({
-      {{"length", "parse"}, "66\n5' 13\"\n", "66\n73\n",
-       "riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
-      {{"length", "parse", "--mode", "field", "5' 13\""}, "", "73\n",
-       "riravu: warning: \"5' 13\"\": 12 inches or more after feet\n", 0},
-      {{"angle", "parse", "30°75'"}, "", "0.5454153912482281\n",
-       "riravu: warning: \"30°75'\": 60 minutes or seconds or more\n", 0},
+      {{"length", "parse"},
+       "66\n5' 13\"\n",
+       "66\n73\n",
+       "riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet\n",
+       0},
+      {{"length", "parse", "--mode", "field", "5' 13\""},
+       "",
+       "73\n",
+       "riravu: warning: \"5' 13\"\": 12 inches or more after feet\n",
+       0},
+      {{"angle", "parse", "30°75'"},
+       "",
+       "0.5454153912482281\n",
+       "riravu: warning: \"30°75'\": 60 minutes or seconds or more\n",
+       0},
       {{"length", "parse", "\""}, "", "0\n", "riravu: warning: \"\"\": no digit in the text\n", 0},
       // In a column the line is the record's first; a bad value elsewhere
       // still makes the status 1.
       {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm"},
-       "a,\"5' 13\"\"\"\nb,5 fx\n", "a,1854.20 mm\nb,\n",
+       "a,\"5' 13\"\"\"\nb,5 fx\n",
+       "a,1854.20 mm\nb,\n",
        "riravu: line 1: warning: \"5' 13\"\": 12 inches or more after feet\n"
-       "riravu: line 2: cannot read \"5 fx\"", 1},
+       "riravu: line 2: cannot read \"5 fx\"",
+       1},
       // The library's own parsers have no doubts to report.
       {{"length", "parse", "--strict", "5' 13\""}, "", "73\n", "", 0},
   });
@@ -411,21 +539,32 @@ TEST(Riravu, WarnsOfADoubtfulReading) {
 TEST(Riravu, ShowsWhereATextWentWrong) {
   Check({
       // Leading blanks count; a typographic mark is one character, not three bytes.
-      {{"length", "parse", " 5 ft 6 inx", "5′ 6 fx"}, "", "\n\n",
+      {{"length", "parse", " 5 ft 6 inx", "5′ 6 fx"},
+       "",
+       "\n\n",
        "riravu: cannot read \" 5 ft 6 inx\" as a length: unknown unit \"inx\" at 9\n"
-       "riravu: cannot read \"5′ 6 fx\" as a length: unknown unit \"fx\" at 6\n", 1},
+       "riravu: cannot read \"5′ 6 fx\" as a length: unknown unit \"fx\" at 6\n",
+       1},
       // Something missing at the end is shown after the last character.
-      {{"length", "parse", "5 ft -"}, "", "\n",
-       "riravu: cannot read \"5 ft -\" as a length: number expected at 7\n", 1},
+      {{"length", "parse", "5 ft -"},
+       "",
+       "\n",
+       "riravu: cannot read \"5 ft -\" as a length: number expected at 7\n",
+       1},
       {{"length", "parse", "6 1/0\""}, "", "\n", ": zero denominator \"0\" at 5\n", 1},
       {{"area", "parse", "2 L"}, "", "\n", "as an area: not an area unit \"L\" at 3\n", 1},
       {{"angle", "parse", "15' 30°"}, "", "\n", "as an angle: out of order \"°\" at 7\n", 1},
-      {{"scale", "parse", "1/4\" = 1"}, "", "\n",
-       "as a scale: unit on one side only \"1\" at 8\n", 1},
+      {{"scale", "parse", "1/4\" = 1"},
+       "",
+       "\n",
+       "as a scale: unit on one side only \"1\" at 8\n",
+       1},
       // In column mode the column is that of the field's text, unquoted.
-      {{"length", "parse", "--csv", "--header", "--column", "2"}, "a,b\n\"x, y\",\"5 fx\"\n",
+      {{"length", "parse", "--csv", "--header", "--column", "2"},
+       "a,b\n\"x, y\",\"5 fx\"\n",
        "a,b\n\"x, y\",\n",
-       "riravu: line 2: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
+       "riravu: line 2: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n",
+       1},
   });
 }
 
@@ -433,23 +572,38 @@ TEST(Riravu, ShowsWhereATextWentWrong) {
 // other input is still converted, and the exit status is 1.
 TEST(Riravu, ReportsBadInputAndGoesOn) {
   Check({
-      {{"length", "parse", "5 fx"}, "", "\n",
-       "riravu: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
-      {{"length", "format", "nan", "66.5", "1e999", "12abc", "inf"}, "", "\n5' 6 1/2\"\n\n\n\n",
-       "riravu: cannot read \"12abc\" as a number\n", 1},
+      {{"length", "parse", "5 fx"},
+       "",
+       "\n",
+       "riravu: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n",
+       1},
+      {{"length", "format", "nan", "66.5", "1e999", "12abc", "inf"},
+       "",
+       "\n5' 6 1/2\"\n\n\n\n",
+       "riravu: cannot read \"12abc\" as a number\n",
+       1},
       {{"length", "format", "1e999"}, "", "\n", "\"1e999\" as a number: not a finite value", 1},
       {{"length", "format", "nan"}, "", "\n", "\"nan\" as a number: not a finite value", 1},
       // Lengths and areas beyond the double range read as infinities: refused.
       {{"area", "parse", std::string(400, '9')}, "", "\n", "not a finite value", 1},
-      {{"area", "parse", "3 sq fx"}, "", "\n", "cannot read \"3 sq fx\" as an area: unknown unit", 1},
+      {{"area", "parse", "3 sq fx"},
+       "",
+       "\n",
+       "cannot read \"3 sq fx\" as an area: unknown unit",
+       1},
       {{"volume", "parse", "2 pints"}, "", "\n", "as a volume", 1},
       {{"angle", "parse", "1:x"}, "", "\n", "cannot read \"1:x\" as an angle", 1},
       {{"scale", "parse", "1:0", "1:8"}, "", "\n0.125\n", "cannot read \"1:0\" as a scale", 1},
       // Control characters are shown escaped, so that a message keeps to its line.
-      {{"length", "parse", "5\x01\t"}, "", "\n",
-       "cannot read \"5\\x01\\t\" as a length: unexpected character \"\\x01\" at 2\n", 1},
+      {{"length", "parse", "5\x01\t"},
+       "",
+       "\n",
+       "cannot read \"5\\x01\\t\" as a length: unexpected character \"\\x01\" at 2\n",
+       1},
       // A long text is cut short in the message; the column still counts the whole text.
-      {{"length", "parse", std::string(100, '5') + " fx"}, "", "\n",
+      {{"length", "parse", std::string(100, '5') + " fx"},
+       "",
+       "\n",
        "cannot read \"" + std::string(80, '5') + "\"... as a length: unknown unit \"fx\" at 102\n",
        1},
       // A NUL does not end the text early.
@@ -461,10 +615,16 @@ TEST(Riravu, StreamsStandardInput) {
   Check({
       // A bad line in the middle: reported with its number, the lines after it converted,
       // one output line for each input line.
-      {{"length", "format"}, "66.5\n12abc\n30\n", "5' 6 1/2\"\n\n2' 6\"\n",
-       "riravu: line 2: cannot read \"12abc\" as a number\n", 1},
-      {{"length", "parse"}, "5' 6 1/2\"\n\n   \n5 fx\n5 ft 6 in\n", "66.5\n\n   \n\n66\n",
-       "riravu: line 4: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n", 1},
+      {{"length", "format"},
+       "66.5\n12abc\n30\n",
+       "5' 6 1/2\"\n\n2' 6\"\n",
+       "riravu: line 2: cannot read \"12abc\" as a number\n",
+       1},
+      {{"length", "parse"},
+       "5' 6 1/2\"\n\n   \n5 fx\n5 ft 6 in\n",
+       "66.5\n\n   \n\n66\n",
+       "riravu: line 4: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n",
+       1},
       // Each output line ends as its input line did; a last line without an end gets LF.
       {{"length", "format"}, "66.5\r\n30\n12\r\n6", "5' 6 1/2\"\r\n2' 6\"\n1'\r\n6\"\n", "", 0},
       {{"length", "format"}, "", "", "", 0},
@@ -474,8 +634,8 @@ TEST(Riravu, StreamsStandardInput) {
 }
 
 TEST(Riravu, ConvertsAColumn) {
-  const std::vector<std::string> to_mm = {"--to-format", "decimal", "--to-unit", "mm",
-                                          "--to-precision", "1"};
+  const std::vector<std::string> to_mm = {"--to-format", "decimal",        "--to-unit",
+                                          "mm",          "--to-precision", "1"};
   const auto convert = [&to_mm](std::vector<std::string> args) {
     args.insert(args.begin(), {"length", "convert"});
     args.insert(args.end(), to_mm.begin(), to_mm.end());
@@ -520,8 +680,7 @@ TEST(Riravu, ConvertsAColumn) {
       {convert({"--csv", "--column", "1"}), "length\n66.5\"\n", "\n1689.1 mm\n",
        "line 1: cannot read \"length\" as a length", 1},
       // Written fields are quoted exactly when they must be.
-      {{"length", "format", "--csv", "--column", "1"}, "66.5,x\n", "\"5' 6 1/2\"\"\",x\n", "",
-       0},
+      {{"length", "format", "--csv", "--column", "1"}, "66.5,x\n", "\"5' 6 1/2\"\"\",x\n", "", 0},
       {convert({"--csv", "--column", "1", "--decimal-separator", ","}), "\"66,5\"\"\",x\n",
        "\"1689,1 mm\",x\n", "", 0},
       {convert({"--csv", "--delimiter", ";", "--column", "1", "--decimal-separator", ","}),
@@ -529,17 +688,28 @@ TEST(Riravu, ConvertsAColumn) {
       {convert({"--csv", "--column", "2"}), "a,\"5'\n", "a,\"5'\n",
        "line 1: a quoted field has no closing quote", 1},
       // Plain fields: split at the delimiter, no quoting.
-      {{"length", "format", "--column", "2"}, "a\t66.5\tb\nc\t30\n", "a\t5' 6 1/2\"\tb\nc\t2' 6\"\n",
-       "", 0},
-      {{"length", "format", "--column", "2", "--delimiter", ","}, "a,66.5\n", "a,5' 6 1/2\"\n",
-       "", 0},
-      {{"length", "format", "--column", "3"}, "a\t66.5\n\n", "a\t66.5\n\n",
-       "riravu: line 1: no field 3\n", 1},
-      {{"length", "format", "--column", "2", "--keep-bad"}, "a\tx\tb\n", "a\tx\tb\n",
-       "cannot read \"x\" as a number", 1},
-      // Arguments are records too.
-      {{"length", "format", "--csv", "--column", "2", "a,66.5"}, "", "a,\"5' 6 1/2\"\"\"\n", "",
+      {{"length", "format", "--column", "2"},
+       "a\t66.5\tb\nc\t30\n",
+       "a\t5' 6 1/2\"\tb\nc\t2' 6\"\n",
+       "",
        0},
+      {{"length", "format", "--column", "2", "--delimiter", ","},
+       "a,66.5\n",
+       "a,5' 6 1/2\"\n",
+       "",
+       0},
+      {{"length", "format", "--column", "3"},
+       "a\t66.5\n\n",
+       "a\t66.5\n\n",
+       "riravu: line 1: no field 3\n",
+       1},
+      {{"length", "format", "--column", "2", "--keep-bad"},
+       "a\tx\tb\n",
+       "a\tx\tb\n",
+       "cannot read \"x\" as a number",
+       1},
+      // Arguments are records too.
+      {{"length", "format", "--csv", "--column", "2", "a,66.5"}, "", "a,\"5' 6 1/2\"\"\"\n", "", 0},
   });
 }
 
@@ -553,7 +723,8 @@ TEST(Riravu, ReadsTypedFormsInAColumn) {
       "b,5 mi\n"
       "c,\"5 ft, 6 in\"\n"
       "d,5 feet and 6 inches\n"
-      "e,\"5'\u2009" "6\"\"\"\n"
+      "e,\"5'\u2009"
+      "6\"\"\"\n"
       "f,5\u02b9 6\u02ba\n"
       "g,5\u2018 6\u201c\n"
       "h,5\u00b4 6\u00b4\u00b4\n"
@@ -568,30 +739,46 @@ TEST(Riravu, ReadsTypedFormsInAColumn) {
   for (const char* mode : {"compatible", "field"}) {
     SCOPED_TRACE(mode);
     Check({
-        {{"length", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, lengths,
-         inches, "", 0},
-        {{"volume", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, volumes,
-         "part,volume\nslab,139968\nfooting,139968\npier,139968\n", "", 0},
-        {{"area", "parse", "--mode", mode, "--csv", "--header", "--column", "2"}, areas,
-         "part,area\nlot,12545280\nfield,23250046.500093\ncounty,8028979200\n", "", 0},
+        {{"length", "parse", "--mode", mode, "--csv", "--header", "--column", "2"},
+         lengths,
+         inches,
+         "",
+         0},
+        {{"volume", "parse", "--mode", mode, "--csv", "--header", "--column", "2"},
+         volumes,
+         "part,volume\nslab,139968\nfooting,139968\npier,139968\n",
+         "",
+         0},
+        {{"area", "parse", "--mode", mode, "--csv", "--header", "--column", "2"},
+         areas,
+         "part,area\nlot,12545280\nfield,23250046.500093\ncounty,8028979200\n",
+         "",
+         0},
     });
   }
   // Converted, the comma-joined text gives a field that needs no quotes.
   Check({
       {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm", "--to-precision", "1"},
-       "c,\"5 ft, 6 in\"\nb,5 mi\n", "c,1676.4 mm\nb,8046720.0 mm\n", "", 0},
+       "c,\"5 ft, 6 in\"\nb,5 mi\n",
+       "c,1676.4 mm\nb,8046720.0 mm\n",
+       "",
+       0},
       // A comma joins only after a unit; in a '.' locale 1,5 m stays an error.
-      {{"length", "parse", "--csv", "--column", "1"}, "\"1,5 m\"\n", "\n",
-       "line 1: cannot read \"1,5 m\" as a length: not the decimal separator", 1},
+      {{"length", "parse", "--csv", "--column", "1"},
+       "\"1,5 m\"\n",
+       "\n",
+       "line 1: cannot read \"1,5 m\" as a length: not the decimal separator",
+       1},
   });
 }
 
 // The cut list the documentation converts.
 TEST(Riravu, ConvertsTheExampleCutList) {
-  const Result r = RunProgram(Tool(),
-                       {"length", "convert", "--csv", "--header", "--column", "2", "--to-format",
-                        "decimal", "--to-unit", "mm", "--to-precision", "1"},
-                       ReadFile(Env("RIRAVU_EXAMPLES", RIRAVU_EXAMPLES_DEFAULT) + "/cutlist.csv"));
+  const Result r =
+      RunProgram(Tool(),
+                 {"length", "convert", "--csv", "--header", "--column", "2", "--to-format",
+                  "decimal", "--to-unit", "mm", "--to-precision", "1"},
+                 ReadFile(Env("RIRAVU_EXAMPLES", RIRAVU_EXAMPLES_DEFAULT) + "/cutlist.csv"));
   EXPECT_EQ(r.out,
             "part,length,qty\n"
             "shelf,1689.1 mm,4\n"
@@ -622,30 +809,48 @@ TEST(Riravu, ReadsTranslationsFromAPoFile) {
       {{"area", "format", "--translations", po, "100"}, "", "100 in²\n", "", 0},
       // An escaped quote; the obsolete entry for gallons is not used.
       {{"volume", "format", "--translations", po, "--format", "decimal", "--volume-unit", "l",
-        "100"}, "", "1.64 \"l\"\n", "", 0},
+        "100"},
+       "",
+       "1.64 \"l\"\n",
+       "",
+       0},
       {{"volume", "format", "--translations", po, "--format", "decimal", "--volume-unit", "gal",
-        "462"}, "", "2 gal\n", "", 0},
-      {{"area", "format", "--translations", Data("broken.po"), "288"}, "", "",
-       "riravu: cannot read the translations: ", 2},
-      {{"area", "format", "--translations", Data("latin1.po"), "288"}, "", "",
-       "charset ISO-8859-1: only UTF-8", 2},
+        "462"},
+       "",
+       "2 gal\n",
+       "",
+       0},
+      {{"area", "format", "--translations", Data("broken.po"), "288"},
+       "",
+       "",
+       "riravu: cannot read the translations: ",
+       2},
+      {{"area", "format", "--translations", Data("latin1.po"), "288"},
+       "",
+       "",
+       "charset ISO-8859-1: only UTF-8",
+       2},
       {{"area", "format", "--translations", Data("missing.po"), "288"}, "", "", "missing.po", 2},
       // Without a charset in the header the text itself must be UTF-8.
-      {{"area", "format", "--translations", Data("latin1_noheader.po"), "288"}, "", "",
-       "latin1_noheader.po: the translation of \"Abbreviation for feet\" is not UTF-8 text", 2},
+      {{"area", "format", "--translations", Data("latin1_noheader.po"), "288"},
+       "",
+       "",
+       "latin1_noheader.po: the translation of \"Abbreviation for feet\" is not UTF-8 text",
+       2},
       {{"area", "format", "--translations", Data("bom.po"), "288"}, "", "2 Fuß²\n", "", 0},
   });
   // A key the library does not look up is a warning; the file is used.
-  const Result r = RunProgram(Tool(), {"area", "format", "--format", "decimal", "--area-unit",
-                                       "yd", "--translations", Data("unknown_key.po"), "288",
-                                       "1296"}, "");
+  const Result r = RunProgram(Tool(),
+                              {"area", "format", "--format", "decimal", "--area-unit", "yd",
+                               "--translations", Data("unknown_key.po"), "288", "1296"},
+                              "");
   EXPECT_EQ(r.out, "0.22 Yd²\n1 Yd²\n");
   EXPECT_EQ(r.err,
             "riravu: " + Data("unknown_key.po") +
                 ": warning: \"Abbreviation for foot\" is not a key the library uses; did you "
                 "mean \"Abbreviation for feet\"?\n"
-                "riravu: " + Data("unknown_key.po") +
-                ": warning: \"Hello\" is not a key the library uses\n");
+                "riravu: " +
+                Data("unknown_key.po") + ": warning: \"Hello\" is not a key the library uses\n");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -668,8 +873,8 @@ TEST(Riravu, InstallsAManualPage) {
         std::string option = line.substr(start, line.find(' ', start) - start);
         std::string roff;
         for (const char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
-        EXPECT_NE(text.find(roff), std::string::npos) << option << " of " << quantity << " "
-                                                       << operation;
+        EXPECT_NE(text.find(roff), std::string::npos)
+            << option << " of " << quantity << " " << operation;
       }
     }
   }
@@ -684,20 +889,32 @@ TEST(Riravu, InstallsAManualPage) {
 TEST(Riravu, WritesEitherDecimalSeparator) {
   Check({
       {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
-        "--decimal-separator", ",", "12.5"}, "", "317,5 mm\n", "", 0},
+        "--decimal-separator", ",", "12.5"},
+       "",
+       "317,5 mm\n",
+       "",
+       0},
       {{"length", "parse", "--decimal-separator", ",", "2,50'"}, "", "30\n", "", 0},
-      {{"length", "parse", "--decimal-separator", ",", "--strict", "2.50'"}, "", "\n", "as a length",
+      {{"length", "parse", "--decimal-separator", ",", "--strict", "2.50'"},
+       "",
+       "\n",
+       "as a length",
        1},
       // Typed text may use '.' where ',' is the separator, but not ',' where '.' is.
       {{"length", "parse", "--decimal-separator", ",", "2.50'"}, "", "30\n", "", 0},
-      {{"length", "parse", "--decimal-separator", ".", "2,50'"}, "", "\n",
-       "as a length: not the decimal separator \",\" at 2", 1},
+      {{"length", "parse", "--decimal-separator", ".", "2,50'"},
+       "",
+       "\n",
+       "as a length: not the decimal separator \",\" at 2",
+       1},
       {{"area", "format", "--decimal-separator", ",", "216"}, "", "1,5 ft²\n", "", 0},
-      {{"angle", "format", "--decimal-separator", ",", "0.7853981633974483"}, "", "45,0\n", "",
-       0},
+      {{"angle", "format", "--decimal-separator", ",", "0.7853981633974483"}, "", "45,0\n", "", 0},
       {{"scale", "parse", "--decimal-separator", ",", "2,5:1"}, "", "2.5\n", "", 0},
-      {{"length", "format", "--format", "decimal", "--decimal-separator", ".", "1.5"}, "",
-       "1.50\"\n", "", 0},
+      {{"length", "format", "--format", "decimal", "--decimal-separator", ".", "1.5"},
+       "",
+       "1.50\"\n",
+       "",
+       0},
   });
 }
 
@@ -705,72 +922,137 @@ TEST(Riravu, WritesEitherDecimalSeparator) {
 TEST(Riravu, FollowsTheLocale) {
   const std::string dir = Env("RIRAVU_SCRATCH", RIRAVU_SCRATCH_DEFAULT) + "/locales";
   mkdir(dir.c_str(), 0755);
-  const Result built = RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"}, "");
+  const Result built =
+      RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"}, "");
   if (access((dir + "/de_DE.UTF-8/LC_NUMERIC").c_str(), R_OK) != 0) {
     GTEST_SKIP() << "no de_DE locale can be built here: " << built.err;
   }
   const std::vector<std::string> german = {"LOCPATH=" + dir, "LC_ALL=de_DE.UTF-8"};
-  Check({
-           {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
-             "12.5"}, "", "317,5 mm\n", "", 0},
-           // The option wins over the locale.
-           {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
-             "--decimal-separator", ".", "12.5"}, "", "317.5 mm\n", "", 0},
-           // Numbers in the internal unit are always written with '.'.
-           {{"length", "parse", "1,5\""}, "", "1.5\n", "", 0},
-       },
-       german);
+  Check(
+      {
+          {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1", "12.5"},
+           "",
+           "317,5 mm\n",
+           "",
+           0},
+          // The option wins over the locale.
+          {{"length", "format", "--format", "decimal", "--unit", "mm", "--precision", "1",
+            "--decimal-separator", ".", "12.5"},
+           "",
+           "317.5 mm\n",
+           "",
+           0},
+          // Numbers in the internal unit are always written with '.'.
+          {{"length", "parse", "1,5\""}, "", "1.5\n", "", 0},
+      },
+      german);
 }
 
 TEST(Riravu, RefusesBadUsage) {
   Check({
-      {{"length"}, "", "", "riravu: a command is missing: format, parse, convert\n"
-                           "Usage: riravu length format|parse|convert", 2},
-      {{"angle", "convert", "1"}, "", "",
-       "riravu: unknown command \"convert\"; one of format, parse\nUsage: riravu angle", 2},
-      {{"length", "format", "--format", "metric", "1"}, "", "",
-       "--format: \"metric\" is not one of feet-inches, fractional, decimal-feet, decimal", 2},
-      {{"length", "format", "--unit", "furlong", "1"}, "", "",
-       "\"furlong\" is not one of in, ft, mm, cm, m, yd", 2},
-      {{"volume", "format", "--volume-unit", "pint", "1"}, "", "",
-       "is not one of in, ft, mm, cm, m, yd, l, gal", 2},
-      {{"length", "format", "--precision", "12", "1"}, "", "",
-       "riravu: --precision must be 0 to 9, not \"12\"\nUsage: riravu length format", 2},
-      {{"area", "format", "--area-precision", "-1", "1"}, "", "",
-       "riravu: --area-precision must be 0 to 9, not \"-1\"\n", 2},
+      {{"length"},
+       "",
+       "",
+       "riravu: a command is missing: format, parse, convert\n"
+       "Usage: riravu length format|parse|convert",
+       2},
+      {{"angle", "convert", "1"},
+       "",
+       "",
+       "riravu: unknown command \"convert\"; one of format, parse\nUsage: riravu angle",
+       2},
+      {{"length", "format", "--format", "metric", "1"},
+       "",
+       "",
+       "--format: \"metric\" is not one of feet-inches, fractional, decimal-feet, decimal",
+       2},
+      {{"length", "format", "--unit", "furlong", "1"},
+       "",
+       "",
+       "\"furlong\" is not one of in, ft, mm, cm, m, yd",
+       2},
+      {{"volume", "format", "--volume-unit", "pint", "1"},
+       "",
+       "",
+       "is not one of in, ft, mm, cm, m, yd, l, gal",
+       2},
+      {{"length", "format", "--precision", "12", "1"},
+       "",
+       "",
+       "riravu: --precision must be 0 to 9, not \"12\"\nUsage: riravu length format",
+       2},
+      {{"area", "format", "--area-precision", "-1", "1"},
+       "",
+       "",
+       "riravu: --area-precision must be 0 to 9, not \"-1\"\n",
+       2},
       {{"length", "format", "--precision", "7", "1"}, "", "", "beyond sixty-fourths", 2},
       {{"length", "convert", "--to-precision", "x", "1"}, "", "", "--to-precision", 2},
       {{"length", "format", "--csv", "1"}, "", "", "--csv requires --column", 2},
       // The value is named in words, not as a range of 309 digits.
-      {{"length", "format", "--column", "0", "1"}, "", "",
-       "riravu: --column must be 1 or more, not \"0\"\n", 2},
-      {{"length", "format", "--column", "x", "1"}, "", "",
-       "riravu: --column must be 1 or more, not \"x\"\n", 2},
-      {{"length", "format", "--column", "99999999999999999999", "1"}, "", "",
-       "riravu: --column must be 1 or more, not \"99999999999999999999\"\n", 2},
-      {{"length", "format", "--column", "1", "--delimiter", "ab", "1"}, "", "",
-       "\"ab\" is not one character", 2},
-      {{"length", "format", "--column", "1", "--delimiter", "\"", "1"}, "", "",
-       "is not one character", 2},
-      {{"length", "format", "--decimal-separator", ";", "1"}, "", "",
-       "riravu: --decimal-separator must be \".\" or \",\", not \";\"\n", 2},
+      {{"length", "format", "--column", "0", "1"},
+       "",
+       "",
+       "riravu: --column must be 1 or more, not \"0\"\n",
+       2},
+      {{"length", "format", "--column", "x", "1"},
+       "",
+       "",
+       "riravu: --column must be 1 or more, not \"x\"\n",
+       2},
+      {{"length", "format", "--column", "99999999999999999999", "1"},
+       "",
+       "",
+       "riravu: --column must be 1 or more, not \"99999999999999999999\"\n",
+       2},
+      {{"length", "format", "--column", "1", "--delimiter", "ab", "1"},
+       "",
+       "",
+       "\"ab\" is not one character",
+       2},
+      {{"length", "format", "--column", "1", "--delimiter", "\"", "1"},
+       "",
+       "",
+       "is not one character",
+       2},
+      {{"length", "format", "--decimal-separator", ";", "1"},
+       "",
+       "",
+       "riravu: --decimal-separator must be \".\" or \",\", not \";\"\n",
+       2},
       {{"length", "format", "--area-unit", "m", "1"}, "", "", "--area-unit", 2},
       // Length text is written without labels, and angles have none.
-      {{"length", "format", "--translations", Data("labels_de.po"), "1"}, "", "", "--translations",
+      {{"length", "format", "--translations", Data("labels_de.po"), "1"},
+       "",
+       "",
+       "--translations",
        2},
-      {{"angle", "parse", "--translations", Data("labels_de.po"), "1"}, "", "", "--translations",
+      {{"angle", "parse", "--translations", Data("labels_de.po"), "1"},
+       "",
+       "",
+       "--translations",
        2},
       {{"length", "format", "--strict", "1"}, "", "", "--strict", 2},
-      {{"length", "parse", "--precision", "2", "1"}, "", "", "Usage: riravu length parse [OPTIONS] [TEXT...]", 2},
+      {{"length", "parse", "--precision", "2", "1"},
+       "",
+       "",
+       "Usage: riravu length parse [OPTIONS] [TEXT...]",
+       2},
       {{"scale", "format", "--format", "decimal", "1"}, "", "", "--format", 2},
       // Markers are only on lengths, angles and scales; the other scale
       // commands write no scale text.
       {{"area", "format", "--no-marker", "1"}, "", "", "unknown option \"--no-marker\"", 2},
       {{"scale", "parse", "--architectural", "1:4"}, "", "", "\"--architectural\"", 2},
-      {{"length", "parse", "--strict", "--mode", "field", "1"}, "", "", "--strict excludes --mode",
+      {{"length", "parse", "--strict", "--mode", "field", "1"},
+       "",
+       "",
+       "--strict excludes --mode",
        2},
-      {{"length", "parse", "--mode", "lenient", "1"}, "", "",
-       "--mode: \"lenient\" is not one of compatible, field", 2},
+      {{"length", "parse", "--mode", "lenient", "1"},
+       "",
+       "",
+       "--mode: \"lenient\" is not one of compatible, field",
+       2},
       {{"length", "format", "--mode", "field", "1"}, "", "", "unknown option \"--mode\"", 2},
   });
 }
@@ -778,27 +1060,48 @@ TEST(Riravu, RefusesBadUsage) {
 // A misspelt command or option names the nearest one, or lists them all.
 TEST(Riravu, SuggestsTheNearestName) {
   Check({
-      {{"lenght", "parse", "1"}, "", "",
+      {{"lenght", "parse", "1"},
+       "",
+       "",
        "riravu: unknown command \"lenght\"; did you mean \"length\"?\n"
        "Usage: riravu length|area|volume|angle|scale OPERATION [OPTIONS] [VALUE...]\n"
-       "Try 'riravu --help' for more information.\n", 2},
-      {{"length", "fromat", "1"}, "", "",
+       "Try 'riravu --help' for more information.\n",
+       2},
+      {{"length", "fromat", "1"},
+       "",
+       "",
        "riravu: unknown command \"fromat\"; did you mean \"format\"?\n"
-       "Usage: riravu length format|parse|convert", 2},
+       "Usage: riravu length format|parse|convert",
+       2},
       {{"Angle", "parse", "1"}, "", "", "did you mean \"angle\"?", 2},
-      {{"furlong"}, "", "",
-       "riravu: unknown command \"furlong\"; one of length, area, volume, angle, scale\n", 2},
-      {{"length", "format", "--presicion", "2", "1"}, "", "",
+      {{"furlong"},
+       "",
+       "",
+       "riravu: unknown command \"furlong\"; one of length, area, volume, angle, scale\n",
+       2},
+      {{"length", "format", "--presicion", "2", "1"},
+       "",
+       "",
        "riravu: unknown option \"--presicion\"; did you mean \"--precision\"?\n"
-       "Usage: riravu length format [OPTIONS] [VALUE...]", 2},
-      {{"length", "convert", "--to-presicion=2", "1"}, "", "",
-       "unknown option \"--to-presicion\"; did you mean \"--to-precision\"?", 2},
-      {{"length", "parse", "--to-unit", "mm", "1"}, "", "", "unknown option \"--to-unit\"; one of",
+       "Usage: riravu length format [OPTIONS] [VALUE...]",
+       2},
+      {{"length", "convert", "--to-presicion=2", "1"},
+       "",
+       "",
+       "unknown option \"--to-presicion\"; did you mean \"--to-precision\"?",
+       2},
+      {{"length", "parse", "--to-unit", "mm", "1"},
+       "",
+       "",
+       "unknown option \"--to-unit\"; one of",
        2},
       // Numbers and everything after -- are values, not options.
       {{"length", "format", "-66.5", "-1e-3"}, "", "-5' 6 1/2\"\n~ 0\"\n", "", 0},
-      {{"length", "parse", "--", "-x", "--precision"}, "", "\n\n",
-       "riravu: cannot read \"-x\" as a length", 1},
+      {{"length", "parse", "--", "-x", "--precision"},
+       "",
+       "\n\n",
+       "riravu: cannot read \"-x\" as a length",
+       1},
   });
 }
 
@@ -812,9 +1115,12 @@ TEST(Riravu, ShowsHelpAndVersion) {
   const Result version = RunProgram(Tool(), {"--version"}, "");
   EXPECT_EQ(version.out, "riravu (RiravuDezaz) " RIRAVU_VERSION "\n");
   EXPECT_EQ(version.status, 0);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"length", "--help"}, {"length", "format", "--help"},
-           {"area", "convert", "--help"}, {"scale", "parse", "--help"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"length", "--help"},
+                                             {"length", "format", "--help"},
+                                             {"area", "convert", "--help"},
+                                             {"scale", "parse", "--help"}}) {
     SCOPED_TRACE(args.back());
     const Result help = RunProgram(Tool(), args, "");
     EXPECT_NE(help.out.find("Usage: riravu"), std::string::npos) << help.out;

@@ -47,7 +47,7 @@ constexpr Choice<ELengthFormat> kFormats[] = {
     {"decimal", kLengthFormatDecimal},
 };
 constexpr Choice<ELengthUnit> kLengthUnits[] = {
-    {"in", kLengthUnitInches},      {"ft", kLengthUnitFeet},   {"mm", kLengthUnitMillimeters},
+    {"in", kLengthUnitInches},      {"ft", kLengthUnitFeet},  {"mm", kLengthUnitMillimeters},
     {"cm", kLengthUnitCentimeters}, {"m", kLengthUnitMeters}, {"yd", kLengthUnitYards},
 };
 constexpr Choice<EAreaUnit> kAreaUnits[] = {
@@ -56,10 +56,14 @@ constexpr Choice<EAreaUnit> kAreaUnits[] = {
     {"m", kAreaUnitSquareMeters},       {"yd", kAreaUnitSquareYards},
 };
 constexpr Choice<EVolumeUnit> kVolumeUnits[] = {
-    {"in", kVolumeUnitCubicInches},      {"ft", kVolumeUnitCubicFeet},
-    {"mm", kVolumeUnitCubicMillimeters}, {"cm", kVolumeUnitCubicCentimeters},
-    {"m", kVolumeUnitCubicMeters},       {"yd", kVolumeUnitCubicYards},
-    {"l", kVolumeUnitLiters},            {"gal", kVolumeUnitGallons},
+    {"in", kVolumeUnitCubicInches},
+    {"ft", kVolumeUnitCubicFeet},
+    {"mm", kVolumeUnitCubicMillimeters},
+    {"cm", kVolumeUnitCubicCentimeters},
+    {"m", kVolumeUnitCubicMeters},
+    {"yd", kVolumeUnitCubicYards},
+    {"l", kVolumeUnitLiters},
+    {"gal", kVolumeUnitGallons},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -94,9 +98,8 @@ CLI::Option* AddChoice(CLI::App& app, std::string const& name, Choice<E> const (
   };
   const CLI::Validator known(
       [find, &choices](std::string& text) {
-        return find(text) != nullptr
-                   ? std::string()
-                   : "\"" + text + "\" is not one of " + Names(choices, ", ");
+        return find(text) != nullptr ? std::string()
+                                     : "\"" + text + "\" is not one of " + Names(choices, ", ");
       },
       "");
   return app
@@ -160,83 +163,96 @@ void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Sett
                  Given& given) {
   CLengthFormatter& f = settings.length;
   if (wanted & kFormat) {
-    AddChoice<ELengthFormat>(app, prefix + "format", kFormats,
-                             [&f, &given](ELengthFormat v) {
-                               f.set_length_format(v);
-                               given.format = true;
-                             },
-                             "Length format (default feet-inches, or decimal when a unit is "
-                             "given); areas and volumes are shown in the unit it implies");
+    AddChoice<ELengthFormat>(
+        app, prefix + "format", kFormats,
+        [&f, &given](ELengthFormat v) {
+          f.set_length_format(v);
+          given.format = true;
+        },
+        "Length format (default feet-inches, or decimal when a unit is "
+        "given); areas and volumes are shown in the unit it implies");
   }
   if (wanted & kUnit) {
-    AddChoice<ELengthUnit>(app, prefix + "unit", kLengthUnits,
-                           [&f, &given](ELengthUnit v) {
-                             f.set_length_unit(v);
-                             given.unit = true;
-                           },
-                           "Unit of decimal lengths (default in); without " + prefix +
-                               "format it implies decimal");
+    AddChoice<ELengthUnit>(
+        app, prefix + "unit", kLengthUnits,
+        [&f, &given](ELengthUnit v) {
+          f.set_length_unit(v);
+          given.unit = true;
+        },
+        "Unit of decimal lengths (default in); without " + prefix + "format it implies decimal");
   }
   if (wanted & kPrecision) {
-    AddPrecision(app, prefix + "precision",
-                 [&f, &given](int p) {
-                   f.set_length_precision(p);
-                   given.precision = true;
-                 },
-                 "Decimals, or the power of two of the inch fraction in feet-inches and "
-                 "fractional (4: sixteenths; default 2 decimals, or sixteenths)");
+    AddPrecision(
+        app, prefix + "precision",
+        [&f, &given](int p) {
+          f.set_length_precision(p);
+          given.precision = true;
+        },
+        "Decimals, or the power of two of the inch fraction in feet-inches and "
+        "fractional (4: sixteenths; default 2 decimals, or sixteenths)");
   }
   if (wanted & kAreaUnit) {
-    AddChoice<EAreaUnit>(app, prefix + "area-unit", kAreaUnits,
-                         [&f, &given](EAreaUnit v) {
-                           f.set_area_unit(v);
-                           given.unit = true;
-                         },
-                         "Square unit of decimal areas (default in); without " + prefix +
-                             "format it implies decimal");
+    AddChoice<EAreaUnit>(
+        app, prefix + "area-unit", kAreaUnits,
+        [&f, &given](EAreaUnit v) {
+          f.set_area_unit(v);
+          given.unit = true;
+        },
+        "Square unit of decimal areas (default in); without " + prefix +
+            "format it implies decimal");
   }
   if (wanted & kAreaPrecision) {
-    AddPrecision(app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
-                 "Decimals of areas (default 2)");
+    AddPrecision(
+        app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
+        "Decimals of areas (default 2)");
   }
   if (wanted & kVolumeUnit) {
-    AddChoice<EVolumeUnit>(app, prefix + "volume-unit", kVolumeUnits,
-                           [&f, &given](EVolumeUnit v) {
-                             f.set_volume_unit(v);
-                             given.unit = true;
-                           },
-                           "Cubic unit, litres or US gallons for decimal volumes (default in); "
-                           "without " + prefix + "format it implies decimal");
+    AddChoice<EVolumeUnit>(
+        app, prefix + "volume-unit", kVolumeUnits,
+        [&f, &given](EVolumeUnit v) {
+          f.set_volume_unit(v);
+          given.unit = true;
+        },
+        "Cubic unit, litres or US gallons for decimal volumes (default in); "
+        "without " +
+            prefix + "format it implies decimal");
   }
   if (wanted & kVolumePrecision) {
-    AddPrecision(app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
-                 "Decimals of volumes (default 2)");
+    AddPrecision(
+        app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
+        "Decimals of volumes (default 2)");
   }
   if (wanted & kSuppressUnits) {
-    app.add_flag_callback(prefix + "suppress-units", [&f] { f.set_suppress_units_display(true); },
-                          "Leave the unit text off");
+    app.add_flag_callback(
+        prefix + "suppress-units", [&f] { f.set_suppress_units_display(true); },
+        "Leave the unit text off");
   }
   if (wanted & kForceInches) {
-    app.add_flag_callback(prefix + "force-inches", [&f] { f.set_force_inch_display(true); },
-                          "Write whole feet as 5' 0\" rather than 5'");
+    app.add_flag_callback(
+        prefix + "force-inches", [&f] { f.set_force_inch_display(true); },
+        "Write whole feet as 5' 0\" rather than 5'");
   }
   if (wanted & kShowFraction) {
-    app.add_flag_callback(prefix + "show-fraction", [&f] { f.set_show_fraction(true); },
-                          "Write a zero fraction (6 0/2\", 2.00')");
+    app.add_flag_callback(
+        prefix + "show-fraction", [&f] { f.set_show_fraction(true); },
+        "Write a zero fraction (6 0/2\", 2.00')");
   }
   if (wanted & kAnglePrecision) {
-    AddPrecision(app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
-                 "Decimals of degrees (default 1)");
+    AddPrecision(
+        app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
+        "Decimals of degrees (default 1)");
   }
   if (wanted & kMarker) {
     // Named so on convert too: only the output has a marker.
-    app.add_flag_callback("--no-marker", [&settings] { settings.marker = false; },
-                          "Leave off the \"~ \" of a rounded value");
+    app.add_flag_callback(
+        "--no-marker", [&settings] { settings.marker = false; },
+        "Leave off the \"~ \" of a rounded value");
   }
   if (wanted & kArchitectural) {
-    app.add_flag_callback(prefix + "architectural", [&settings] { settings.architectural = true; },
-                          "Write a common architectural or engineering scale as such "
-                          "(1/4\" = 1'-0\", 1\" = 20'), any other as a ratio");
+    app.add_flag_callback(
+        prefix + "architectural", [&settings] { settings.architectural = true; },
+        "Write a common architectural or engineering scale as such "
+        "(1/4\" = 1'-0\", 1\" = 20'), any other as a ratio");
   }
 }
 
@@ -277,9 +293,12 @@ struct QuantityInfo {
 };
 
 constexpr QuantityInfo kQuantities[] = {
-    {Quantity::kLength, "length", "Lengths, in inches",
+    {Quantity::kLength,
+     "length",
+     "Lengths, in inches",
      kFormat | kUnit,
-     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction | kMarker, true,
+     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction | kMarker,
+     true,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
@@ -299,9 +318,12 @@ constexpr QuantityInfo kQuantities[] = {
       "                                                           ->  1689.1 mm\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
       "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n"}},
-    {Quantity::kArea, "area", "Areas, in square inches",
+    {Quantity::kArea,
+     "area",
+     "Areas, in square inches",
      kFormat | kAreaUnit,
-     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits, true,
+     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits,
+     true,
      {"Examples:\n"
       "  riravu area format 288                                   ->  2 ft²\n"
       "  riravu area format --format decimal --area-unit m 10000  ->  6.45 m²\n",
@@ -311,9 +333,12 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu area parse \"2 sq ft\"                              ->  288\n",
       "Examples:\n"
       "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n"}},
-    {Quantity::kVolume, "volume", "Volumes, in cubic inches",
+    {Quantity::kVolume,
+     "volume",
+     "Volumes, in cubic inches",
      kFormat | kVolumeUnit,
-     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits, true,
+     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits,
+     true,
      {"Examples:\n"
       "  riravu volume format 3456                                ->  2 ft³\n"
       "  riravu volume format --format decimal --volume-unit l 100  ->  1.64 L\n",
@@ -322,8 +347,12 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu volume parse \"3 cu ft\"                            ->  5184\n",
       "Examples:\n"
       "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
-    {Quantity::kAngle, "angle", "Angles, in radians; typed as degrees or as a slope rise:run",
-     0, kAnglePrecision | kMarker, false,
+    {Quantity::kAngle,
+     "angle",
+     "Angles, in radians; typed as degrees or as a slope rise:run",
+     0,
+     kAnglePrecision | kMarker,
+     false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
       "  riravu angle format --precision 0 1                      ->  ~ 57\n",
@@ -332,8 +361,12 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
       "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
       nullptr}},
-    {Quantity::kScale, "scale", "Drawing scales, as the ratio of drawing to model", 0,
-     kMarker | kArchitectural, false,
+    {Quantity::kScale,
+     "scale",
+     "Drawing scales, as the ratio of drawing to model",
+     0,
+     kMarker | kArchitectural,
+     false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
       "  riravu scale format 0.3                                  ->  ~ 1:3.33\n"
@@ -573,8 +606,9 @@ int main(int argc, char** argv) {
       CLI::App* command = group->add_subcommand(operation.name, operation.help);
       const int example = static_cast<int>(operation.operation);
       command->footer(std::string(quantity.examples[example]) + kInputHelp);
-      command->add_option(operation.value_name, request.values,
-                          "Values to convert (default: the lines of standard input)")
+      command
+          ->add_option(operation.value_name, request.values,
+                       "Values to convert (default: the lines of standard input)")
           ->option_text(" ");
       switch (operation.operation) {
         case Operation::kFormat:
@@ -661,7 +695,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "riravu: cannot read the translations: %s\n", error.c_str());
       return 2;
     }
-    for (std::string const& warning : warnings) std::fprintf(stderr, "riravu: %s\n", warning.c_str());
+    for (std::string const& warning : warnings)
+      std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 
   Converter converter(request.operation, request.quantity, request.strict, request.from,

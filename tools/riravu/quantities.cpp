@@ -115,8 +115,10 @@ bool IsUnderflow(std::string_view text) {
   long long place = -1;  // the power of ten of the digit at i
   bool point = false;
   for (std::size_t j = i; j < text.size() && text[j] != 'e' && text[j] != 'E'; ++j) {
-    if (text[j] == '.') point = true;
-    else if (!point) ++place;
+    if (text[j] == '.')
+      point = true;
+    else if (!point)
+      ++place;
   }
   for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
     if (text[i] == '.') continue;
@@ -145,11 +147,16 @@ bool IsUnderflow(std::string_view text) {
 
 QuantityText const& TextOf(Quantity quantity) {
   switch (quantity) {
-    case Quantity::kLength: return kLength;
-    case Quantity::kArea: return kArea;
-    case Quantity::kVolume: return kVolume;
-    case Quantity::kAngle: return kAngle;
-    case Quantity::kScale: return kScale;
+    case Quantity::kLength:
+      return kLength;
+    case Quantity::kArea:
+      return kArea;
+    case Quantity::kVolume:
+      return kVolume;
+    case Quantity::kAngle:
+      return kAngle;
+    case Quantity::kScale:
+      return kScale;
   }
   return kLength;
 }
@@ -223,8 +230,8 @@ void AppendUtf8(std::string& out, quorin_ustring const& text) {
   for (int i = 0; i < count; ++i) {
     char32_t c = units[i];
     if (c >= 0xD800 && c <= 0xDFFF) {
-      const bool paired = c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-                          units[i + 1] <= 0xDFFF;
+      const bool paired =
+          c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
       if (paired) {
         c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
       } else {

@@ -35,8 +35,7 @@ class Converter {
   // "5' 13"": 12 inches or more after feet.
   // A value that is read allocates nothing once the buffers have grown to the
   // longest value seen.
-  bool Convert(std::string_view input, std::string& out, std::string& error,
-               std::string& warning);
+  bool Convert(std::string_view input, std::string& out, std::string& error, std::string& warning);
 
  private:
   Operation operation_;
@@ -67,8 +66,7 @@ class RecordProcessor {
   // empty, or in column mode kept with keep_bad, and every other field copied.
   // A blank value (empty, or blanks and tabs only) is copied as it is.
   // `warning` is set as Converter::Convert sets it, and emptied otherwise.
-  bool Process(std::string_view record, std::string& out, std::string& error,
-               std::string& warning);
+  bool Process(std::string_view record, std::string& out, std::string& error, std::string& warning);
 
   Layout const& layout() const { return layout_; }
 

@@ -26,8 +26,8 @@ namespace {
 
 // The label keys the library looks up (CLengthFormatter's label getters).
 const std::vector<std::string> kKeys = {
-    "Abbreviation for inch",       "Abbreviation for feet",  "Abbreviation for millimeter",
-    "Abbreviation for centimeter", "Abbreviation for meter", "Abbreviation for yard",
+    "Abbreviation for inch",       "Abbreviation for feet",   "Abbreviation for millimeter",
+    "Abbreviation for centimeter", "Abbreviation for meter",  "Abbreviation for yard",
     "Abbreviation for liter",      "Abbreviation for gallon",
 };
 
@@ -75,8 +75,8 @@ std::string WithoutByteOrderMark(std::string const& path) {
   if (!in.read(mark, 3) || std::string_view(mark, 3) != "\xEF\xBB\xBF") return {};
   const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   char const* dir = std::getenv("TMPDIR");
-  std::string copy = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") +
-                     "/riravu-po-XXXXXX";
+  std::string copy =
+      std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") + "/riravu-po-XXXXXX";
   const int fd = mkstemp(copy.data());
   if (fd < 0) return {};
   const bool written = write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
@@ -96,7 +96,9 @@ std::string g_path;      // the file as the caller named it
 
 void Note(int severity, char const* file, std::size_t line, char const* text) {
   if (severity == PO_SEVERITY_WARNING || !g_first_problem.empty()) return;
-  g_first_problem = file == nullptr ? "" : !g_shown_as.empty() && g_shown_as == file ? g_path : file;
+  g_first_problem = file == nullptr                             ? ""
+                    : !g_shown_as.empty() && g_shown_as == file ? g_path
+                                                                : file;
   if (file != nullptr && line != static_cast<std::size_t>(-1)) {
     g_first_problem += ':';
     g_first_problem += std::to_string(line);
@@ -119,8 +121,8 @@ void OnProblem(int severity, po_message_t, char const* file, std::size_t line, s
   if (severity == PO_SEVERITY_FATAL_ERROR) Abandon();
 }
 
-void OnProblemPair(int severity, po_message_t, char const* file, std::size_t line, std::size_t,
-                   int, char const* text, po_message_t, char const*, std::size_t, std::size_t, int,
+void OnProblemPair(int severity, po_message_t, char const* file, std::size_t line, std::size_t, int,
+                   char const* text, po_message_t, char const*, std::size_t, std::size_t, int,
                    char const*) {
   Note(severity, file, line, text);
   if (severity == PO_SEVERITY_FATAL_ERROR) Abandon();
@@ -196,11 +198,10 @@ bool LoadTranslations(std::string const& path, std::string& error,
     while (po_message_t message = po_next_message(messages)) {
       char const* id = po_message_msgid(message);
       char const* text = po_message_msgstr(message);
-      const bool usable = id[0] != '\0' && text != nullptr && text[0] != '\0' &&
-                          po_message_is_fuzzy(message) == 0 &&
-                          po_message_is_obsolete(message) == 0 &&
-                          po_message_msgctxt(message) == nullptr &&
-                          po_message_msgid_plural(message) == nullptr;
+      const bool usable =
+          id[0] != '\0' && text != nullptr && text[0] != '\0' &&
+          po_message_is_fuzzy(message) == 0 && po_message_is_obsolete(message) == 0 &&
+          po_message_msgctxt(message) == nullptr && po_message_msgid_plural(message) == nullptr;
       if (!usable) continue;
       if (!IsUtf8(text)) {
         error = path + ": the translation of \"" + id +
