@@ -1,18 +1,17 @@
 // The promise every header makes for its hot calls: formatting and reading
 // ordinary texts (up to 31 UTF-16 units) allocates nothing. This program
-// replaces the global operator new with one that counts, and runs each call
+// counts every operator new (bench/counting_new.cpp), and runs each call
 // twice: once to fill what is built on first use (the settings' precision
 // tables, the separator latch), then counted.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/counting_new.h"
 #include "common/units/angleformatter.h"
 #include "common/units/angleinfo.h"
 #include "common/units/lengthformatter.h"
@@ -26,32 +25,6 @@
 #include "platform/quorin_ustring.h"
 
 namespace {
-thread_local std::size_t t_allocations = 0;
-}
-
-// Every operator new of the program goes through here, the library's included.
-void* operator new(std::size_t size) {
-  ++t_allocations;
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
-  ++t_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, std::nothrow_t const& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::nothrow_t const&) noexcept { std::free(p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { std::free(p); }
-
-namespace {
 
 using quorin::units::AngleInfo;
 using quorin::units::LengthInfo;
@@ -62,9 +35,9 @@ namespace typedinput = quorin::units::typedinput;
 // What one call allocates, after a first call that may fill caches.
 std::size_t AllocationsOf(std::function<void()> const& call) {
   call();
-  const std::size_t before = t_allocations;
+  const std::size_t before = ThreadAllocations();
   call();
-  return t_allocations - before;
+  return ThreadAllocations() - before;
 }
 
 struct HotCall {
