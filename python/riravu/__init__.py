@@ -1248,20 +1248,13 @@ def set_decimal_separator(separator: Optional[str]) -> bool:
     return bool(_riravu.set_decimal_separator(ord(separator)))
 
 
-_LABELS = {
-    "Abbreviation for inch", "Abbreviation for feet", "Abbreviation for millimeter",
-    "Abbreviation for centimeter", "Abbreviation for meter", "Abbreviation for yard",
-    "Abbreviation for liter", "Abbreviation for gallon",
-}
-
-
 def load_translations(path: "str | os.PathLike[str]") -> List[str]:
     """Installs the unit labels of a gettext .po file, as ``riravu --translations``.
 
     Each translated msgid ("Abbreviation for feet") becomes the label the
     library shows and reads for it, in every thread, from the next call on.
     The file must be UTF-8. Returns the keys installed; a key the library
-    does not use warns (UserWarning). A file that cannot be opened raises
+    does not use warns (UserWarning, the tool's warning text). A file that cannot be opened raises
     OSError, one that is not a valid .po file ValueError, and nothing is
     installed then.
 
@@ -1273,13 +1266,11 @@ def load_translations(path: "str | os.PathLike[str]") -> List[str]:
     name = os.fspath(path)
     if not isinstance(name, str):
         raise TypeError("path must be a str or os.PathLike of str")
-    error, error_number, keys = _riravu.load_translations(name)
+    error, error_number, keys, problems = _riravu.load_translations(name)
     if error:
         if error_number:
             raise OSError(error_number, os.strerror(error_number), name)
         raise ValueError(error)
-    for key in keys:
-        if key not in _LABELS:
-            warnings.warn(f"{name}: {key!r} is not a label this library uses", UserWarning,
-                          stacklevel=2)
+    for problem in problems:
+        warnings.warn(problem, UserWarning, stacklevel=2)
     return list(keys)

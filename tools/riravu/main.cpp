@@ -689,13 +689,12 @@ int main(int argc, char** argv) {
     static_cast<void>(quorin::osutils::SetDecimalSeparator(request.decimal_separator));
   }
   if (!request.translations.empty()) {
-    std::string error;
-    std::vector<std::string> warnings;
-    if (!LoadTranslations(request.translations, error, warnings)) {
-      std::fprintf(stderr, "riravu: cannot read the translations: %s\n", error.c_str());
+    const TranslationsLoad load = LoadTranslations(request.translations);
+    if (!load.ok) {
+      std::fprintf(stderr, "riravu: cannot read the translations: %s\n", load.error.c_str());
       return 2;
     }
-    for (std::string const& warning : warnings)
+    for (std::string const& warning : load.warnings)
       std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 

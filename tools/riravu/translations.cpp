@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -108,25 +109,33 @@ void Note(int severity, char const* file, std::size_t line, char const* text) {
   while (!g_first_problem.empty() && g_first_problem.back() == '\n') g_first_problem.pop_back();
 }
 
-// The reader must not get control back after a fatal error.
-[[noreturn]] void Abandon() {
-  if (!g_shown_as.empty()) unlink(g_shown_as.c_str());
-  std::fprintf(stderr, "riravu: cannot read the translations: %s\n", g_first_problem.c_str());
-  std::exit(2);
-}
+// After a fatal error the reader must not get control back: the handler
+// jumps back to ReadFile.
+std::jmp_buf g_abandon;
 
 void OnProblem(int severity, po_message_t, char const* file, std::size_t line, std::size_t, int,
                char const* text) {
   Note(severity, file, line, text);
-  if (severity == PO_SEVERITY_FATAL_ERROR) Abandon();
+  if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(g_abandon, 1);
 }
 
 void OnProblemPair(int severity, po_message_t, char const* file, std::size_t line, std::size_t, int,
                    char const* text, po_message_t, char const*, std::size_t, std::size_t, int,
                    char const*) {
   Note(severity, file, line, text);
-  if (severity == PO_SEVERITY_FATAL_ERROR) Abandon();
+  if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(g_abandon, 1);
 }
+
+// po_file_read, or nullptr when it gave up on the file. Nothing with a
+// destructor lives in this frame, so the jump back skips none.
+po_file_t ReadFile(char const* path) {
+  static const po_xerror_handler handler{OnProblem, OnProblemPair};
+  if (setjmp(g_abandon) != 0) return nullptr;
+  return po_file_read(path, &handler);
+}
+
+// One load at a time: the reader's handler state above is shared.
+std::mutex g_loading;
 
 struct FileFree {
   void operator()(po_file_t file) const { po_file_free(file); }
@@ -166,10 +175,10 @@ bool HasReadableCharset(po_file_t file, char const* domain, std::string& charset
 
 }  // namespace
 
-bool LoadTranslations(std::string const& path, std::string& error,
-                      std::vector<std::string>& warnings) {
+TranslationsLoad LoadTranslations(std::string const& path) {
+  const std::lock_guard<std::mutex> lock(g_loading);
+  TranslationsLoad load;
   g_first_problem.clear();
-  const po_xerror_handler handler{OnProblem, OnProblemPair};
   // The reader is given the copy without the mark, if there is one; its
   // messages name the file as the caller gave it.
   const std::string copy = WithoutByteOrderMark(path);
@@ -177,22 +186,25 @@ bool LoadTranslations(std::string const& path, std::string& error,
   g_path = path;
   errno = 0;
   const std::unique_ptr<po_file, FileFree> file(
-      po_file_read(copy.empty() ? path.c_str() : copy.c_str(), &handler));
+      ReadFile(copy.empty() ? path.c_str() : copy.c_str()));
+  const int error_number = errno;
   if (!copy.empty()) unlink(copy.c_str());
   if (!file) {
-    error = path + ": " + (g_first_problem.empty() ? std::strerror(errno) : g_first_problem);
-    return false;
+    load.error_number = g_first_problem.empty() ? error_number : 0;
+    load.error =
+        g_first_problem.empty() ? path + ": " + std::strerror(error_number) : g_first_problem;
+    return load;
   }
   if (!g_first_problem.empty()) {
-    error = g_first_problem;
-    return false;
+    load.error = g_first_problem;
+    return load;
   }
   std::vector<std::pair<char const*, char const*>> translations;
   for (char const* const* domain = po_file_domains(file.get()); *domain != nullptr; ++domain) {
     std::string charset;
     if (!HasReadableCharset(file.get(), *domain, charset)) {
-      error = path + ": charset " + charset + ": only UTF-8 files are read";
-      return false;
+      load.error = path + ": charset " + charset + ": only UTF-8 files are read";
+      return load;
     }
     po_message_iterator_t messages = po_message_iterator(file.get(), *domain);
     while (po_message_t message = po_next_message(messages)) {
@@ -204,16 +216,16 @@ bool LoadTranslations(std::string const& path, std::string& error,
           po_message_msgctxt(message) == nullptr && po_message_msgid_plural(message) == nullptr;
       if (!usable) continue;
       if (!IsUtf8(text)) {
-        error = path + ": the translation of \"" + id +
-                "\" is not UTF-8 text; only UTF-8 files are read";
+        load.error = path + ": the translation of \"" + id +
+                     "\" is not UTF-8 text; only UTF-8 files are read";
         po_message_iterator_free(messages);
-        return false;
+        return load;
       }
       if (std::find(kKeys.begin(), kKeys.end(), id) == kKeys.end()) {
         std::string warning = path + ": warning: \"" + id + "\" is not a key the library uses";
         const std::string nearest = Nearest(id, kKeys);
         if (!nearest.empty()) warning += "; did you mean \"" + nearest + "\"?";
-        warnings.push_back(std::move(warning));
+        load.warnings.push_back(std::move(warning));
       }
       translations.emplace_back(id, text);
     }
@@ -221,8 +233,10 @@ bool LoadTranslations(std::string const& path, std::string& error,
   }
   for (auto const& [id, text] : translations) {
     Localization::SetTranslation(id, quorin::utils::quorin_ustring(text));
+    load.keys.emplace_back(id);
   }
-  return true;
+  load.ok = true;
+  return load;
 }
 
 }  // namespace riravu
