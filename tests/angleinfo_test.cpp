@@ -18,15 +18,8 @@ using namespace test_support;
 
 namespace {
 
-AngleInfo Settings(UnitsInfo::Units units, int precision) {
-  AngleInfo info;
-  info.SetUnits(units, false);
-  info.SetPrecision(precision, false);
-  return info;
-}
-
 TEST(AngleInfoHeader, ExamplesHold) {
-  const AngleInfo degrees = Settings(UnitsInfo::kUnitsDegrees, 4);
+  const AngleInfo degrees = AngleSettings(UnitsInfo::kUnitsDegrees, 4);
   AngleInfo copy(degrees);
   copy.SetUnits(UnitsInfo::kUnitsRadians, false);
   EXPECT_EQ(copy.GetPrecision(), 2);  // the clamped 2 was copied, not the stored 4
@@ -55,7 +48,7 @@ TEST(AngleInfoHeader, ExamplesHold) {
   EXPECT_EQ(info.Round(-1.23456), -0.0001 * 12346);
 
   EXPECT_EQ(info.PrecisionAsUnit(), 0.0001);
-  EXPECT_EQ(Settings(UnitsInfo::kUnitsGradians, 1).PrecisionAsUnit(),
+  EXPECT_EQ(AngleSettings(UnitsInfo::kUnitsGradians, 1).PrecisionAsUnit(),
             0.1 * (std::numbers::pi / 200));
   for (UnitsInfo::Format format : {UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches}) {
     EXPECT_EQ(info.PrecisionAsUnit(format, 0, UnitsInfo::kUnitsDegrees),
@@ -93,7 +86,7 @@ TEST(AngleInfoUnits, ChangeTheMaximumAndTheStoredPrecisionComesBack) {
 
 // The format is stored and announced, and no answer reads it.
 TEST(AngleInfoFormat, ChangesNoAnswer) {
-  const AngleInfo reference = Settings(UnitsInfo::kUnitsGradians, 1);
+  const AngleInfo reference = AngleSettings(UnitsInfo::kUnitsGradians, 1);
   AngleInfo info = reference;
   for (int format : std::vector<int>{UnitsInfo::kFormatFeetInches, UnitsInfo::kFormatDecimalFeet,
                                      UnitsInfo::kFormatFractional, 9, -1}) {
@@ -145,7 +138,8 @@ TEST(AngleInfoSteps, OutOfDomainPrecisionsAndAmountsHaveDefinedAnswers) {
   EXPECT_TRUE(
       std::isnan(info.PrecisionAsUnit(UnitsInfo::kFormatDecimal, INT_MIN, UnitsInfo::kUnitsFeet)));
 
-  AngleInfo coarse = Settings(UnitsInfo::kUnitsDegrees, -1);  // a stored negative precision stays
+  AngleInfo coarse =
+      AngleSettings(UnitsInfo::kUnitsDegrees, -1);  // a stored negative precision stays
   EXPECT_EQ(coarse.PrecisionAsUnit(), 10 * factors::kRadiansPerDegree);
   EXPECT_EQ(coarse.Round(14 * factors::kRadiansPerDegree), 10 * factors::kRadiansPerDegree);
   coarse.SetPrecision(INT_MIN, false);
@@ -163,7 +157,7 @@ TEST(AngleInfoSteps, OutOfDomainPrecisionsAndAmountsHaveDefinedAnswers) {
 // Copies take the unit, the clamped precision and four options; the
 // suppress-dashes option stays what the target had.
 TEST(AngleInfoCopy, NormalisesAndLeavesTheDashesOptionAlone) {
-  AngleInfo source = Settings(UnitsInfo::kUnitsGradians, 7);
+  AngleInfo source = AngleSettings(UnitsInfo::kUnitsGradians, 7);
   source.SetFormat(UnitsInfo::kFormatFractional, false);
   source.SetSuppressDashesDisplay(true);
   source.SetForceUnitsDisplay(true);

@@ -17,16 +17,8 @@ using namespace test_support;
 
 namespace {
 
-LengthInfo Settings(UnitsInfo::Format format, UnitsInfo::Units units, int precision) {
-  LengthInfo info;
-  info.SetFormat(format, false);
-  info.SetUnits(units, false);
-  info.SetPrecision(precision, false);
-  return info;
-}
-
 TEST(LengthInfoHeader, ExamplesHold) {
-  LengthInfo source = Settings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsMillimeters, 9);
+  LengthInfo source = LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsMillimeters, 9);
   LengthInfo copy(source);
   EXPECT_EQ(copy.GetFormat(), UnitsInfo::kFormatFeetInches);
   EXPECT_EQ(copy.UnitsInfo::GetUnits(), UnitsInfo::kUnitsInches);
@@ -36,7 +28,7 @@ TEST(LengthInfoHeader, ExamplesHold) {
   EXPECT_EQ(source.GetUnits(), UnitsInfo::kUnitsMillimeters);
   EXPECT_EQ(copy.GetUnits(), UnitsInfo::kUnitsInches);
 
-  LengthInfo feet = Settings(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsMeters, 2);
+  LengthInfo feet = LengthSettings(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsMeters, 2);
   EXPECT_EQ(feet.GetUnits(), UnitsInfo::kUnitsFeet);
   EXPECT_EQ(feet.GetUnitsScale(), 12.0);
   EXPECT_EQ(feet.GetUnitsScale(UnitsInfo::kUnitsPoints), 1 / 72.0);
@@ -57,7 +49,7 @@ TEST(LengthInfoHeader, ExamplesHold) {
   };
   for (const Closest& c : closest) {
     SCOPED_TRACE(testing::Message() << c.format << " " << c.inches);
-    EXPECT_EQ(Settings(c.format, UnitsInfo::kUnitsInches, 2).ClosestPrecision(c.inches),
+    EXPECT_EQ(LengthSettings(c.format, UnitsInfo::kUnitsInches, 2).ClosestPrecision(c.inches),
               c.precision);
   }
 
@@ -77,10 +69,11 @@ TEST(LengthInfoHeader, ExamplesHold) {
   };
   for (const Rounding& c : rounding) {
     SCOPED_TRACE(c.inches);
-    EXPECT_EQ(Settings(c.format, UnitsInfo::kUnitsInches, c.precision).Round(c.inches), c.rounded);
+    EXPECT_EQ(LengthSettings(c.format, UnitsInfo::kUnitsInches, c.precision).Round(c.inches),
+              c.rounded);
   }
 
-  const LengthInfo points = Settings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 3);
+  const LengthInfo points = LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 3);
   EXPECT_EQ(points.PrecisionAsUnit(), 0.1 * (1 / 72.0));
   EXPECT_DOUBLE_EQ(points.PrecisionAsUnit(), 1 / 720.0);
 
@@ -155,7 +148,7 @@ TEST(LengthInfoUnits, FollowTheFormat) {
     SCOPED_TRACE(testing::Message() << "format " << c.format << ", unit " << c.stored);
     const auto format = static_cast<UnitsInfo::Format>(c.format);
     const auto stored = static_cast<UnitsInfo::Units>(c.stored);
-    const LengthInfo info = Settings(format, stored, 9);
+    const LengthInfo info = LengthSettings(format, stored, 9);
     EXPECT_EQ(info.GetUnits(), c.effective);
     EXPECT_EQ(LengthInfo::ValidUnitsForFormat(format, stored), c.effective);
     EXPECT_EQ(info.UnitsInfo::GetUnits(), c.stored);
@@ -166,7 +159,7 @@ TEST(LengthInfoUnits, FollowTheFormat) {
 }
 
 TEST(LengthInfoUnits, AreStoredUnderAnyFormatAndComeIntoEffectInDecimal) {
-  LengthInfo info = Settings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 3);
+  LengthInfo info = LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 3);
   NotificationRecorder recorder;
   info.SetUnits(UnitsInfo::kUnitsMillimeters);
   EXPECT_EQ(info.GetUnits(), UnitsInfo::kUnitsInches);
@@ -180,7 +173,7 @@ TEST(LengthInfoUnits, AreStoredUnderAnyFormatAndComeIntoEffectInDecimal) {
 }
 
 TEST(LengthInfoPrecision, StoredValueReturnsWhenTheMaximumRises) {
-  LengthInfo info = Settings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 5);
+  LengthInfo info = LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 5);
   EXPECT_EQ(info.GetPrecision(), 1);
   info.SetUnits(UnitsInfo::kUnitsYards, false);
   EXPECT_EQ(info.GetPrecision(), 4);
@@ -230,7 +223,7 @@ TEST(LengthInfoSteps, EveryPrecisionHasADefinedStep) {
   }
 
   // A stored negative precision is not capped and reaches the step.
-  LengthInfo coarse = Settings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, -2);
+  LengthInfo coarse = LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, -2);
   EXPECT_EQ(coarse.PrecisionAsUnit(), 4.0);
   EXPECT_EQ(coarse.Round(5.9), 4.0);
   EXPECT_EQ(coarse.Round(6.0), 8.0);
@@ -244,7 +237,7 @@ TEST(LengthInfoSteps, EveryPrecisionHasADefinedStep) {
 
 TEST(LengthInfoSteps, AmountsOutsideTheDomainHaveDefinedAnswers) {
   for (UnitsInfo::Format format : {UnitsInfo::kFormatDecimal, UnitsInfo::kFormatFeetInches}) {
-    const LengthInfo info = Settings(format, UnitsInfo::kUnitsInches, 4);
+    const LengthInfo info = LengthSettings(format, UnitsInfo::kUnitsInches, 4);
     SCOPED_TRACE(format);
     for (double amount : {-0.3, -kInf, kInf, kNaN, -0.0}) {
       SCOPED_TRACE(amount);
@@ -256,7 +249,7 @@ TEST(LengthInfoSteps, AmountsOutsideTheDomainHaveDefinedAnswers) {
     EXPECT_EQ(info.Round(-kInf), -kInf);
   }
   // The effective unit's scale converts the amount before the steps are compared.
-  const LengthInfo mm = Settings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 2);
+  const LengthInfo mm = LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 2);
   EXPECT_EQ(mm.ClosestPrecision(1.0), 0);  // 25.4 mm
   EXPECT_EQ(mm.ClosestPrecision(0.05 / 25.4), 2);
 }
@@ -264,14 +257,14 @@ TEST(LengthInfoSteps, AmountsOutsideTheDomainHaveDefinedAnswers) {
 // A copy takes the other's format, effective unit and clamped precision, and
 // every option; a clone is such a copy; nothing is announced.
 TEST(LengthInfoCopy, NormalisesThroughGettersAndSetters) {
-  LengthInfo source = Settings(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsMeters, 8);
+  LengthInfo source = LengthSettings(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsMeters, 8);
   source.SetSuppressUnitsDisplay(true);
   source.SetSuppressDashesDisplay(true);
   source.SetShowFraction(true);
 
   NotificationRecorder recorder;
   LengthInfo constructed(source);
-  LengthInfo assigned = Settings(UnitsInfo::kFormatFractional, UnitsInfo::kUnitsPoints, 1);
+  LengthInfo assigned = LengthSettings(UnitsInfo::kFormatFractional, UnitsInfo::kUnitsPoints, 1);
   assigned.SetForceUnitsDisplay(true);
   assigned.SetSuppressApproximateDisplay(true);
   assigned = source;

@@ -23,21 +23,6 @@ using namespace test_support;
 
 namespace {
 
-LengthInfo Lengths(UnitsInfo::Format format, UnitsInfo::Units units, int precision) {
-  LengthInfo info;
-  info.SetFormat(format, false);
-  info.SetUnits(units, false);
-  info.SetPrecision(precision, false);
-  return info;
-}
-
-AngleInfo Angles(UnitsInfo::Units units, int precision) {
-  AngleInfo info;
-  info.SetUnits(units, false);
-  info.SetPrecision(precision, false);
-  return info;
-}
-
 constexpr UnitsInfo::Units kAllUnits[] = {
     UnitsInfo::kUnitsInches,      UnitsInfo::kUnitsFeet,     UnitsInfo::kUnitsMillimeters,
     UnitsInfo::kUnitsCentimeters, UnitsInfo::kUnitsMeters,   UnitsInfo::kUnitsPoints,
@@ -49,31 +34,33 @@ constexpr UnitsInfo::Format kAllFormats[] = {
     UnitsInfo::kFormatFractional};
 
 TEST(SettingsFormattersHeader, ExamplesHold) {
-  EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 2))
-                     .Format(36.0)),
-            "1.00 yd");
   EXPECT_EQ(
-      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 1))
-               .Format(12.5)),
-      "317.5 mm");
-  EXPECT_EQ(
-      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4))
-               .Format(66.5)),
-      "5' 6 1/2\"");
-  EXPECT_EQ(
-      Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsInches, 2))
-               .Format(30.0)),
-      "2.50'");
-  EXPECT_EQ(Utf8(MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 1))
+      Utf8(MakeLengthFormatter(LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 2))
+               .Format(36.0)),
+      "1.00 yd");
+  EXPECT_EQ(Utf8(MakeLengthFormatter(
+                     LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsMillimeters, 1))
+                     .Format(12.5)),
+            "317.5 mm");
+  EXPECT_EQ(Utf8(MakeLengthFormatter(
+                     LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4))
+                     .Format(66.5)),
+            "5' 6 1/2\"");
+  EXPECT_EQ(Utf8(MakeLengthFormatter(
+                     LengthSettings(UnitsInfo::kFormatDecimalFeet, UnitsInfo::kUnitsInches, 2))
+                     .Format(30.0)),
+            "2.50'");
+  EXPECT_EQ(Utf8(MakeLengthFormatter(
+                     LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsPoints, 1))
                      .Format(1.0)),
             "1.000\"");
   EXPECT_EQ(Utf8(MakeAngleFormatter(AngleInfo()).Format(std::numbers::pi / 4)), "45.000");
 
-  LengthInfo decimal = Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsInches, 2);
+  LengthInfo decimal = LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsInches, 2);
   EXPECT_EQ(Utf8(FormatLength(decimal, 3.14159)), "~ 3.14\"");
   decimal.SetSuppressApproximateDisplay(true);
   EXPECT_EQ(Utf8(FormatLength(decimal, 3.14159)), "3.14\"");
-  LengthInfo feet = Lengths(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4);
+  LengthInfo feet = LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4);
   feet.SetSuppressApproximateDisplay(true);
   EXPECT_EQ(Utf8(FormatLength(feet, -11.97)), "-1'");
 }
@@ -108,7 +95,7 @@ TEST(MakeLengthFormatter, WritesEveryUnitInItsOwnUnitOrInInches) {
   };
   for (UnitRow const& row : kRows) {
     const CLengthFormatter formatter =
-        MakeLengthFormatter(Lengths(UnitsInfo::kFormatDecimal, row.units, 2));
+        MakeLengthFormatter(LengthSettings(UnitsInfo::kFormatDecimal, row.units, 2));
     SCOPED_TRACE(row.units);
     EXPECT_EQ(formatter.length_format(), kLengthFormatDecimal);
     EXPECT_EQ(formatter.length_unit(), row.written_in);
@@ -140,7 +127,7 @@ TEST(MakeLengthFormatter, WritesEveryFormatInItsEffectiveUnit) {
   };
   for (FormatRow const& row : kRows) {
     const CLengthFormatter formatter =
-        MakeLengthFormatter(Lengths(row.format, UnitsInfo::kUnitsMillimeters, 4));
+        MakeLengthFormatter(LengthSettings(row.format, UnitsInfo::kUnitsMillimeters, 4));
     SCOPED_TRACE(row.format);
     EXPECT_EQ(formatter.length_format(), row.written_as);
     EXPECT_EQ(formatter.length_unit(), row.written_in);
@@ -171,8 +158,9 @@ TEST(MakeLengthFormatter, TakesTheCappedPrecisionAndNeverANegativeOne) {
   };
   for (Row const& row : kRows) {
     SCOPED_TRACE(::testing::Message() << row.format << " " << row.units << " " << row.stored);
-    EXPECT_EQ(MakeLengthFormatter(Lengths(row.format, row.units, row.stored)).length_precision(),
-              row.precision);
+    EXPECT_EQ(
+        MakeLengthFormatter(LengthSettings(row.format, row.units, row.stored)).length_precision(),
+        row.precision);
   }
 }
 
@@ -183,7 +171,7 @@ TEST(MakeLengthFormatter, StepIsTheSettingsStepOrTheCoarsestFinerOne) {
   for (UnitsInfo::Format format : kAllFormats) {
     for (UnitsInfo::Units units : kAllUnits) {
       for (int stored = 0; stored <= 7; ++stored) {
-        const LengthInfo info = Lengths(format, units, stored);
+        const LengthInfo info = LengthSettings(format, units, stored);
         const CLengthFormatter formatter = MakeLengthFormatter(info);
         const double step = formatter.GetLengthPrecisionAsLength() *
                             (formatter.length_format() == kLengthFormatDecimal
@@ -203,7 +191,7 @@ TEST(MakeLengthFormatter, StepIsTheSettingsStepOrTheCoarsestFinerOne) {
 }
 
 TEST(MakeLengthFormatter, CarriesEveryDisplayOption) {
-  LengthInfo info = Lengths(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4);
+  LengthInfo info = LengthSettings(UnitsInfo::kFormatFeetInches, UnitsInfo::kUnitsInches, 4);
   CLengthFormatter plain = MakeLengthFormatter(info);
   EXPECT_FALSE(plain.suppress_units_display());
   EXPECT_FALSE(plain.force_inch_display());
@@ -242,7 +230,7 @@ TEST(MakeLengthFormatter, CarriesEveryDisplayOption) {
 TEST(FormatLength, DropsTheMarkerOnlyWhenTheSettingsSaySo) {
   for (UnitsInfo::Format format : kAllFormats) {
     for (UnitsInfo::Units units : kAllUnits) {
-      LengthInfo info = Lengths(format, units, 3);
+      LengthInfo info = LengthSettings(format, units, 3);
       const CLengthFormatter formatter = MakeLengthFormatter(info);
       for (double inches : {0.0, 66.5, -66.5, 11.97, -0.3, 1.0 / 3, 1e6 + 0.01, -0.0001}) {
         const std::string marked = Utf8(formatter.Format(inches));
@@ -264,7 +252,7 @@ TEST(MakeLengthFormatter, TextsReadBackInTheSettingsUnit) {
   using quorin::units::typedinput::ReadMode;
   for (UnitsInfo::Format format : kAllFormats) {
     for (UnitsInfo::Units units : kAllUnits) {
-      LengthInfo info = Lengths(format, units, 2);
+      LengthInfo info = LengthSettings(format, units, 2);
       for (bool bare : {false, true}) {
         info.SetSuppressUnitsDisplay(bare);
         const CLengthFormatter formatter = MakeLengthFormatter(info);
@@ -310,7 +298,7 @@ TEST(MakeAngleFormatter, WritesDegreesAsFineAsTheSettingsStep) {
   };
   for (Row const& row : kRows) {
     SCOPED_TRACE(::testing::Message() << row.units << " p" << row.stored);
-    const CAngleFormatter formatter = MakeAngleFormatter(Angles(row.units, row.stored));
+    const CAngleFormatter formatter = MakeAngleFormatter(AngleSettings(row.units, row.stored));
     EXPECT_EQ(formatter.precision(), row.precision);
     EXPECT_EQ(Utf8(formatter.Format(std::numbers::pi / 7)), row.text);
   }
@@ -320,7 +308,7 @@ TEST(MakeAngleFormatter, StepIsTheCoarsestDegreeStepNoCoarserThanTheSettings) {
   for (UnitsInfo::Units units :
        {UnitsInfo::kUnitsRadians, UnitsInfo::kUnitsDegrees, UnitsInfo::kUnitsGradians}) {
     for (int stored = 1; stored <= 7; ++stored) {
-      const AngleInfo info = Angles(units, stored);
+      const AngleInfo info = AngleSettings(units, stored);
       const int precision = MakeAngleFormatter(info).precision();
       const double step = std::pow(10.0, -precision) * factors::kRadiansPerDegree;
       SCOPED_TRACE(::testing::Message() << units << " p" << stored);
@@ -331,7 +319,7 @@ TEST(MakeAngleFormatter, StepIsTheCoarsestDegreeStepNoCoarserThanTheSettings) {
 }
 
 TEST(FormatAngle, HonoursTheApproximateOption) {
-  AngleInfo info = Angles(UnitsInfo::kUnitsDegrees, 1);
+  AngleInfo info = AngleSettings(UnitsInfo::kUnitsDegrees, 1);
   info.SetFormat(UnitsInfo::kFormatFeetInches);  // no counterpart: changes nothing
   info.SetSuppressUnitsDisplay(true);
   info.SetShowFraction(true);
@@ -377,11 +365,11 @@ TEST(DropApproximateMarker, RemovesOnlyALeadingTildeAndBlank) {
 // ',' as the decimal separator: the formatter writes it, as every formatter
 // does, and the marker goes the same way.
 TEST(SettingsFormattersComma, WriteTheSystemSeparator) {
-  LengthInfo info = Lengths(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 2);
+  LengthInfo info = LengthSettings(UnitsInfo::kFormatDecimal, UnitsInfo::kUnitsYards, 2);
   EXPECT_EQ(Utf8(FormatLength(info, 36.0)), "1,00 yd");
   info.SetSuppressApproximateDisplay(true);
   EXPECT_EQ(Utf8(FormatLength(info, 37.0)), "1,03 yd");
-  EXPECT_EQ(Utf8(FormatAngle(Angles(UnitsInfo::kUnitsDegrees, 1), 1.0)), "~ 57,3");
+  EXPECT_EQ(Utf8(FormatAngle(AngleSettings(UnitsInfo::kUnitsDegrees, 1), 1.0)), "~ 57,3");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/units/angleinfo.h"
+#include "common/units/lengthinfo.h"
 #include "common/units/unitsinfo.h"
 #include "platform/quorin_ustring.h"
 
@@ -221,6 +223,26 @@ class Mismatches {
  private:
   std::map<std::string, int> by_kind_;
 };
+
+// ---- Settings objects -------------------------------------------------------------
+
+// A LengthInfo or AngleInfo with these settings, set without notifying.
+inline quorin::units::LengthInfo LengthSettings(quorin::units::UnitsInfo::Format format,
+                                                quorin::units::UnitsInfo::Units units,
+                                                int precision) {
+  quorin::units::LengthInfo info;
+  info.SetFormat(format, false);
+  info.SetUnits(units, false);
+  info.SetPrecision(precision, false);
+  return info;
+}
+inline quorin::units::AngleInfo AngleSettings(quorin::units::UnitsInfo::Units units,
+                                              int precision) {
+  quorin::units::AngleInfo info;
+  info.SetUnits(units, false);
+  info.SetPrecision(precision, false);
+  return info;
+}
 
 // ---- The comma suites --------------------------------------------------------------
 
