@@ -486,6 +486,9 @@ def _read(kind: int, strict: bool, text: Any, settings: Any, mode: Any, errors: 
         if text.dtype.kind not in "OU":
             raise TypeError(f"texts must hold str, not {text.dtype} values")
         shape = text.shape
+        if not text.dtype.isnative:
+            # The reader takes the str units in this machine's byte order.
+            text = text.astype(text.dtype.newbyteorder("="))
         items = np.ascontiguousarray(text).reshape(-1)
     elif isinstance(text, numbers.Number) or not hasattr(text, "__iter__"):
         raise TypeError(f"text must be a str or an array-like of str, not {type(text).__name__}")
