@@ -184,11 +184,15 @@ bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
   return true;
 }
 
-// Appends fixed-width UCS4 text (a numpy str_ item), up to its first NUL.
+// Appends fixed-width UCS4 text (a numpy str_ item), up to its first NUL. A
+// value beyond U+10FFFF (numpy does not check the data of a view) is no
+// character: it becomes U+FFFD.
 void AppendUcs4(const Py_UCS4* p, Py_ssize_t width, std::vector<std::uint16_t>& out) {
   for (Py_ssize_t i = 0; i < width && p[i] != 0; ++i) {
     const Py_UCS4 c = p[i];
-    if (c >= 0x10000) {
+    if (c > 0x10FFFF) {
+      out.push_back(0xFFFD);
+    } else if (c >= 0x10000) {
       out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
       out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
