@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -223,9 +224,13 @@ py::str ToStr(quorin_ustring const& text) {
   return py::reinterpret_steal<py::str>(s);
 }
 
+// The library counts a text's units in an int.
+constexpr std::size_t kMostUnits = static_cast<std::size_t>(std::numeric_limits<int>::max());
+
 quorin_ustring FromStr(py::handle str) {
   std::vector<std::uint16_t> units;
   if (!AppendUnits(str.ptr(), units)) throw py::error_already_set();
+  if (units.size() > kMostUnits) throw py::value_error("text is too long to read");
   return quorin_ustring(units.data(), static_cast<int>(units.size()));
 }
 
@@ -421,7 +426,11 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
   };
   const auto take = [&](py::ssize_t i, PyObject* item) {
     if (PyUnicode_Check(item)) {
+      const std::size_t before = units.size();
       if (!AppendUnits(item, units)) throw py::error_already_set();
+      if (units.size() - before > kMostUnits) {
+        throw py::value_error(argument + "[" + std::to_string(i) + "] is too long to read");
+      }
       missing.push_back(0);
     } else if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) {
       missing.push_back(1);
