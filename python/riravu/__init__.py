@@ -1193,8 +1193,6 @@ class LengthInfo(_Info):
 
         suppress_approximate_display becomes its no_marker.
         """
-        if not _riravu.has_settings_formatters:
-            raise NotImplementedError("this build has no settings formatters")
         return LengthFormatter._from_fields(
             _riravu.length_info_settings(self._info, 1).fields())
 
@@ -1217,8 +1215,6 @@ class AngleInfo(_Info):
 
     def formatter(self) -> AngleFormatter:
         """An AngleFormatter with these settings (the library's MakeAngleFormatter)."""
-        if not _riravu.has_settings_formatters:
-            raise NotImplementedError("this build has no settings formatters")
         fields = _riravu.angle_info_settings(self._info).fields()
         f = AngleFormatter()
         f._precision = int(fields[-2])

@@ -21,15 +21,12 @@
 #include <utility>
 #include <vector>
 
-#if __has_include("common/units/settingsformatters.h")
-#include "common/units/settingsformatters.h"
-#define RIRAVU_HAVE_SETTINGS_FORMATTERS 1
-#endif
 #include "common/units/angleformatter.h"
 #include "common/units/angleinfo.h"
 #include "common/units/lengthformatter.h"
 #include "common/units/lengthinfo.h"
 #include "common/units/scaleformatter.h"
+#include "common/units/settingsformatters.h"
 #include "common/units/typedinput.h"
 #include "common/units/unitconversion.h"
 #include "platform/notificationcenter.h"
@@ -88,9 +85,7 @@ quorin_ustring WriteMarked(Settings const& s, int kind, double value) {
 
 quorin_ustring Write(Settings const& s, int kind, double value) {
   quorin_ustring text = WriteMarked(s, kind, value);
-#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
   if (!s.marker) quorin::units::DropApproximateMarker(text);
-#endif
   return text;
 }
 
@@ -746,7 +741,6 @@ PYBIND11_MODULE(_riravu, m) {
 
   BindInfo<LengthInfo>(m, "LengthInfo");
   BindInfo<AngleInfo>(m, "AngleInfo");
-#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
   m.def("length_info_settings", [](Observed<LengthInfo> const& o, int angle_precision) {
     Settings s;
     s.length = quorin::units::MakeLengthFormatter(o.info);
@@ -760,8 +754,4 @@ PYBIND11_MODULE(_riravu, m) {
     s.marker = !o.info.GetSuppressApproximateDisplay();
     return s;
   });
-  m.attr("has_settings_formatters") = true;
-#else
-  m.attr("has_settings_formatters") = false;
-#endif
 }
