@@ -155,11 +155,13 @@ class ReadCaution(enum.IntEnum):
     NO_DIGIT = 4
 
 
-_FORMATS = {"feet-inches": 1, "fractional": 3, "decimal-feet": 2, "decimal": 0}
-_LENGTH_UNITS = {"in": 0, "ft": 1, "mm": 2, "cm": 3, "m": 4, "yd": 5}
-_AREA_UNITS = dict(_LENGTH_UNITS)
-_VOLUME_UNITS = dict(_LENGTH_UNITS, l=6, gal=7)
-_MODES = {"compatible": 0, "field": 1}
+# The tool's option names and the library's values for them, from the tool's
+# own tables.
+_FORMATS: Dict[str, int] = dict(_riravu.formats)
+_LENGTH_UNITS: Dict[str, int] = dict(_riravu.length_units)
+_AREA_UNITS: Dict[str, int] = dict(_riravu.area_units)
+_VOLUME_UNITS: Dict[str, int] = dict(_riravu.volume_units)
+_MODES: Dict[str, int] = dict(_riravu.modes)
 _INFO_UNITS = {"in": 0, "ft": 1, "mm": 2, "cm": 3, "m": 4, "pt": 5, "rad": 8, "deg": 9,
                "grad": 10, "yd": 11}
 _ERRORS = ("raise", "coerce", "report")

@@ -33,6 +33,7 @@
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 #include "python/src/translations.h"
+#include "tools/riravu/choices.h"
 
 namespace py = pybind11;
 
@@ -690,6 +691,16 @@ py::tuple SettingsFields(Settings const& s) {
                         s.angle.precision(), !s.marker);
 }
 
+// The names of one of the tool's options and the library's values for them,
+// in the tool's order.
+template <typename E, std::size_t N>
+py::dict ChoiceTable(riravu::Choice<E> const (&choices)[N]) {
+  py::dict table;
+  for (riravu::Choice<E> const& choice : choices)
+    table[choice.name] = static_cast<int>(choice.value);
+  return table;
+}
+
 std::string VersionText() {
   // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
   // follows the last '-'.
@@ -738,6 +749,11 @@ PYBIND11_MODULE(_riravu, m) {
     return py::reinterpret_steal<py::object>(fast);
   });
   m.attr("version") = VersionText();
+  m.attr("formats") = ChoiceTable(riravu::kFormats);
+  m.attr("length_units") = ChoiceTable(riravu::kLengthUnits);
+  m.attr("area_units") = ChoiceTable(riravu::kAreaUnits);
+  m.attr("volume_units") = ChoiceTable(riravu::kVolumeUnits);
+  m.attr("modes") = ChoiceTable(riravu::kModes);
 
   BindInfo<LengthInfo>(m, "LengthInfo");
   BindInfo<AngleInfo>(m, "AngleInfo");
