@@ -291,6 +291,12 @@ py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::
 py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array::c_style> values,
                       std::vector<py::ssize_t> const& shape) {
   const py::ssize_t n = values.size();
+  py::ssize_t cells = 1;
+  bool fits = true;
+  for (const py::ssize_t extent : shape) {
+    fits = fits && extent >= 0 && !__builtin_mul_overflow(cells, extent, &cells);
+  }
+  if (!fits || cells != n) throw py::value_error("the shape does not hold the values");
   const double* in = values.data();
   bool missing = false;
   py::ssize_t width = 1;
@@ -446,7 +452,9 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
     n = PySequence_Fast_GET_SIZE(texts.ptr());
     objects = PySequence_Fast_ITEMS(texts.ptr());
   } else {
-    array = py::reinterpret_borrow<py::array>(texts);
+    // The items are walked as one C-ordered run.
+    array = py::array::ensure(texts, py::array::c_style);
+    if (!array) throw py::error_already_set();
     n = array.size();
     const char type = array.dtype().kind();
     if (type == 'O') {
