@@ -155,11 +155,13 @@ class ReadCaution(enum.IntEnum):
     NO_DIGIT = 4
 
 
-_FORMATS = {"feet-inches": 1, "fractional": 3, "decimal-feet": 2, "decimal": 0}
-_LENGTH_UNITS = {"in": 0, "ft": 1, "mm": 2, "cm": 3, "m": 4, "yd": 5}
-_AREA_UNITS = dict(_LENGTH_UNITS)
-_VOLUME_UNITS = dict(_LENGTH_UNITS, l=6, gal=7)
-_MODES = {"compatible": 0, "field": 1}
+# The tool's option names and the library's values for them, from the tool's
+# own tables.
+_FORMATS: Dict[str, int] = dict(_riravu.formats)
+_LENGTH_UNITS: Dict[str, int] = dict(_riravu.length_units)
+_AREA_UNITS: Dict[str, int] = dict(_riravu.area_units)
+_VOLUME_UNITS: Dict[str, int] = dict(_riravu.volume_units)
+_MODES: Dict[str, int] = dict(_riravu.modes)
 _INFO_UNITS = {"in": 0, "ft": 1, "mm": 2, "cm": 3, "m": 4, "pt": 5, "rad": 8, "deg": 9,
                "grad": 10, "yd": 11}
 _ERRORS = ("raise", "coerce", "report")
@@ -486,6 +488,9 @@ def _read(kind: int, strict: bool, text: Any, settings: Any, mode: Any, errors: 
         if text.dtype.kind not in "OU":
             raise TypeError(f"texts must hold str, not {text.dtype} values")
         shape = text.shape
+        if not text.dtype.isnative:
+            # The reader takes the str units in this machine's byte order.
+            text = text.astype(text.dtype.newbyteorder("="))
         items = np.ascontiguousarray(text).reshape(-1)
     elif isinstance(text, numbers.Number) or not hasattr(text, "__iter__"):
         raise TypeError(f"text must be a str or an array-like of str, not {type(text).__name__}")
@@ -1190,8 +1195,6 @@ class LengthInfo(_Info):
 
         suppress_approximate_display becomes its no_marker.
         """
-        if not _riravu.has_settings_formatters:
-            raise NotImplementedError("this build has no settings formatters")
         return LengthFormatter._from_fields(
             _riravu.length_info_settings(self._info, 1).fields())
 
@@ -1214,8 +1217,6 @@ class AngleInfo(_Info):
 
     def formatter(self) -> AngleFormatter:
         """An AngleFormatter with these settings (the library's MakeAngleFormatter)."""
-        if not _riravu.has_settings_formatters:
-            raise NotImplementedError("this build has no settings formatters")
         fields = _riravu.angle_info_settings(self._info).fields()
         f = AngleFormatter()
         f._precision = int(fields[-2])

@@ -14,27 +14,26 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#if __has_include("common/units/settingsformatters.h")
-#include "common/units/settingsformatters.h"
-#define RIRAVU_HAVE_SETTINGS_FORMATTERS 1
-#endif
 #include "common/units/angleformatter.h"
 #include "common/units/angleinfo.h"
 #include "common/units/lengthformatter.h"
 #include "common/units/lengthinfo.h"
 #include "common/units/scaleformatter.h"
+#include "common/units/settingsformatters.h"
 #include "common/units/typedinput.h"
 #include "common/units/unitconversion.h"
 #include "platform/notificationcenter.h"
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 #include "python/src/translations.h"
+#include "tools/riravu/choices.h"
 
 namespace py = pybind11;
 
@@ -87,9 +86,7 @@ quorin_ustring WriteMarked(Settings const& s, int kind, double value) {
 
 quorin_ustring Write(Settings const& s, int kind, double value) {
   quorin_ustring text = WriteMarked(s, kind, value);
-#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
   if (!s.marker) quorin::units::DropApproximateMarker(text);
-#endif
   return text;
 }
 
@@ -184,11 +181,15 @@ bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
   return true;
 }
 
-// Appends fixed-width UCS4 text (a numpy str_ item), up to its first NUL.
+// Appends fixed-width UCS4 text (a numpy str_ item), up to its first NUL. A
+// value beyond U+10FFFF (numpy does not check the data of a view) is no
+// character: it becomes U+FFFD.
 void AppendUcs4(const Py_UCS4* p, Py_ssize_t width, std::vector<std::uint16_t>& out) {
   for (Py_ssize_t i = 0; i < width && p[i] != 0; ++i) {
     const Py_UCS4 c = p[i];
-    if (c >= 0x10000) {
+    if (c > 0x10FFFF) {
+      out.push_back(0xFFFD);
+    } else if (c >= 0x10000) {
       out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
       out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
@@ -219,9 +220,13 @@ py::str ToStr(quorin_ustring const& text) {
   return py::reinterpret_steal<py::str>(s);
 }
 
+// The library counts a text's units in an int.
+constexpr std::size_t kMostUnits = static_cast<std::size_t>(std::numeric_limits<int>::max());
+
 quorin_ustring FromStr(py::handle str) {
   std::vector<std::uint16_t> units;
   if (!AppendUnits(str.ptr(), units)) throw py::error_already_set();
+  if (units.size() > kMostUnits) throw py::value_error("text is too long to read");
   return quorin_ustring(units.data(), static_cast<int>(units.size()));
 }
 
@@ -286,6 +291,12 @@ py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::
 py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array::c_style> values,
                       std::vector<py::ssize_t> const& shape) {
   const py::ssize_t n = values.size();
+  py::ssize_t cells = 1;
+  bool fits = true;
+  for (const py::ssize_t extent : shape) {
+    fits = fits && extent >= 0 && !__builtin_mul_overflow(cells, extent, &cells);
+  }
+  if (!fits || cells != n) throw py::value_error("the shape does not hold the values");
   const double* in = values.data();
   bool missing = false;
   py::ssize_t width = 1;
@@ -417,7 +428,11 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
   };
   const auto take = [&](py::ssize_t i, PyObject* item) {
     if (PyUnicode_Check(item)) {
+      const std::size_t before = units.size();
       if (!AppendUnits(item, units)) throw py::error_already_set();
+      if (units.size() - before > kMostUnits) {
+        throw py::value_error(argument + "[" + std::to_string(i) + "] is too long to read");
+      }
       missing.push_back(0);
     } else if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) {
       missing.push_back(1);
@@ -437,7 +452,9 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
     n = PySequence_Fast_GET_SIZE(texts.ptr());
     objects = PySequence_Fast_ITEMS(texts.ptr());
   } else {
-    array = py::reinterpret_borrow<py::array>(texts);
+    // The items are walked as one C-ordered run.
+    array = py::array::ensure(texts, py::array::c_style);
+    if (!array) throw py::error_already_set();
     n = array.size();
     const char type = array.dtype().kind();
     if (type == 'O') {
@@ -682,6 +699,16 @@ py::tuple SettingsFields(Settings const& s) {
                         s.angle.precision(), !s.marker);
 }
 
+// The names of one of the tool's options and the library's values for them,
+// in the tool's order.
+template <typename E, std::size_t N>
+py::dict ChoiceTable(riravu::Choice<E> const (&choices)[N]) {
+  py::dict table;
+  for (riravu::Choice<E> const& choice : choices)
+    table[choice.name] = static_cast<int>(choice.value);
+  return table;
+}
+
 std::string VersionText() {
   // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
   // follows the last '-'.
@@ -730,10 +757,14 @@ PYBIND11_MODULE(_riravu, m) {
     return py::reinterpret_steal<py::object>(fast);
   });
   m.attr("version") = VersionText();
+  m.attr("formats") = ChoiceTable(riravu::kFormats);
+  m.attr("length_units") = ChoiceTable(riravu::kLengthUnits);
+  m.attr("area_units") = ChoiceTable(riravu::kAreaUnits);
+  m.attr("volume_units") = ChoiceTable(riravu::kVolumeUnits);
+  m.attr("modes") = ChoiceTable(riravu::kModes);
 
   BindInfo<LengthInfo>(m, "LengthInfo");
   BindInfo<AngleInfo>(m, "AngleInfo");
-#if defined(RIRAVU_HAVE_SETTINGS_FORMATTERS)
   m.def("length_info_settings", [](Observed<LengthInfo> const& o, int angle_precision) {
     Settings s;
     s.length = quorin::units::MakeLengthFormatter(o.info);
@@ -747,8 +778,4 @@ PYBIND11_MODULE(_riravu, m) {
     s.marker = !o.info.GetSuppressApproximateDisplay();
     return s;
   });
-  m.attr("has_settings_formatters") = true;
-#else
-  m.attr("has_settings_formatters") = false;
-#endif
 }

@@ -66,3 +66,6 @@ def test_odd_texts_are_read_safely() -> None:
         assert all(isinstance(e, riravu.ReadError) for _, e in report)
     with pytest.raises(riravu.ReadError, match="out of range"):
         riravu.read_length("9" * 400 + "'")
+    # str_ data no character can have, through a view of integers.
+    beyond = np.array([0x31, 0x110000, 0xFFFFFFFF], dtype=np.uint32).view("<U3")
+    assert np.isnan(riravu.read_length(beyond, errors="coerce")[0])

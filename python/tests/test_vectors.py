@@ -50,6 +50,8 @@ def test_read_containers() -> None:
     assert riravu.read_length(texts).tolist() == expected
     assert riravu.read_length(tuple(texts)).tolist() == expected
     assert riravu.read_length(np.array(texts)).tolist() == expected
+    assert riravu.read_length(np.array(texts, dtype=">U12")).tolist() == expected
+    assert riravu.read_length(np.array(texts)[::-1]).tolist() == expected[::-1]
     assert riravu.read_length(np.array(texts, dtype=object).reshape(3, 1)).shape == (3, 1)
     assert riravu.read_length(iter(texts)).tolist() == expected
     assert np.isnan(riravu.read_length(pd.Series(["1 ft", None], dtype="string"))[1])

@@ -19,6 +19,7 @@
 
 #include "common/units/unitconversion.h"
 #include "platform/osutils.h"
+#include "tools/riravu/choices.h"
 #include "tools/riravu/nearest.h"
 #include "tools/riravu/quantities.h"
 #include "tools/riravu/records.h"
@@ -28,43 +29,7 @@ namespace {
 
 using namespace riravu;
 
-template <typename E>
-struct Choice {
-  char const* name;
-  E value;
-};
-
 namespace typedinput = quorin::units::typedinput;
-
-constexpr Choice<typedinput::ReadMode> kModes[] = {
-    {"compatible", typedinput::ReadMode::kCompatible},
-    {"field", typedinput::ReadMode::kField},
-};
-constexpr Choice<ELengthFormat> kFormats[] = {
-    {"feet-inches", kLengthFormatFeetInches},
-    {"fractional", kLengthFormatFractional},
-    {"decimal-feet", kLengthFormatDecimalFeet},
-    {"decimal", kLengthFormatDecimal},
-};
-constexpr Choice<ELengthUnit> kLengthUnits[] = {
-    {"in", kLengthUnitInches},      {"ft", kLengthUnitFeet},  {"mm", kLengthUnitMillimeters},
-    {"cm", kLengthUnitCentimeters}, {"m", kLengthUnitMeters}, {"yd", kLengthUnitYards},
-};
-constexpr Choice<EAreaUnit> kAreaUnits[] = {
-    {"in", kAreaUnitSquareInches},      {"ft", kAreaUnitSquareFeet},
-    {"mm", kAreaUnitSquareMillimeters}, {"cm", kAreaUnitSquareCentimeters},
-    {"m", kAreaUnitSquareMeters},       {"yd", kAreaUnitSquareYards},
-};
-constexpr Choice<EVolumeUnit> kVolumeUnits[] = {
-    {"in", kVolumeUnitCubicInches},
-    {"ft", kVolumeUnitCubicFeet},
-    {"mm", kVolumeUnitCubicMillimeters},
-    {"cm", kVolumeUnitCubicCentimeters},
-    {"m", kVolumeUnitCubicMeters},
-    {"yd", kVolumeUnitCubicYards},
-    {"l", kVolumeUnitLiters},
-    {"gal", kVolumeUnitGallons},
-};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
