@@ -147,11 +147,11 @@ function choice(where, name, value, names) {
   if (typeof value !== "string") {
     throw new TypeError(`${where}: option ${name} must be a string, not ${typeName(value)}`);
   }
-  const found = names[value.toLowerCase()];
-  if (found === undefined || !Object.hasOwn(names, value.toLowerCase())) {
+  const key = value.toLowerCase();
+  if (!Object.hasOwn(names, key)) {
     throw new RangeError(`${where}: option ${name} "${value}" is not one of ${Object.keys(names).join(", ")}`);
   }
-  return found;
+  return names[key];
 }
 
 function integer(where, name, value, max, fallback) {
