@@ -87,6 +87,14 @@ function quote(text) {
   return `${out}"`;
 }
 
+// The message of a refused text: its reason, the offending span and its column.
+function readMessage(text, noun, fields) {
+  const span = fields.length > 0
+    ? ` ${quote(text.slice(fields.position, fields.position + fields.length))}`
+    : "";
+  return `cannot read ${quote(text)} as ${noun}: ${fields.reason}${span} at ${fields.column}`;
+}
+
 /**
  * A text a reader refused. `position` and `length` give the offending span
  * in UTF-16 units of `text` (empty where something was missing), `column` is
@@ -96,10 +104,7 @@ function quote(text) {
  */
 export class ReadError extends Error {
   constructor(fields) {
-    const span = fields.length > 0
-      ? ` ${quote(fields.text.slice(fields.position, fields.position + fields.length))}`
-      : "";
-    super(`cannot read ${quote(fields.text)} as ${fields.noun}: ${fields.reason}${span} at ${fields.column}`);
+    super(readMessage(fields.text, fields.noun, fields));
     this.name = "ReadError";
     this.text = fields.text;
     this.position = fields.position;
@@ -435,16 +440,22 @@ function bind(M) {
         const index = ints[k];
         const code = ints[k + 3];
         const caution = ints[k + 5];
-        if (code !== 0 || strict) {
+        if (strict) {
+          // The strict reader gives no reason.
+          errors.push({
+            index, position: 0, column: 0, length: 0, reason: "", code: "", codeNumber: -1,
+            message: `cannot read ${quote(texts[index])} as ${NOUNS[kind]}`,
+          });
+        } else if (code !== 0) {
           const fields = {
-            position: strict ? 0 : ints[k + 1],
-            column: strict ? 0 : ints[k + 4],
-            length: strict ? 0 : ints[k + 2],
-            reason: strict ? "" : reasons[code] ?? "",
-            code: strict ? "" : CODE_NAMES[code] ?? String(code),
-            codeNumber: strict ? -1 : code,
+            position: ints[k + 1],
+            column: ints[k + 4],
+            length: ints[k + 2],
+            reason: reasons[code] ?? "",
+            code: CODE_NAMES[code] ?? String(code),
+            codeNumber: code,
           };
-          errors.push({ index, ...fields, message: strict ? `cannot read ${quote(texts[index])} as ${NOUNS[kind]}` : fail(fields, texts[index], kind).message });
+          errors.push({ index, ...fields, message: readMessage(texts[index], NOUNS[kind], fields) });
         } else {
           warnings.push({ index, caution: CAUTION_NAMES[caution] ?? String(caution), cautionText: cautions[caution] ?? "" });
         }
