@@ -236,6 +236,14 @@ function scaleSettings(where, options) {
   };
 }
 
+// The read mode of angle and scale options, packed as lengthSettings packs it.
+function angleMode(where, options) {
+  return angleSettings(where, options).mode ? FIELD_MODE : 0;
+}
+function scaleMode(where, options) {
+  return scaleSettings(where, options).mode ? FIELD_MODE : 0;
+}
+
 // ---- One instance of the module -----------------------------------------------
 
 /**
@@ -375,6 +383,21 @@ function bind(M) {
     return M.readValue(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
   }
 
+  // read<Name> and tryRead<Name>: the reader of `kind` with the settings
+  // `settings(where, options)` packs.
+  function readers(name, kind, settings) {
+    const read = `read${name}`;
+    const tryRead = `tryRead${name}`;
+    return {
+      [read](text, options) {
+        return readTyped(read, kind, text, settings(read, options));
+      },
+      [tryRead](text, options) {
+        return tryTyped(tryRead, kind, text, settings(tryRead, options));
+      },
+    };
+  }
+
   function formatMany(where, kind, values, packed) {
     let count;
     if (values instanceof Float64Array) {
@@ -491,40 +514,11 @@ function bind(M) {
     parseLength(text, options) {
       return readStrict("parseLength", KIND.length, text, lengthSettings("parseLength", options));
     },
-    readLength(text, options) {
-      return readTyped("readLength", KIND.length, text, lengthSettings("readLength", options));
-    },
-    tryReadLength(text, options) {
-      return tryTyped("tryReadLength", KIND.length, text, lengthSettings("tryReadLength", options));
-    },
-    readArea(text, options) {
-      return readTyped("readArea", KIND.area, text, lengthSettings("readArea", options));
-    },
-    tryReadArea(text, options) {
-      return tryTyped("tryReadArea", KIND.area, text, lengthSettings("tryReadArea", options));
-    },
-    readVolume(text, options) {
-      return readTyped("readVolume", KIND.volume, text, lengthSettings("readVolume", options));
-    },
-    tryReadVolume(text, options) {
-      return tryTyped("tryReadVolume", KIND.volume, text, lengthSettings("tryReadVolume", options));
-    },
-    readAngle(text, options) {
-      const { mode } = angleSettings("readAngle", options);
-      return readTyped("readAngle", KIND.angle, text, mode ? FIELD_MODE : 0);
-    },
-    tryReadAngle(text, options) {
-      const { mode } = angleSettings("tryReadAngle", options);
-      return tryTyped("tryReadAngle", KIND.angle, text, mode ? FIELD_MODE : 0);
-    },
-    readScale(text, options) {
-      const { mode } = scaleSettings("readScale", options);
-      return readTyped("readScale", KIND.scale, text, mode ? FIELD_MODE : 0);
-    },
-    tryReadScale(text, options) {
-      const { mode } = scaleSettings("tryReadScale", options);
-      return tryTyped("tryReadScale", KIND.scale, text, mode ? FIELD_MODE : 0);
-    },
+    ...readers("Length", KIND.length, lengthSettings),
+    ...readers("Area", KIND.area, lengthSettings),
+    ...readers("Volume", KIND.volume, lengthSettings),
+    ...readers("Angle", KIND.angle, angleMode),
+    ...readers("Scale", KIND.scale, scaleMode),
 
     formatLengths(values, options) {
       return formatMany("formatLengths", KIND.length, values, lengthSettings("formatLengths", options));
