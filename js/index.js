@@ -374,13 +374,13 @@ function bind(M) {
 
   function tryTyped(where, kind, text, packed) {
     checkText(where, text);
-    M.readValue(kind, input(text), packed, false);
+    readValueCall(kind, input(text), packed, false);
     return reading();
   }
 
   function readStrict(where, kind, text, packed) {
     checkText(where, text);
-    return M.readValue(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
+    return readValueCall(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
   }
 
   // read<Name> and tryRead<Name>: the reader of `kind` with the settings
