@@ -87,6 +87,14 @@ function quote(text) {
   return `${out}"`;
 }
 
+// The message of a refused text: its reason, the offending span and its column.
+function readMessage(text, noun, fields) {
+  const span = fields.length > 0
+    ? ` ${quote(text.slice(fields.position, fields.position + fields.length))}`
+    : "";
+  return `cannot read ${quote(text)} as ${noun}: ${fields.reason}${span} at ${fields.column}`;
+}
+
 /**
  * A text a reader refused. `position` and `length` give the offending span
  * in UTF-16 units of `text` (empty where something was missing), `column` is
@@ -96,10 +104,7 @@ function quote(text) {
  */
 export class ReadError extends Error {
   constructor(fields) {
-    const span = fields.length > 0
-      ? ` ${quote(fields.text.slice(fields.position, fields.position + fields.length))}`
-      : "";
-    super(`cannot read ${quote(fields.text)} as ${fields.noun}: ${fields.reason}${span} at ${fields.column}`);
+    super(readMessage(fields.text, fields.noun, fields));
     this.name = "ReadError";
     this.text = fields.text;
     this.position = fields.position;
@@ -147,11 +152,11 @@ function choice(where, name, value, names) {
   if (typeof value !== "string") {
     throw new TypeError(`${where}: option ${name} must be a string, not ${typeName(value)}`);
   }
-  const found = names[value.toLowerCase()];
-  if (found === undefined || !Object.hasOwn(names, value.toLowerCase())) {
+  const key = value.toLowerCase();
+  if (!Object.hasOwn(names, key)) {
     throw new RangeError(`${where}: option ${name} "${value}" is not one of ${Object.keys(names).join(", ")}`);
   }
-  return found;
+  return names[key];
 }
 
 function integer(where, name, value, max, fallback) {
@@ -229,6 +234,14 @@ function scaleSettings(where, options) {
     architectural: flag(where, "architectural", options.architectural),
     mode: choice(where, "mode", options.mode, MODES) ?? 0,
   };
+}
+
+// The read mode of angle and scale options, packed as lengthSettings packs it.
+function angleMode(where, options) {
+  return angleSettings(where, options).mode ? FIELD_MODE : 0;
+}
+function scaleMode(where, options) {
+  return scaleSettings(where, options).mode ? FIELD_MODE : 0;
 }
 
 // ---- One instance of the module -----------------------------------------------
@@ -361,13 +374,28 @@ function bind(M) {
 
   function tryTyped(where, kind, text, packed) {
     checkText(where, text);
-    M.readValue(kind, input(text), packed, false);
+    readValueCall(kind, input(text), packed, false);
     return reading();
   }
 
   function readStrict(where, kind, text, packed) {
     checkText(where, text);
-    return M.readValue(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
+    return readValueCall(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
+  }
+
+  // read<Name> and tryRead<Name>: the reader of `kind` with the settings
+  // `settings(where, options)` packs.
+  function readers(name, kind, settings) {
+    const read = `read${name}`;
+    const tryRead = `tryRead${name}`;
+    return {
+      [read](text, options) {
+        return readTyped(read, kind, text, settings(read, options));
+      },
+      [tryRead](text, options) {
+        return tryTyped(tryRead, kind, text, settings(tryRead, options));
+      },
+    };
   }
 
   function formatMany(where, kind, values, packed) {
@@ -435,16 +463,22 @@ function bind(M) {
         const index = ints[k];
         const code = ints[k + 3];
         const caution = ints[k + 5];
-        if (code !== 0 || strict) {
+        if (strict) {
+          // The strict reader gives no reason.
+          errors.push({
+            index, position: 0, column: 0, length: 0, reason: "", code: "", codeNumber: -1,
+            message: `cannot read ${quote(texts[index])} as ${NOUNS[kind]}`,
+          });
+        } else if (code !== 0) {
           const fields = {
-            position: strict ? 0 : ints[k + 1],
-            column: strict ? 0 : ints[k + 4],
-            length: strict ? 0 : ints[k + 2],
-            reason: strict ? "" : reasons[code] ?? "",
-            code: strict ? "" : CODE_NAMES[code] ?? String(code),
-            codeNumber: strict ? -1 : code,
+            position: ints[k + 1],
+            column: ints[k + 4],
+            length: ints[k + 2],
+            reason: reasons[code] ?? "",
+            code: CODE_NAMES[code] ?? String(code),
+            codeNumber: code,
           };
-          errors.push({ index, ...fields, message: strict ? `cannot read ${quote(texts[index])} as ${NOUNS[kind]}` : fail(fields, texts[index], kind).message });
+          errors.push({ index, ...fields, message: readMessage(texts[index], NOUNS[kind], fields) });
         } else {
           warnings.push({ index, caution: CAUTION_NAMES[caution] ?? String(caution), cautionText: cautions[caution] ?? "" });
         }
@@ -480,40 +514,11 @@ function bind(M) {
     parseLength(text, options) {
       return readStrict("parseLength", KIND.length, text, lengthSettings("parseLength", options));
     },
-    readLength(text, options) {
-      return readTyped("readLength", KIND.length, text, lengthSettings("readLength", options));
-    },
-    tryReadLength(text, options) {
-      return tryTyped("tryReadLength", KIND.length, text, lengthSettings("tryReadLength", options));
-    },
-    readArea(text, options) {
-      return readTyped("readArea", KIND.area, text, lengthSettings("readArea", options));
-    },
-    tryReadArea(text, options) {
-      return tryTyped("tryReadArea", KIND.area, text, lengthSettings("tryReadArea", options));
-    },
-    readVolume(text, options) {
-      return readTyped("readVolume", KIND.volume, text, lengthSettings("readVolume", options));
-    },
-    tryReadVolume(text, options) {
-      return tryTyped("tryReadVolume", KIND.volume, text, lengthSettings("tryReadVolume", options));
-    },
-    readAngle(text, options) {
-      const { mode } = angleSettings("readAngle", options);
-      return readTyped("readAngle", KIND.angle, text, mode ? FIELD_MODE : 0);
-    },
-    tryReadAngle(text, options) {
-      const { mode } = angleSettings("tryReadAngle", options);
-      return tryTyped("tryReadAngle", KIND.angle, text, mode ? FIELD_MODE : 0);
-    },
-    readScale(text, options) {
-      const { mode } = scaleSettings("readScale", options);
-      return readTyped("readScale", KIND.scale, text, mode ? FIELD_MODE : 0);
-    },
-    tryReadScale(text, options) {
-      const { mode } = scaleSettings("tryReadScale", options);
-      return tryTyped("tryReadScale", KIND.scale, text, mode ? FIELD_MODE : 0);
-    },
+    ...readers("Length", KIND.length, lengthSettings),
+    ...readers("Area", KIND.area, lengthSettings),
+    ...readers("Volume", KIND.volume, lengthSettings),
+    ...readers("Angle", KIND.angle, angleMode),
+    ...readers("Scale", KIND.scale, scaleMode),
 
     formatLengths(values, options) {
       return formatMany("formatLengths", KIND.length, values, lengthSettings("formatLengths", options));

@@ -36,6 +36,12 @@ function readLengthText(text, s) {
   return api.tryReadLength(text, options);
 }
 
+// The part of `text` a failed reading points at, quoted after a space; ""
+// when the reading points between characters.
+function quotedSpan(text, reading) {
+  return reading.length > 0 ? ` "${text.slice(reading.position, reading.position + reading.length)}"` : "";
+}
+
 // ---- The length field -------------------------------------------------------
 
 let lastGood = null;
@@ -98,8 +104,7 @@ function updateLength() {
   } else {
     input.setAttribute("aria-invalid", "true");
     input.setAttribute("aria-describedby", "length-error length-hint");
-    const span = reading.length > 0 ? ` "${text.slice(reading.position, reading.position + reading.length)}"` : "";
-    error.textContent = `Cannot read this length: ${reading.reason}${span} at column ${reading.column}.`;
+    error.textContent = `Cannot read this length: ${reading.reason}${quotedSpan(text, reading)} at column ${reading.column}.`;
     error.hidden = false;
     warning.hidden = true;
     conversions.classList.toggle("stale", lastGood !== null);
@@ -120,8 +125,7 @@ function showField(inputId, outputId, read, write) {
   if (reading.ok) {
     output.textContent = write(reading.value) + (reading.caution !== "none" ? `\nWarning: ${reading.cautionText}` : "");
   } else {
-    const span = reading.length > 0 ? ` "${input.value.slice(reading.position, reading.position + reading.length)}"` : "";
-    output.textContent = `Cannot read: ${reading.reason}${span} at column ${reading.column}`;
+    output.textContent = `Cannot read: ${reading.reason}${quotedSpan(input.value, reading)} at column ${reading.column}`;
   }
 }
 
@@ -178,8 +182,7 @@ function updateList() {
       li.append(arrow, api.formatLength(read.values[k], unit));
     } else {
       li.className = "bad";
-      const span = error.length > 0 ? ` "${text.slice(error.position, error.position + error.length)}"` : "";
-      li.textContent = `${text.trim()} — ${error.reason || "not a length the strict reader takes"}${span}${error.column ? ` at column ${error.column}` : ""}`;
+      li.textContent = `${text.trim()} — ${error.reason || "not a length the strict reader takes"}${quotedSpan(text, error)}${error.column ? ` at column ${error.column}` : ""}`;
     }
     list.append(li);
   });

@@ -99,8 +99,7 @@ int Put(quorin_ustring const& text, char16_t* out, int room) {
 
 enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4 };
 
-quorin_ustring Write(int kind, double value, int packed) {
-  CLengthFormatter const& f = FormatterOf(packed);
+quorin_ustring Write(CLengthFormatter const& f, int kind, double value) {
   switch (kind) {
     case kArea:
       return f.FormatArea(value, !f.suppress_units_display());
@@ -112,7 +111,7 @@ quorin_ustring Write(int kind, double value, int packed) {
 }
 
 int FormatValue(int kind, double value, int packed) {
-  return Put(Write(kind, value, packed), g_out, kOutCapacity);
+  return Put(Write(FormatterOf(packed), kind, value), g_out, kOutCapacity);
 }
 
 int FormatLength(double value, int packed) {
@@ -220,7 +219,7 @@ int FormatMany(int kind, int count, int packed) {
   bool ascii = true;
   for (int i = 0; i < count; ++i) {
     const double value = g_values[static_cast<std::size_t>(i)];
-    const quorin_ustring text = kind == kLength ? f.Format(value) : Write(kind, value, packed);
+    const quorin_ustring text = Write(f, kind, value);
     unsigned short const* units = text.c_str();
     const auto n = static_cast<std::size_t>(text.length());
     if (ascii) {
