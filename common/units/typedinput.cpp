@@ -295,6 +295,9 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
       {0x2157, 3, 5},  {0x2158, 4, 5}, {0x2159, 1, 6}, {0x215A, 5, 6}, {0x215B, 1, 8},
       {0x215C, 3, 8},  {0x215D, 5, 8}, {0x215E, 7, 8},
   };
+  // Every unit the scanners ask about is tried here; most are ASCII, and
+  // the two blocks above hold every fraction.
+  if (u < 0x00BC || (u > 0x00BE && u < 0x2150) || u > 0x215E) return false;
   for (Vulgar const& v : kVulgar) {
     if (v.unit == u) {
       numerator = v.numerator;
