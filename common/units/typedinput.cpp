@@ -339,6 +339,13 @@ double InchesPer(int unit) noexcept {
                        : kExtraUnits[unit - kKilometre].inches;
 }
 
+// Cubic inches per `unit`, an EVolumeUnit, when `volume`, else square
+// inches per `unit`, an EAreaUnit.
+double AreaVolumeFactor(bool volume, int unit) noexcept {
+  return volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
+                : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+}
+
 // Square or cubic inches per square or cubic `unit`, a TypedUnit: the six
 // of ELengthUnit through the area and volume tables, which agree with it.
 double KindFactor(Kind const& kind, int unit) noexcept {
@@ -346,8 +353,7 @@ double KindFactor(Kind const& kind, int unit) noexcept {
     Powers const& powers = kExtraUnits[unit - kKilometre];
     return kind.volume ? powers.cubic : powers.square;
   }
-  return kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
-                     : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+  return AreaVolumeFactor(kind.volume, unit);
 }
 
 // Which length unit words come first: those CLengthFormatter::Parse reads
@@ -932,12 +938,7 @@ bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& fa
   for (AreaVolumeWord const& word : kAreaVolumeWords) {
     if (!s.WordIs(i, end, word.text)) continue;
     volume = word.volume;
-    if (word.unit == kOwnFactor) {
-      factor = word.factor;
-    } else {
-      factor = word.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(word.unit))
-                           : toSquareInchesFrom(static_cast<EAreaUnit>(word.unit));
-    }
+    factor = word.unit == kOwnFactor ? word.factor : AreaVolumeFactor(word.volume, word.unit);
     return true;
   }
   return false;
@@ -994,8 +995,7 @@ Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
   const int bare = pieces::ImpliedUnit(settings.length_format(),
                                        kind.volume ? static_cast<int>(settings.volume_unit())
                                                    : static_cast<int>(settings.area_unit()));
-  double factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(bare))
-                              : toSquareInchesFrom(static_cast<EAreaUnit>(bare));
+  double factor = AreaVolumeFactor(kind.volume, bare);
   int end = q.end;
   if (k < s.end() && !AreaVolumeUnit(s, kind, k, factor, end)) return s.failure();
   if (!s.AtEnd(end)) return s.failure();
