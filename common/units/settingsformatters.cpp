@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/units/textpieces_internal.h"
+
 using quorin::utils::quorin_ustring;
 
 namespace quorin::units {
@@ -101,7 +103,7 @@ CAngleFormatter MakeAngleFormatter(AngleInfo const& settings) noexcept {
 }
 
 bool DropApproximateMarker(quorin_ustring& text) {
-  if (text.length() < 2 || text[0] != '~' || text[1] != ' ') return false;
+  if (text.length() < 2 || text[0] != riravudezaz::text::kMarker || text[1] != ' ') return false;
   text = text.Mid(2);
   return true;
 }
