@@ -166,21 +166,7 @@ constexpr char const* kSlopeWord = "in";
 
 // ---- Codes and texts ----------------------------------------------------------
 
-constexpr ReadCode kNumberExpected = ReadCode::kNumberExpected;
-constexpr ReadCode kUnknownUnit = ReadCode::kUnknownUnit;
-constexpr ReadCode kFractionWithoutNumerator = ReadCode::kFractionWithoutNumerator;
-constexpr ReadCode kDenominatorExpected = ReadCode::kDenominatorExpected;
-constexpr ReadCode kZeroDenominator = ReadCode::kZeroDenominator;
-constexpr ReadCode kNumberWithoutUnit = ReadCode::kNumberWithoutUnit;
-constexpr ReadCode kNotDecimalSeparator = ReadCode::kNotDecimalSeparator;
-constexpr ReadCode kUnexpectedCharacter = ReadCode::kUnexpectedCharacter;
-constexpr ReadCode kOutOfRange = ReadCode::kOutOfRange;
-constexpr ReadCode kOutOfOrder = ReadCode::kOutOfOrder;
-constexpr ReadCode kNegativeScale = ReadCode::kNegativeScale;
-constexpr ReadCode kMoreThanTwoSides = ReadCode::kMoreThanTwoSides;
-constexpr ReadCode kUnitOnOneSideOnly = ReadCode::kUnitOnOneSideOnly;
-constexpr ReadCode kZeroScale = ReadCode::kZeroScale;
-constexpr ReadCode kIncomplete = ReadCode::kIncomplete;
+using enum ReadCode;
 
 // The reason texts by code, and the caution texts by caution.
 constexpr char const* kReasons[] = {
@@ -211,6 +197,9 @@ constexpr char const* kCautions[] = {
     "two apostrophes read as feet",
     "no digit in the text",
 };
+// A code or caution added to the header needs its text here.
+static_assert(std::size(kReasons) == static_cast<std::size_t>(kIncomplete) + 1);
+static_assert(std::size(kCautions) == static_cast<std::size_t>(ReadCaution::kNoDigit) + 1);
 
 // The text's column of a failure: position + 1 in code points.
 Reading WithColumn(Reading reading, quorin_ustring const& text) noexcept {
