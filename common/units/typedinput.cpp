@@ -871,12 +871,9 @@ Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthU
 // ---- Areas and volumes --------------------------------------------------------
 
 // Whether the word [i, end) starts with `prefix`; its length, or 0.
-int PrefixLength(Scanner const& s, int i, int end, char const* prefix) {
-  int k = i;
-  for (char const* p = prefix; *p != 0; ++p, ++k) {
-    if (k >= end || pieces::FoldAscii(s.At(k)) != static_cast<unsigned char>(*p)) return 0;
-  }
-  return k - i;
+int PrefixLength(Scanner const& s, int i, int end, std::string_view prefix) {
+  const int length = static_cast<int>(prefix.size());
+  return end - i >= length && s.WordIs(i, i + length, prefix) ? length : 0;
 }
 
 // A length unit after a prefix, in the word [i, word_end) ("sqft") or as the
