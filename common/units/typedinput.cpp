@@ -729,12 +729,12 @@ bool IsMissingNumber(ReadCode code) noexcept {
 Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
   // A unit missing at the end ("2 sq") is incomplete as well.
   const bool missing = IsMissingNumber(grammar.code) || grammar.code == kUnknownUnit;
-  if (grammar.ok || (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
+  const int end = TrimmedEnd(text);
+  if (grammar.ok || (missing && grammar.length == 0 && grammar.position >= end)) {
     return Failure(text.length(), 0, kIncomplete);
   }
   // A bare number before a '+' or a dash that ends the text ("5 +", "5-")
   // is still being typed: the next term may give it its meaning.
-  const int end = TrimmedEnd(text);
   if (grammar.code == kNumberWithoutUnit && end > 0 &&
       (text[end - 1] == '+' || IsDash(text[end - 1]))) {
     return Failure(text.length(), 0, kIncomplete);
