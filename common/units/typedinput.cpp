@@ -44,7 +44,7 @@ enum TypedUnit : int {
 };
 
 struct UnitWord {
-  char const* text;
+  std::string_view text;
   TypedUnit unit;
 };
 constexpr UnitWord kLengthWords[] = {
@@ -105,7 +105,7 @@ constexpr Powers kExtraUnits[] = {
 // EVolumeUnit whose factor applies, or kOwnFactor for `factor`.
 constexpr int kOwnFactor = -1;
 struct AreaVolumeWord {
-  char const* text;
+  std::string_view text;
   bool volume;
   int unit;
   double factor;
@@ -138,10 +138,10 @@ constexpr AreaVolumeWord kAreaVolumeWords[] = {
 // The words before a length unit that make it square or cubic.
 struct Kind {
   bool volume;
-  char const* short_prefix;  // "sq" or "cu"
-  char const* long_prefix;   // "square" or "cubic"
-  char const* other_short;   // the other kind's prefixes
-  char const* other_long;
+  std::string_view short_prefix;  // "sq" or "cu"
+  std::string_view long_prefix;   // "square" or "cubic"
+  std::string_view other_short;   // the other kind's prefixes
+  std::string_view other_long;
   ReadCode wrong_kind;  // the reason for a unit of the other kind
 };
 constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", ReadCode::kNotAreaUnit};
@@ -150,7 +150,7 @@ constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", ReadCode::kNotVol
 // Angle marks by rank: 0 degrees, 1 minutes, 2 seconds, 3 radians.
 constexpr int kRadians = 3;
 struct AngleWord {
-  char const* text;
+  std::string_view text;
   int rank;
 };
 constexpr AngleWord kAngleWords[] = {
@@ -160,9 +160,9 @@ constexpr AngleWord kAngleWords[] = {
 };
 
 // The word that joins two length terms after a unit, as ',' does.
-constexpr char const* kJoinWord = "and";
+constexpr std::string_view kJoinWord = "and";
 // The word between the rise and the run of a slope: "4 in 12".
-constexpr char const* kSlopeWord = "in";
+constexpr std::string_view kSlopeWord = "in";
 
 // ---- Codes and texts ----------------------------------------------------------
 
@@ -879,8 +879,8 @@ int PrefixLength(Scanner const& s, int i, int end, std::string_view prefix) {
 // A length unit after a prefix, in the word [i, word_end) ("sqft") or as the
 // next word ("sq ft", "sq. ft"). kYes with the unit and where it ends; kFailed
 // when the prefix stands without a unit, [unit_begin, end) being what follows it.
-Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefix,
-                   char const* short_prefix, int& unit, int& unit_begin, int& end) {
+Found PrefixedUnit(Scanner const& s, int i, int word_end, std::string_view long_prefix,
+                   std::string_view short_prefix, int& unit, int& unit_begin, int& end) {
   int prefix = PrefixLength(s, i, word_end, long_prefix);
   if (prefix == 0) prefix = PrefixLength(s, i, word_end, short_prefix);
   if (prefix == 0) return Found::kNo;
