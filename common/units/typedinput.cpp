@@ -411,14 +411,12 @@ class Scanner {
     return failure_;
   }
 
-  // Whether the word [begin, end) equals `ascii`, in small letters,
-  // ignoring ASCII case.
+  // Whether the word [begin, end), inside the range, equals `ascii`, in
+  // small letters, ignoring ASCII case.
   bool WordIs(int begin, int end, std::string_view ascii) const noexcept {
-    if (end - begin != static_cast<int>(ascii.size())) return false;
-    for (char const c : ascii) {
-      if (pieces::FoldAscii(At(begin++)) != static_cast<unsigned char>(c)) return false;
-    }
-    return true;
+    return begin >= begin_ && begin <= end && end <= end_ &&
+           pieces::EqualsNoCase(
+               pieces::Units(units_ + begin, static_cast<std::size_t>(end - begin)), ascii);
   }
 
   bool WordIsLabel(int begin, int end, quorin_ustring const& label) const noexcept {
