@@ -164,6 +164,23 @@ TEST(MakeLengthFormatter, TakesTheCappedPrecisionAndNeverANegativeOne) {
   }
 }
 
+// A derived class may lift the cap as far as INT_MAX; points add two
+// decimals to that without overflowing (UBSan catches the overflow).
+TEST(MakeLengthFormatter, SaturatesAPrecisionAtTheTopOfInt) {
+  struct Uncapped : LengthInfo {
+    int GetMaxPrecision() const noexcept override { return INT_MAX; }
+  };
+  Uncapped info;
+  info.SetFormat(UnitsInfo::kFormatDecimal, false);
+  info.SetUnits(UnitsInfo::kUnitsPoints, false);
+  info.SetPrecision(INT_MAX, false);
+  EXPECT_EQ(MakeLengthFormatter(info).length_precision(), INT_MAX);
+  info.SetPrecision(INT_MAX - 2, false);
+  EXPECT_EQ(MakeLengthFormatter(info).length_precision(), INT_MAX);
+  info.SetPrecision(INT_MAX - 3, false);
+  EXPECT_EQ(MakeLengthFormatter(info).length_precision(), INT_MAX - 1);
+}
+
 // The formatter's step, in inches, is never coarser than the settings' step,
 // and where the formatter writes another unit it is the coarsest decimal step
 // that is not (one decimal fewer would be coarser).

@@ -143,15 +143,6 @@ double NumberOf(Units text, int begin, int end) noexcept {
   return value;
 }
 
-// `ascii` is in small letters, as every unit text is.
-bool EqualsNoCase(Units text, std::string_view ascii) noexcept {
-  if (text.size() != ascii.size()) return false;
-  for (std::size_t i = 0; i < ascii.size(); ++i) {
-    if (riravudezaz::text::FoldAscii(text[i]) != static_cast<unsigned char>(ascii[i])) return false;
-  }
-  return true;
-}
-
 bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
   const int length = static_cast<int>(text.size());
   position = std::clamp(position, 0, length);
@@ -159,7 +150,7 @@ bool UnitsFrom(Units text, int& position, ELengthUnit& unit) noexcept {
   if (position == length) return true;
   const Units rest = text.subspan(static_cast<std::size_t>(position));
   for (const riravudezaz::text::TypedUnitText& candidate : riravudezaz::text::kTypedUnitTexts) {
-    if (EqualsNoCase(rest, candidate.text)) {
+    if (riravudezaz::text::EqualsNoCase(rest, candidate.text)) {
       unit = candidate.unit;
       return true;
     }

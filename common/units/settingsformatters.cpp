@@ -1,6 +1,9 @@
 #include "common/units/settingsformatters.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "common/units/textpieces_internal.h"
 
 using quorin::utils::quorin_ustring;
 
@@ -57,9 +60,12 @@ EAreaUnit SquareOf(ELengthUnit unit) noexcept { return static_cast<EAreaUnit>(un
 EVolumeUnit CubeOf(ELengthUnit unit) noexcept { return static_cast<EVolumeUnit>(unit); }
 
 // The settings' precision moved by `extra` decimals, never below 0. The
-// stored precision may be any int (GetPrecision caps it only from above).
+// stored precision may be any int (GetPrecision caps it only from above,
+// at a GetMaxPrecision() a derived class may set as high as INT_MAX), so
+// the sum is taken in long long and kept within int.
 int Decimals(int precision, int extra) noexcept {
-  return std::max(0, std::max(precision, -64) + extra);
+  const long long moved = static_cast<long long>(std::max(precision, -64)) + extra;
+  return static_cast<int>(std::clamp<long long>(moved, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -101,7 +107,7 @@ CAngleFormatter MakeAngleFormatter(AngleInfo const& settings) noexcept {
 }
 
 bool DropApproximateMarker(quorin_ustring& text) {
-  if (text.length() < 2 || text[0] != '~' || text[1] != ' ') return false;
+  if (text.length() < 2 || text[0] != riravudezaz::text::kMarker || text[1] != ' ') return false;
   text = text.Mid(2);
   return true;
 }

@@ -54,6 +54,16 @@ inline bool EqualsNoCase(Units typed, Units text) noexcept {
   return true;
 }
 
+// Whether `typed` folded by FoldAscii equals `ascii`, a text in small
+// letters, as every unit word is.
+inline bool EqualsNoCase(Units typed, std::string_view ascii) noexcept {
+  if (typed.size() != ascii.size()) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    if (FoldAscii(typed[i]) != static_cast<unsigned char>(ascii[i])) return false;
+  }
+  return true;
+}
+
 // The length of `number` once the zeros ending its fraction, and then a bare
 // point, are dropped: "2.50" -> "2.5", "2.00" -> "2", "100.00" -> "100".
 // Without `point` in it the zeros are digits of a whole number and stay.

@@ -44,7 +44,7 @@ enum TypedUnit : int {
 };
 
 struct UnitWord {
-  char const* text;
+  std::string_view text;
   TypedUnit unit;
 };
 constexpr UnitWord kLengthWords[] = {
@@ -105,7 +105,7 @@ constexpr Powers kExtraUnits[] = {
 // EVolumeUnit whose factor applies, or kOwnFactor for `factor`.
 constexpr int kOwnFactor = -1;
 struct AreaVolumeWord {
-  char const* text;
+  std::string_view text;
   bool volume;
   int unit;
   double factor;
@@ -138,10 +138,10 @@ constexpr AreaVolumeWord kAreaVolumeWords[] = {
 // The words before a length unit that make it square or cubic.
 struct Kind {
   bool volume;
-  char const* short_prefix;  // "sq" or "cu"
-  char const* long_prefix;   // "square" or "cubic"
-  char const* other_short;   // the other kind's prefixes
-  char const* other_long;
+  std::string_view short_prefix;  // "sq" or "cu"
+  std::string_view long_prefix;   // "square" or "cubic"
+  std::string_view other_short;   // the other kind's prefixes
+  std::string_view other_long;
   ReadCode wrong_kind;  // the reason for a unit of the other kind
 };
 constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", ReadCode::kNotAreaUnit};
@@ -150,7 +150,7 @@ constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", ReadCode::kNotVol
 // Angle marks by rank: 0 degrees, 1 minutes, 2 seconds, 3 radians.
 constexpr int kRadians = 3;
 struct AngleWord {
-  char const* text;
+  std::string_view text;
   int rank;
 };
 constexpr AngleWord kAngleWords[] = {
@@ -160,27 +160,13 @@ constexpr AngleWord kAngleWords[] = {
 };
 
 // The word that joins two length terms after a unit, as ',' does.
-constexpr char const* kJoinWord = "and";
+constexpr std::string_view kJoinWord = "and";
 // The word between the rise and the run of a slope: "4 in 12".
-constexpr char const* kSlopeWord = "in";
+constexpr std::string_view kSlopeWord = "in";
 
 // ---- Codes and texts ----------------------------------------------------------
 
-constexpr ReadCode kNumberExpected = ReadCode::kNumberExpected;
-constexpr ReadCode kUnknownUnit = ReadCode::kUnknownUnit;
-constexpr ReadCode kFractionWithoutNumerator = ReadCode::kFractionWithoutNumerator;
-constexpr ReadCode kDenominatorExpected = ReadCode::kDenominatorExpected;
-constexpr ReadCode kZeroDenominator = ReadCode::kZeroDenominator;
-constexpr ReadCode kNumberWithoutUnit = ReadCode::kNumberWithoutUnit;
-constexpr ReadCode kNotDecimalSeparator = ReadCode::kNotDecimalSeparator;
-constexpr ReadCode kUnexpectedCharacter = ReadCode::kUnexpectedCharacter;
-constexpr ReadCode kOutOfRange = ReadCode::kOutOfRange;
-constexpr ReadCode kOutOfOrder = ReadCode::kOutOfOrder;
-constexpr ReadCode kNegativeScale = ReadCode::kNegativeScale;
-constexpr ReadCode kMoreThanTwoSides = ReadCode::kMoreThanTwoSides;
-constexpr ReadCode kUnitOnOneSideOnly = ReadCode::kUnitOnOneSideOnly;
-constexpr ReadCode kZeroScale = ReadCode::kZeroScale;
-constexpr ReadCode kIncomplete = ReadCode::kIncomplete;
+using enum ReadCode;
 
 // The reason texts by code, and the caution texts by caution.
 constexpr char const* kReasons[] = {
@@ -211,6 +197,9 @@ constexpr char const* kCautions[] = {
     "two apostrophes read as feet",
     "no digit in the text",
 };
+// A code or caution added to the header needs its text here.
+static_assert(std::size(kReasons) == static_cast<std::size_t>(kIncomplete) + 1);
+static_assert(std::size(kCautions) == static_cast<std::size_t>(ReadCaution::kNoDigit) + 1);
 
 // The text's column of a failure: position + 1 in code points.
 Reading WithColumn(Reading reading, quorin_ustring const& text) noexcept {
@@ -295,6 +284,9 @@ bool VulgarFraction(unsigned short u, int& numerator, int& denominator) noexcept
       {0x2157, 3, 5},  {0x2158, 4, 5}, {0x2159, 1, 6}, {0x215A, 5, 6}, {0x215B, 1, 8},
       {0x215C, 3, 8},  {0x215D, 5, 8}, {0x215E, 7, 8},
   };
+  // Every unit the scanners ask about is tried here; most are ASCII, and
+  // the two blocks above hold every fraction.
+  if (u < 0x00BC || (u > 0x00BE && u < 0x2150) || u > 0x215E) return false;
   for (Vulgar const& v : kVulgar) {
     if (v.unit == u) {
       numerator = v.numerator;
@@ -336,6 +328,13 @@ double InchesPer(int unit) noexcept {
                        : kExtraUnits[unit - kKilometre].inches;
 }
 
+// Cubic inches per `unit`, an EVolumeUnit, when `volume`, else square
+// inches per `unit`, an EAreaUnit.
+double AreaVolumeFactor(bool volume, int unit) noexcept {
+  return volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
+                : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+}
+
 // Square or cubic inches per square or cubic `unit`, a TypedUnit: the six
 // of ELengthUnit through the area and volume tables, which agree with it.
 double KindFactor(Kind const& kind, int unit) noexcept {
@@ -343,8 +342,7 @@ double KindFactor(Kind const& kind, int unit) noexcept {
     Powers const& powers = kExtraUnits[unit - kKilometre];
     return kind.volume ? powers.cubic : powers.square;
   }
-  return kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(unit))
-                     : toSquareInchesFrom(static_cast<EAreaUnit>(unit));
+  return AreaVolumeFactor(kind.volume, unit);
 }
 
 // Which length unit words come first: those CLengthFormatter::Parse reads
@@ -413,14 +411,12 @@ class Scanner {
     return failure_;
   }
 
-  // Whether the word [begin, end) equals `ascii`, in small letters,
-  // ignoring ASCII case.
+  // Whether the word [begin, end), inside the range, equals `ascii`, in
+  // small letters, ignoring ASCII case.
   bool WordIs(int begin, int end, std::string_view ascii) const noexcept {
-    if (end - begin != static_cast<int>(ascii.size())) return false;
-    for (char const c : ascii) {
-      if (pieces::FoldAscii(At(begin++)) != static_cast<unsigned char>(c)) return false;
-    }
-    return true;
+    return begin >= begin_ && begin <= end && end <= end_ &&
+           pieces::EqualsNoCase(
+               pieces::Units(units_ + begin, static_cast<std::size_t>(end - begin)), ascii);
   }
 
   bool WordIsLabel(int begin, int end, quorin_ustring const& label) const noexcept {
@@ -731,12 +727,12 @@ bool IsMissingNumber(ReadCode code) noexcept {
 Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
   // A unit missing at the end ("2 sq") is incomplete as well.
   const bool missing = IsMissingNumber(grammar.code) || grammar.code == kUnknownUnit;
-  if (grammar.ok || (missing && grammar.length == 0 && grammar.position >= TrimmedEnd(text))) {
+  const int end = TrimmedEnd(text);
+  if (grammar.ok || (missing && grammar.length == 0 && grammar.position >= end)) {
     return Failure(text.length(), 0, kIncomplete);
   }
   // A bare number before a '+' or a dash that ends the text ("5 +", "5-")
   // is still being typed: the next term may give it its meaning.
-  const int end = TrimmedEnd(text);
   if (grammar.code == kNumberWithoutUnit && end > 0 &&
       (text[end - 1] == '+' || IsDash(text[end - 1]))) {
     return Failure(text.length(), 0, kIncomplete);
@@ -873,19 +869,16 @@ Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthU
 // ---- Areas and volumes --------------------------------------------------------
 
 // Whether the word [i, end) starts with `prefix`; its length, or 0.
-int PrefixLength(Scanner const& s, int i, int end, char const* prefix) {
-  int k = i;
-  for (char const* p = prefix; *p != 0; ++p, ++k) {
-    if (k >= end || pieces::FoldAscii(s.At(k)) != static_cast<unsigned char>(*p)) return 0;
-  }
-  return k - i;
+int PrefixLength(Scanner const& s, int i, int end, std::string_view prefix) {
+  const int length = static_cast<int>(prefix.size());
+  return end - i >= length && s.WordIs(i, i + length, prefix) ? length : 0;
 }
 
 // A length unit after a prefix, in the word [i, word_end) ("sqft") or as the
 // next word ("sq ft", "sq. ft"). kYes with the unit and where it ends; kFailed
 // when the prefix stands without a unit, [unit_begin, end) being what follows it.
-Found PrefixedUnit(Scanner const& s, int i, int word_end, char const* long_prefix,
-                   char const* short_prefix, int& unit, int& unit_begin, int& end) {
+Found PrefixedUnit(Scanner const& s, int i, int word_end, std::string_view long_prefix,
+                   std::string_view short_prefix, int& unit, int& unit_begin, int& end) {
   int prefix = PrefixLength(s, i, word_end, long_prefix);
   if (prefix == 0) prefix = PrefixLength(s, i, word_end, short_prefix);
   if (prefix == 0) return Found::kNo;
@@ -929,12 +922,7 @@ bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& fa
   for (AreaVolumeWord const& word : kAreaVolumeWords) {
     if (!s.WordIs(i, end, word.text)) continue;
     volume = word.volume;
-    if (word.unit == kOwnFactor) {
-      factor = word.factor;
-    } else {
-      factor = word.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(word.unit))
-                           : toSquareInchesFrom(static_cast<EAreaUnit>(word.unit));
-    }
+    factor = word.unit == kOwnFactor ? word.factor : AreaVolumeFactor(word.volume, word.unit);
     return true;
   }
   return false;
@@ -991,8 +979,7 @@ Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
   const int bare = pieces::ImpliedUnit(settings.length_format(),
                                        kind.volume ? static_cast<int>(settings.volume_unit())
                                                    : static_cast<int>(settings.area_unit()));
-  double factor = kind.volume ? toCubicInchesFrom(static_cast<EVolumeUnit>(bare))
-                              : toSquareInchesFrom(static_cast<EAreaUnit>(bare));
+  double factor = AreaVolumeFactor(kind.volume, bare);
   int end = q.end;
   if (k < s.end() && !AreaVolumeUnit(s, kind, k, factor, end)) return s.failure();
   if (!s.AtEnd(end)) return s.failure();

@@ -175,9 +175,10 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //   subtraction after inch/metric "5' 6\" - 2\"", "1 m - 5 cm"      64, 37.40157480314961
 //   joined by ',' or "and"        "5 feet, 6 inches", "5 ft, 6 in", 66, 66
 //                                 "5 feet and 6 inches"             66
-//   km, dm, miles                 "1 km", "6 dm", "5 mi", "2 miles" 1e6/25.4, 6 * 100/25.4, 316800,
-//   126720 look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66 marker and
-//   sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
+//   km, dm, miles                 "1 km", "6 dm", "5 mi", "2 miles" 1e6/25.4, 6 * 100/25.4,
+//                                                                   316800, 126720
+//   look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66
+//   marker and sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
 //                                 "+3", "+3\"", "+5 ft"              3, 3, 60
 //
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
@@ -243,8 +244,8 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 //                                       "2 ft2", "3 SY"               288, 3888
 //                                       "3 CF", "1 cu. ft.", "1 ft3"  5184, 1728, 1728
 //                                       "3 CY", "3 cu yd", "3 yd³"    139968
-//   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640, 1.5 *
-//   1e10/645.16
+//   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640,
+//                                                                     1.5 * 1e10/645.16
 //                                       "2 sq mi"                     2 * 4014489600
 //
 // The length units are the words and localized labels of ReadLength (not
