@@ -1,4 +1,4 @@
-#include "tools/riravu/nearest.h"
+#include "frontend/nearest.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/riravu/translations.h"
+#include "frontend/translations.h"
 
 #include <gettext-po.h>
 
@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/nearest.h"
 #include "platform/localization.h"
 #include "platform/quorin_ustring.h"
-#include "tools/riravu/nearest.h"
 
 namespace riravu {
 

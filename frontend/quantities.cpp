@@ -1,0 +1,205 @@
+#include "frontend/quantities.h"
+
+#include <cmath>
+
+#include "common/units/scaleformatter.h"
+#include "common/units/settingsformatters.h"
+#include "common/units/unitconversion.h"
+
+namespace riravu {
+
+namespace {
+
+using quorin::utils::quorin_ustring;
+namespace typedinput = quorin::units::typedinput;
+using quorin::units::conversion::fromInchesTo;
+using quorin::units::conversion::toCubicInchesFrom;
+using quorin::units::conversion::toSquareInchesFrom;
+
+constexpr std::string_view kCodeNames[kCodeCount] = {
+    "ok",
+    "number_expected",
+    "unknown_unit",
+    "fraction_without_numerator",
+    "denominator_expected",
+    "zero_denominator",
+    "number_without_unit",
+    "not_decimal_separator",
+    "only_plus_joins",
+    "unexpected_character",
+    "out_of_range",
+    "not_area_unit",
+    "not_volume_unit",
+    "out_of_order",
+    "negative_scale",
+    "more_than_two_sides",
+    "unit_on_one_side_only",
+    "zero_scale",
+    "incomplete",
+    "not_accepted",
+    "not_finite",
+    "not_a_number",
+};
+constexpr std::string_view kCautionNames[kCautionCount] = {
+    "none", "inches_over_foot", "minutes_over_degree", "doubled_foot_mark", "no_digit"};
+
+constexpr std::string_view kNouns[kKindCount] = {"a length", "an area", "a volume", "an angle",
+                                                 "a scale"};
+
+// Degrees per radian, as the angle formatter writes degrees.
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+Reading Typed(typedinput::Reading const& typed) {
+  Reading reading;
+  reading.code = static_cast<Code>(typed.code);
+  reading.position = typed.position;
+  reading.length = typed.length;
+  reading.column = typed.column;
+  if (!typed.ok) return reading;
+  reading.ok = true;
+  reading.value = typed.value;
+  reading.code = Code::kOk;
+  reading.caution = typed.caution;
+  return reading;
+}
+
+Reading Strict(bool ok, double value) {
+  Reading reading;
+  if (ok) {
+    reading.ok = true;
+    reading.value = value;
+    reading.code = Code::kOk;
+  }
+  return reading;
+}
+
+Reading ReadAny(Settings const& s, quorin_ustring const& text) {
+  CLengthFormatter const& f = s.length;
+  if (s.strict) {
+    double value = 0.0;
+    switch (s.kind) {
+      case Kind::kLength:
+        return Strict(f.Parse(text, value), value);
+      case Kind::kArea:
+        return Strict(f.ParseArea(text, value), value);
+      case Kind::kVolume:
+        return Strict(f.ParseVolume(text, value), value);
+      case Kind::kAngle:
+        return Strict(s.angle.Parse(text, value), value);
+      case Kind::kScale:
+        // 0 is the parser's answer for every text that is no scale.
+        value = ScaleFormatter::Parse(text);
+        return Strict(value != 0.0, value);
+    }
+    return Reading();
+  }
+  switch (s.kind) {
+    case Kind::kLength:
+      return Typed(typedinput::ReadLength(text, f, s.mode));
+    case Kind::kArea:
+      return Typed(typedinput::ReadArea(text, f, s.mode));
+    case Kind::kVolume:
+      return Typed(typedinput::ReadVolume(text, f, s.mode));
+    case Kind::kAngle:
+      return Typed(typedinput::ReadAngle(text, s.mode));
+    case Kind::kScale:
+      return Typed(typedinput::ReadScale(text, s.mode));
+  }
+  return Reading();
+}
+
+// The number the text of `value` shows, where it can be larger than the
+// value itself: the decimal units, degrees, the reciprocal of a small scale.
+double Shown(Settings const& s, double value) {
+  const bool decimal = s.length.length_format() == kLengthFormatDecimal;
+  switch (s.kind) {
+    case Kind::kLength:
+      return decimal ? value * fromInchesTo(s.length.length_unit()) : value;
+    case Kind::kArea:
+      return decimal ? value / toSquareInchesFrom(s.length.area_unit()) : value;
+    case Kind::kVolume:
+      return decimal ? value / toCubicInchesFrom(s.length.volume_unit()) : value;
+    case Kind::kAngle:
+      return value * kDegreesPerRadian;
+    case Kind::kScale:
+      return value > 0.0 && value < 1.0 ? 1.0 / value : value;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string_view CodeName(int code) {
+  return code >= 0 && code < kCodeCount ? kCodeNames[code] : std::string_view();
+}
+
+std::string_view CodeReason(int code) {
+  if (code == static_cast<int>(Code::kNotFinite)) return "not a finite value";
+  if (code == static_cast<int>(Code::kNotAccepted) || code == static_cast<int>(Code::kNotANumber)) {
+    return {};
+  }
+  if (code <= 0 || code >= kCodeCount) return {};
+  return typedinput::ReasonText(static_cast<typedinput::ReadCode>(code));
+}
+
+std::string_view CautionName(int caution) {
+  return caution >= 0 && caution < kCautionCount ? kCautionNames[caution] : std::string_view();
+}
+
+std::string_view Noun(Kind kind) {
+  const int i = static_cast<int>(kind);
+  return i >= 0 && i < kKindCount ? kNouns[i] : std::string_view();
+}
+
+// Length text is written with marks only; the typed length reader, and the
+// scale reader through it, also read the localized length labels.
+bool ReadsLabels(Kind kind) { return kind != Kind::kAngle; }
+bool WritesLabels(Kind kind) { return kind == Kind::kArea || kind == Kind::kVolume; }
+
+Reading Read(Settings const& settings, quorin_ustring const& text) {
+  Reading reading = ReadAny(settings, text);
+  if (reading.ok && !std::isfinite(reading.value)) {
+    reading = Reading();
+    reading.code = Code::kOutOfRange;
+  }
+  return reading;
+}
+
+Written Write(Settings const& s, double value, quorin_ustring& out, Code& code) {
+  code = Code::kOk;
+  if (std::isnan(value)) return Written::kMissing;
+  if (std::isinf(value)) {
+    code = Code::kNotFinite;
+    return Written::kRefused;
+  }
+  if (!std::isfinite(Shown(s, value))) {
+    code = Code::kOutOfRange;
+    return Written::kRefused;
+  }
+  CLengthFormatter const& f = s.length;
+  switch (s.kind) {
+    case Kind::kLength:
+      out = f.Format(value);
+      break;
+    case Kind::kArea:
+      out = f.FormatArea(value, !f.suppress_units_display());
+      break;
+    case Kind::kVolume:
+      out = f.FormatVolume(value, !f.suppress_units_display());
+      break;
+    case Kind::kAngle:
+      out = s.angle.Format(value);
+      break;
+    case Kind::kScale:
+      if (s.architectural) {
+        out = typedinput::FormatArchitecturalScale(value);
+        if (out.length() > 0) break;
+      }
+      out = ScaleFormatter::Format(value);
+      break;
+  }
+  if (!s.marker) quorin::units::DropApproximateMarker(out);
+  return Written::kText;
+}
+
+}  // namespace riravu
