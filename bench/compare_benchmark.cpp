@@ -124,7 +124,8 @@ struct LengthParse {
 struct TypedLengthRead {
   static double Run(std::size_t) {
     const quorin::units::typedinput::Reading r =
-        quorin::units::typedinput::ReadLength(*Hide(&LengthParse::Text()), CLengthFormatter());
+        quorin::units::typedinput::ReadLength(*Hide(&LengthParse::Text()), CLengthFormatter(),
+                                              quorin::units::typedinput::ReadMode::kCompatible);
     return r.ok ? r.value : -1.0;
   }
   static void Check() { Expect("typed_length", Run(0), 66.5); }
@@ -134,8 +135,8 @@ struct TypedLengthRead {
 struct TypedLengthWords {
   static double Run(std::size_t) {
     static const quorin_ustring text("5 ft 6 in");
-    const quorin::units::typedinput::Reading r =
-        quorin::units::typedinput::ReadLength(*Hide(&text), CLengthFormatter());
+    const quorin::units::typedinput::Reading r = quorin::units::typedinput::ReadLength(
+        *Hide(&text), CLengthFormatter(), quorin::units::typedinput::ReadMode::kCompatible);
     return r.ok ? r.value : -1.0;
   }
   static void Check() { Expect("typed_length_words", Run(0), 66.0); }

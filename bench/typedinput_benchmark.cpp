@@ -42,8 +42,9 @@ const char* const kTyped[] = {"5 ft 6 in",      "1′11⅜″",    "-6'4-1/2\"",
 
 void BM_TypedLengthGrammar(benchmark::State& state) {
   const CLengthFormatter formatter;
-  ReadLoop(state, kTyped, 2, -76.5,
-           [&formatter](quorin_ustring const& text) { return typed::ReadLength(text, formatter); });
+  ReadLoop(state, kTyped, 2, -76.5, [&formatter](quorin_ustring const& text) {
+    return typed::ReadLength(text, formatter, typed::ReadMode::kCompatible);
+  });
 }
 BENCHMARK(BM_TypedLengthGrammar);
 
@@ -63,8 +64,9 @@ BENCHMARK(BM_TypedLengthField);
 const char* const kArchitectural[] = {"1/4\" = 1'-0\""};
 
 void BM_TypedScaleArchitectural(benchmark::State& state) {
-  ReadLoop(state, kArchitectural, 0, 0.25 / 12.0,
-           [](quorin_ustring const& text) { return typed::ReadScale(text); });
+  ReadLoop(state, kArchitectural, 0, 0.25 / 12.0, [](quorin_ustring const& text) {
+    return typed::ReadScale(text, typed::ReadMode::kCompatible);
+  });
 }
 BENCHMARK(BM_TypedScaleArchitectural);
 
@@ -72,8 +74,9 @@ const char* const kAreaWords[] = {"2 square feet"};
 
 void BM_TypedAreaWords(benchmark::State& state) {
   const CLengthFormatter formatter;
-  ReadLoop(state, kAreaWords, 0, 288.0,
-           [&formatter](quorin_ustring const& text) { return typed::ReadArea(text, formatter); });
+  ReadLoop(state, kAreaWords, 0, 288.0, [&formatter](quorin_ustring const& text) {
+    return typed::ReadArea(text, formatter, typed::ReadMode::kCompatible);
+  });
 }
 BENCHMARK(BM_TypedAreaWords);
 

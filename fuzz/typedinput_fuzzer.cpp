@@ -126,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); },
         text, tabbed, accepted, value, apostrophes);
   accepted = settings.Parse(text, value);
-  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, settings, m); }, text,
-        tabbed, accepted, value, apostrophes);
+  Check([&](quorin_ustring const& t,
+            Mode m) { return typed::ReadLength(t, settings, m, typed::ReadMode::kCompatible); },
+        text, tabbed, accepted, value, apostrophes);
   accepted = settings.ParseArea(text, value);
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadArea(t, settings, m); }, text,
         tabbed, accepted, value, false);
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A common scale's text reads back to it.
   const quorin_ustring written = typed::FormatArchitecturalScale(scale);
   if (!written.empty()) {
-    const typed::Reading back = typed::ReadScale(written);
+    const typed::Reading back = typed::ReadScale(written, typed::ReadMode::kCompatible);
     FUZZ_CHECK(back.ok && std::fabs(back.value - scale) <= 1e-9 * back.value);
   }
   return 0;

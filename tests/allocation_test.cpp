@@ -213,25 +213,35 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
       {"ScaleFormatter::Parse lengths", [&] { Keep(ScaleFormatter::Parse(scale_text)); }},
       {"ScaleFormatter::Parse ratio", [&] { Keep(ScaleFormatter::Parse(ratio_text)); }},
       // Typed input, both modes.
-      {"ReadLength", [&] { Keep(typedinput::ReadLength(typed_text, feet)); }},
+      {"ReadLength",
+       [&] { Keep(typedinput::ReadLength(typed_text, feet, typedinput::ReadMode::kCompatible)); }},
       {"ReadLength field",
        [&] { Keep(typedinput::ReadLength(typed_text, feet, typedinput::ReadMode::kField)); }},
       {"ReadLength format and unit",
        [&] {
-         Keep(typedinput::ReadLength(mm_text, kLengthFormatDecimal, kLengthUnitMillimeters));
+         Keep(typedinput::ReadLength(mm_text, kLengthFormatDecimal, kLengthUnitMillimeters,
+                                     typedinput::ReadMode::kCompatible));
        }},
-      {"ReadLength refused", [&] { Keep(typedinput::ReadLength(typed_bad, feet)); }},
+      {"ReadLength refused",
+       [&] { Keep(typedinput::ReadLength(typed_bad, feet, typedinput::ReadMode::kCompatible)); }},
       {"ReadLength refused, described",
        [&] {
-         const typedinput::Reading reading = typedinput::ReadLength(typed_bad, feet);
+         const typedinput::Reading reading =
+             typedinput::ReadLength(typed_bad, feet, typedinput::ReadMode::kCompatible);
          Keep(typedinput::Describe(reading, typed_bad));
        }},
-      {"ReadArea", [&] { Keep(typedinput::ReadArea(typed_area, feet)); }},
-      {"ReadVolume", [&] { Keep(typedinput::ReadVolume(typed_volume, feet)); }},
-      {"ReadAngle", [&] { Keep(typedinput::ReadAngle(typed_angle)); }},
+      {"ReadArea",
+       [&] { Keep(typedinput::ReadArea(typed_area, feet, typedinput::ReadMode::kCompatible)); }},
+      {"ReadVolume",
+       [&] {
+         Keep(typedinput::ReadVolume(typed_volume, feet, typedinput::ReadMode::kCompatible));
+       }},
+      {"ReadAngle",
+       [&] { Keep(typedinput::ReadAngle(typed_angle, typedinput::ReadMode::kCompatible)); }},
       {"ReadAngle field",
        [&] { Keep(typedinput::ReadAngle(slope_text, typedinput::ReadMode::kField)); }},
-      {"ReadScale", [&] { Keep(typedinput::ReadScale(typed_scale)); }},
+      {"ReadScale",
+       [&] { Keep(typedinput::ReadScale(typed_scale, typedinput::ReadMode::kCompatible)); }},
       {"FormatArchitecturalScale", [] { Keep(typedinput::FormatArchitecturalScale(1.0 / 48)); }},
       // Settings and the formatters built from them.
       {"MakeLengthFormatter",
@@ -273,7 +283,9 @@ TEST(Allocation, TranslatedLabelsAllocateNothing) {
               Keep(feet.ParseArea(text, v) ? v : -v);
             }),
             0u);
-  EXPECT_EQ(AllocationsOf([&] { Keep(typedinput::ReadArea(text, feet)); }), 0u);
+  EXPECT_EQ(AllocationsOf(
+                [&] { Keep(typedinput::ReadArea(text, feet, typedinput::ReadMode::kCompatible)); }),
+            0u);
   Localization::ClearTranslations();
 }
 

@@ -96,7 +96,9 @@ void ExpectFailures(Read read, FailCase const* begin, FailCase const* end) {
 }
 
 auto DefaultLength() {
-  return [](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter()); };
+  return [](quorin_ustring const& t) {
+    return typed::ReadLength(t, CLengthFormatter(), typed::ReadMode::kCompatible);
+  };
 }
 
 // ---- Lengths ---------------------------------------------------------------------
@@ -190,7 +192,8 @@ TEST(TypedLengthRead, KeepsParsesValueWhereParseAccepts) {
     SCOPED_TRACE(text);
     double parsed = -999.0;
     ASSERT_TRUE(f.Parse(quorin_ustring(text), parsed));
-    const typed::Reading r = typed::ReadLength(quorin_ustring(text), f);
+    const typed::Reading r =
+        typed::ReadLength(quorin_ustring(text), f, typed::ReadMode::kCompatible);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(SameBits(r.value, parsed)) << Show(r.value) << " vs " << Show(parsed);
   }
@@ -216,19 +219,23 @@ TEST(TypedLengthRead, BareNumbersFollowTheFormatAsParseReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), c.format, c.unit);
+    const typed::Reading r =
+        typed::ReadLength(quorin_ustring(c.text), c.format, c.unit, typed::ReadMode::kCompatible);
     EXPECT_TRUE(r.ok) << r.reason;
     EXPECT_DOUBLE_EQ(r.value, c.value);
   }
   CLengthFormatter decimal_cm;
   decimal_cm.set_length_format(kD);
   decimal_cm.set_length_unit(kLengthUnitCentimeters);
-  EXPECT_DOUBLE_EQ(typed::ReadLength(quorin_ustring("1-1/2"), decimal_cm).value,
-                   1.5 * 0.39370078740157477);
+  EXPECT_DOUBLE_EQ(
+      typed::ReadLength(quorin_ustring("1-1/2"), decimal_cm, typed::ReadMode::kCompatible).value,
+      1.5 * 0.39370078740157477);
   CLengthFormatter fractional_cm;  // the unit is used in the decimal format only
   fractional_cm.set_length_format(kFR);
   fractional_cm.set_length_unit(kLengthUnitCentimeters);
-  EXPECT_DOUBLE_EQ(typed::ReadLength(quorin_ustring("1-1/2"), fractional_cm).value, 1.5);
+  EXPECT_DOUBLE_EQ(
+      typed::ReadLength(quorin_ustring("1-1/2"), fractional_cm, typed::ReadMode::kCompatible).value,
+      1.5);
 }
 
 constexpr FailCase kLengthFailures[] = {
@@ -273,25 +280,27 @@ TEST(TypedLengthRead, PointsAtWhatItCannotRead) {
 TEST(TypedLengthRead, LongAndHugeNumbers) {
   // Beyond the inline buffers and the double range: read correctly, or out of range.
   const std::string zeros(300, '0');
-  const typed::Reading tiny =
-      typed::ReadLength(quorin_ustring("\t0." + zeros + zeros + "1 ft"), CLengthFormatter());
+  const typed::Reading tiny = typed::ReadLength(quorin_ustring("\t0." + zeros + zeros + "1 ft"),
+                                                CLengthFormatter(), typed::ReadMode::kCompatible);
   EXPECT_TRUE(tiny.ok);
   EXPECT_EQ(tiny.value, 0.0);
   const typed::Reading many =
-      typed::ReadLength(quorin_ustring("\t" + zeros + "1.5000" + zeros + " ft"), kFI, kIn);
+      typed::ReadLength(quorin_ustring("\t" + zeros + "1.5000" + zeros + " ft"), kFI, kIn,
+                        typed::ReadMode::kCompatible);
   EXPECT_TRUE(many.ok);
   EXPECT_EQ(many.value, 18.0);
   const std::string huge = "1" + std::string(400, '0');
   const quorin_ustring text("\t" + huge + " ft");
-  const typed::Reading r = typed::ReadLength(text, CLengthFormatter());
+  const typed::Reading r =
+      typed::ReadLength(text, CLengthFormatter(), typed::ReadMode::kCompatible);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(std::string_view(r.reason), "out of range");
   EXPECT_EQ(r.position, 1);
   EXPECT_EQ(r.length, 404);
   // 1.5e308 inches twice: each term is finite, their sum is not.
   const std::string big = "15" + std::string(307, '0');
-  const typed::Reading sum =
-      typed::ReadLength(quorin_ustring(big + " in " + big + " in"), CLengthFormatter());
+  const typed::Reading sum = typed::ReadLength(quorin_ustring(big + " in " + big + " in"),
+                                               CLengthFormatter(), typed::ReadMode::kCompatible);
   EXPECT_FALSE(sum.ok);
   EXPECT_EQ(std::string_view(sum.reason), "out of range");
 }
@@ -332,14 +341,15 @@ void ExpectAgreement(CLengthFormatter const& f, quorin_ustring const& text, ELen
                      ELengthUnit unit, bool grammar_must_read) {
   double parsed = 0.0;
   if (!f.Parse(text, parsed, format, unit)) return;
-  const typed::Reading direct = typed::ReadLength(text, format, unit);
+  const typed::Reading direct = typed::ReadLength(text, format, unit, typed::ReadMode::kCompatible);
   ASSERT_TRUE(direct.ok) << text.utf8();
   ASSERT_TRUE(SameBits(direct.value, parsed)) << text.utf8();
 
   const quorin_ustring tabbed = Tabbed(text);
   double ignored = 0.0;
   ASSERT_FALSE(f.Parse(tabbed, ignored, format, unit)) << text.utf8();
-  const typed::Reading grammar = typed::ReadLength(tabbed, format, unit);
+  const typed::Reading grammar =
+      typed::ReadLength(tabbed, format, unit, typed::ReadMode::kCompatible);
   if (grammar_must_read) {
     ASSERT_TRUE(grammar.ok) << text.utf8() << ": " << grammar.reason << " at " << grammar.position;
   }
@@ -412,7 +422,7 @@ void ExpectAgreementOnFormatTexts() {
             const ELengthUnit typed_unit = format == kD ? static_cast<ELengthUnit>(unit) : kIn;
             double parsed = 0.0;
             ASSERT_TRUE(f.Parse(text, parsed)) << text.utf8();
-            const typed::Reading r = typed::ReadLength(text, f);
+            const typed::Reading r = typed::ReadLength(text, f, typed::ReadMode::kCompatible);
             ASSERT_TRUE(r.ok && SameBits(r.value, parsed)) << text.utf8();
             ExpectAgreement(f, text, format, typed_unit, true);
             if (testing::Test::HasFatalFailure()) return;
@@ -450,10 +460,14 @@ TEST_F(TypedLengthComma, ReadsTheSystemSeparatorAndThePoint) {
 // ---- Areas and volumes --------------------------------------------------------------
 
 auto DefaultArea() {
-  return [](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter()); };
+  return [](quorin_ustring const& t) {
+    return typed::ReadArea(t, CLengthFormatter(), typed::ReadMode::kCompatible);
+  };
 }
 auto DefaultVolume() {
-  return [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter()); };
+  return [](quorin_ustring const& t) {
+    return typed::ReadVolume(t, CLengthFormatter(), typed::ReadMode::kCompatible);
+  };
 }
 
 constexpr ValueCase kTypedAreas[] = {
@@ -539,14 +553,22 @@ TEST(TypedAreaRead, BareNumbersTakeTheUnitParseAreaGivesThem) {
   decimal.set_length_format(kD);
   decimal.set_area_unit(kAreaUnitSquareMeters);
   decimal.set_volume_unit(kVolumeUnitLiters);
-  EXPECT_DOUBLE_EQ(typed::ReadArea(quorin_ustring("1 1/2"), decimal).value,
-                   1.5 * 1550.0031000062002);
-  EXPECT_DOUBLE_EQ(typed::ReadVolume(quorin_ustring("½"), decimal).value, 30.511872047366143);
+  EXPECT_DOUBLE_EQ(
+      typed::ReadArea(quorin_ustring("1 1/2"), decimal, typed::ReadMode::kCompatible).value,
+      1.5 * 1550.0031000062002);
+  EXPECT_DOUBLE_EQ(
+      typed::ReadVolume(quorin_ustring("½"), decimal, typed::ReadMode::kCompatible).value,
+      30.511872047366143);
   CLengthFormatter feet;
   feet.set_length_format(kDF);
-  EXPECT_EQ(typed::ReadArea(quorin_ustring("1 1/2"), feet).value, 216.0);
-  EXPECT_EQ(typed::ReadVolume(quorin_ustring("½"), feet).value, 864.0);
-  EXPECT_EQ(typed::ReadArea(quorin_ustring("1 1/2"), CLengthFormatter()).value, 1.5);
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("1 1/2"), feet, typed::ReadMode::kCompatible).value,
+            216.0);
+  EXPECT_EQ(typed::ReadVolume(quorin_ustring("½"), feet, typed::ReadMode::kCompatible).value,
+            864.0);
+  EXPECT_EQ(
+      typed::ReadArea(quorin_ustring("1 1/2"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      1.5);
 }
 
 class TypedAreaLabels : public TypedLengthLabels {};
@@ -554,17 +576,31 @@ class TypedAreaLabels : public TypedLengthLabels {};
 TEST_F(TypedAreaLabels, ReadsTheLocalizedLabels) {
   Localization::SetTranslation("Abbreviation for feet", quorin_ustring("pi"));
   Localization::SetTranslation("Abbreviation for liter", quorin_ustring("ltr"));
-  EXPECT_EQ(typed::ReadArea(quorin_ustring("2pi²"), CLengthFormatter()).value, 288.0);
-  EXPECT_EQ(typed::ReadArea(quorin_ustring("2 sq pi"), CLengthFormatter()).value, 288.0);
-  EXPECT_DOUBLE_EQ(typed::ReadVolume(quorin_ustring("2ltr"), CLengthFormatter()).value,
-                   122.04748818946457);
+  EXPECT_EQ(
+      typed::ReadArea(quorin_ustring("2pi²"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      288.0);
+  EXPECT_EQ(
+      typed::ReadArea(quorin_ustring("2 sq pi"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      288.0);
+  EXPECT_DOUBLE_EQ(
+      typed::ReadVolume(quorin_ustring("2ltr"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      122.04748818946457);
   // A translation that takes an English word means what it means to ParseArea.
   Localization::SetTranslation("Abbreviation for yard", quorin_ustring("feet"));
   double parsed = 0.0;
   ASSERT_TRUE(CLengthFormatter().ParseArea(quorin_ustring("2 feet"), parsed));
   EXPECT_EQ(parsed, 2 * 1296.0);
-  EXPECT_EQ(typed::ReadArea(quorin_ustring("2feet²"), CLengthFormatter()).value, parsed);
-  EXPECT_EQ(typed::ReadLength(quorin_ustring("2 feet"), CLengthFormatter()).value, 72.0);
+  EXPECT_EQ(
+      typed::ReadArea(quorin_ustring("2feet²"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      parsed);
+  EXPECT_EQ(
+      typed::ReadLength(quorin_ustring("2 feet"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .value,
+      72.0);
 }
 
 // Where ParseArea or ParseVolume accepts, the reader gives its value; FormatArea's
@@ -592,7 +628,9 @@ void ExpectAreaVolumeAgreement() {
                   << text.utf8();
               const quorin_ustring tabbed = Tabbed(text);
               for (quorin_ustring const* t : {&text, &tabbed}) {
-                const typed::Reading r = volume ? typed::ReadVolume(*t, f) : typed::ReadArea(*t, f);
+                const typed::Reading r =
+                    volume ? typed::ReadVolume(*t, f, typed::ReadMode::kCompatible)
+                           : typed::ReadArea(*t, f, typed::ReadMode::kCompatible);
                 ASSERT_TRUE(r.ok) << t->utf8() << ": " << r.reason;
                 ASSERT_TRUE(SameBits(r.value, parsed))
                     << t->utf8() << ": " << Show(r.value) << " vs " << Show(parsed);
@@ -647,11 +685,14 @@ constexpr ValueCase kTypedAngles[] = {
 };
 
 TEST(TypedAngleRead, ReadsTheFormsPeopleType) {
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadAngle(t); },
-               std::begin(kTypedAngles), std::end(kTypedAngles));
+  ExpectValues(
+      [](quorin_ustring const& t) { return typed::ReadAngle(t, typed::ReadMode::kCompatible); },
+      std::begin(kTypedAngles), std::end(kTypedAngles));
   // The degree constant is the formatter's: both read 90 alike.
-  EXPECT_EQ(typed::ReadAngle(quorin_ustring("90°")).value, 1.570796326794897);
-  EXPECT_EQ(typed::ReadAngle(quorin_ustring("8%")).value, std::atan(0.08));
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("90°"), typed::ReadMode::kCompatible).value,
+            1.570796326794897);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("8%"), typed::ReadMode::kCompatible).value,
+            std::atan(0.08));
 }
 
 TEST(TypedAngleRead, PointsAtWhatItCannotRead) {
@@ -663,8 +704,9 @@ TEST(TypedAngleRead, PointsAtWhatItCannotRead) {
       {"1:2:3", 3, 1, "unexpected character"},   {"°", 0, 1, "number expected"},
       {"8 %%", 2, 1, "unexpected character"},    {"1,5°", 1, 1, "not the decimal separator"},
   };
-  ExpectFailures([](quorin_ustring const& t) { return typed::ReadAngle(t); }, std::begin(cases),
-                 std::end(cases));
+  ExpectFailures(
+      [](quorin_ustring const& t) { return typed::ReadAngle(t, typed::ReadMode::kCompatible); },
+      std::begin(cases), std::end(cases));
 }
 
 void ExpectAngleAgreement() {
@@ -684,7 +726,7 @@ void ExpectAngleAgreement() {
         if (!parser.Parse(text, parsed)) continue;  // "~ -1:2" has its sign after the blank
         const quorin_ustring tabbed = Tabbed(text);
         for (quorin_ustring const* t : {&text, &tabbed}) {
-          const typed::Reading r = typed::ReadAngle(*t);
+          const typed::Reading r = typed::ReadAngle(*t, typed::ReadMode::kCompatible);
           ASSERT_TRUE(r.ok) << t->utf8() << ": " << r.reason;
           ASSERT_TRUE(SameBits(r.value, parsed)) << t->utf8();
         }
@@ -725,8 +767,9 @@ constexpr ValueCase kTypedScales[] = {
 };
 
 TEST(TypedScaleRead, ReadsArchitecturalAndEngineeringScales) {
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadScale(t); },
-               std::begin(kTypedScales), std::end(kTypedScales));
+  ExpectValues(
+      [](quorin_ustring const& t) { return typed::ReadScale(t, typed::ReadMode::kCompatible); },
+      std::begin(kTypedScales), std::end(kTypedScales));
 }
 
 TEST(TypedScaleRead, PointsAtWhatItCannotRead) {
@@ -744,8 +787,9 @@ TEST(TypedScaleRead, PointsAtWhatItCannotRead) {
       {"1 cm", 2, 2, "unexpected character"},
       {"abc", 0, 3, "number expected"},
   };
-  ExpectFailures([](quorin_ustring const& t) { return typed::ReadScale(t); }, std::begin(cases),
-                 std::end(cases));
+  ExpectFailures(
+      [](quorin_ustring const& t) { return typed::ReadScale(t, typed::ReadMode::kCompatible); },
+      std::begin(cases), std::end(cases));
 }
 
 // What ScaleFormatter::Parse reads (a scale other than 0) the reader returns as it is.
@@ -758,7 +802,7 @@ void ExpectScaleAgreement() {
     ASSERT_NE(parsed, 0.0) << text.utf8();
     const quorin_ustring tabbed = Tabbed(text);
     for (quorin_ustring const* t : {&text, &tabbed}) {
-      const typed::Reading r = typed::ReadScale(*t);
+      const typed::Reading r = typed::ReadScale(*t, typed::ReadMode::kCompatible);
       ASSERT_TRUE(r.ok) << t->utf8() << ": " << r.reason;
       ASSERT_TRUE(SameBits(r.value, parsed)) << t->utf8();
     }
@@ -766,7 +810,9 @@ void ExpectScaleAgreement() {
   for (const char* text : {"1.5.5", "1\" = 8'", "1'6\" = 1'", "100"}) {
     const double parsed = ScaleFormatter::Parse(quorin_ustring(text));
     ASSERT_NE(parsed, 0.0) << text;
-    EXPECT_TRUE(SameBits(typed::ReadScale(quorin_ustring(text)).value, parsed)) << text;
+    EXPECT_TRUE(SameBits(typed::ReadScale(quorin_ustring(text), typed::ReadMode::kCompatible).value,
+                         parsed))
+        << text;
   }
 }
 
@@ -805,11 +851,12 @@ TEST(TypedScaleWrite, WritesTheCommonScalesAndReadsThemBack) {
     SCOPED_TRACE(c.text);
     const quorin_ustring text = typed::FormatArchitecturalScale(c.scale);
     EXPECT_EQ(text.utf8(), c.text);
-    const typed::Reading back = typed::ReadScale(text);
+    const typed::Reading back = typed::ReadScale(text, typed::ReadMode::kCompatible);
     EXPECT_TRUE(back.ok);
     EXPECT_NEAR(back.value, c.scale, 1e-9 * c.scale);
   }
-  EXPECT_EQ(typed::ReadScale(quorin_ustring("1/4\" = 1'-0\"")).value, 0.25 / 12.0);
+  EXPECT_EQ(typed::ReadScale(quorin_ustring("1/4\" = 1'-0\""), typed::ReadMode::kCompatible).value,
+            0.25 / 12.0);
   for (double other :
        {0.01, 1.0, 2.0, 1.0 / 100, 0.0, -1.0 / 48, std::nan(""), HUGE_VAL, 0.0208333}) {
     EXPECT_TRUE(typed::FormatArchitecturalScale(other).empty()) << other;
@@ -823,8 +870,9 @@ TEST_F(TypedScaleComma, ReadsBothSeparators) {
       {"12.5 %", 0.125}, {"1.5", 1.0},  // ScaleFormatter's reading, which stands
       {"\t1.5", 1.0},                   // and blanks around it do not change (a fuzz finding)
   };
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadScale(t); }, std::begin(cases),
-               std::end(cases));
+  ExpectValues(
+      [](quorin_ustring const& t) { return typed::ReadScale(t, typed::ReadMode::kCompatible); },
+      std::begin(cases), std::end(cases));
 }
 
 // ---- Both modes: the notations beyond Parse -------------------------------------------
@@ -1083,7 +1131,8 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
       std::begin(lengths), std::end(lengths));
   EXPECT_EQ(typed::ReadScale(quorin_ustring("3'' = 1'"), kField).value, 0.25);
   // The compatible mode keeps Parse's reading and says so.
-  const typed::Reading feet = typed::ReadLength(quorin_ustring("12''"), CLengthFormatter());
+  const typed::Reading feet =
+      typed::ReadLength(quorin_ustring("12''"), CLengthFormatter(), typed::ReadMode::kCompatible);
   EXPECT_EQ(feet.value, 144.0);
   EXPECT_EQ(feet.caution, typed::ReadCaution::kDoubledFootMark);
 
@@ -1097,9 +1146,11 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
   ExpectValues([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
                std::begin(angles), std::end(angles));
   EXPECT_DOUBLE_EQ(typed::ReadAngle(quorin_ustring("4/12"), kField).value, std::atan(4.0 / 12.0));
-  EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12"), kField).value,
-                       typed::ReadAngle(quorin_ustring("4:12")).value));
-  EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12")).value, 4.0 / 12.0 * kPerDegree));
+  EXPECT_TRUE(
+      SameBits(typed::ReadAngle(quorin_ustring("4/12"), kField).value,
+               typed::ReadAngle(quorin_ustring("4:12"), typed::ReadMode::kCompatible).value));
+  EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12"), typed::ReadMode::kCompatible).value,
+                       4.0 / 12.0 * kPerDegree));
 }
 
 // ---- Cautions -----------------------------------------------------------------------------
@@ -1149,7 +1200,8 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
   };
   for (Case const& c : compatible) {
     SCOPED_TRACE(c.text);
-    const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter());
+    const typed::Reading r =
+        typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), typed::ReadMode::kCompatible);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.caution, c.caution);
     EXPECT_TRUE(SameBits(r.value, c.value));
@@ -1183,16 +1235,26 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
 // ---- Columns and faults -----------------------------------------------------------------
 
 TEST_F(TypedLengthLabels, ColumnsCountCodePoints) {
-  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 fx"), CLengthFormatter()).column, 3);
-  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 ft 6 fx"), CLengthFormatter()).column, 8);
+  EXPECT_EQ(
+      typed::ReadLength(quorin_ustring("5 fx"), CLengthFormatter(), typed::ReadMode::kCompatible)
+          .column,
+      3);
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 ft 6 fx"), CLengthFormatter(),
+                              typed::ReadMode::kCompatible)
+                .column,
+            8);
   // A label outside the BMP: its surrogate pair counts as one column.
   Localization::SetTranslation("Abbreviation for feet", quorin_ustring("\U0001D453"));
   const quorin_ustring text("5 \U0001D453 6 fx");
-  const typed::Reading r = typed::ReadLength(text, CLengthFormatter());
+  const typed::Reading r =
+      typed::ReadLength(text, CLengthFormatter(), typed::ReadMode::kCompatible);
   EXPECT_EQ(r.code, typed::ReadCode::kUnknownUnit);
   EXPECT_EQ(r.position, 7);
   EXPECT_EQ(r.column, 7);
-  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 \U0001D453"), CLengthFormatter()).value, 60.0);
+  EXPECT_EQ(typed::ReadLength(quorin_ustring("5 \U0001D453"), CLengthFormatter(),
+                              typed::ReadMode::kCompatible)
+                .value,
+            60.0);
 }
 
 TEST_F(TypedLengthLabels, BlanksAroundATextNeverChangeItsValue) {
@@ -1213,12 +1275,14 @@ TEST_F(TypedLengthLabels, BlanksAroundATextNeverChangeItsValue) {
 TEST(TypedAngleRead, HugeRadiansAreOutOfRange) {
   const std::string huge = "1" + std::string(400, '0');
   for (const char* unit : {" rad", " radians"}) {
-    const typed::Reading r = typed::ReadAngle(quorin_ustring(huge + unit));
+    const typed::Reading r =
+        typed::ReadAngle(quorin_ustring(huge + unit), typed::ReadMode::kCompatible);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.code, typed::ReadCode::kOutOfRange);
     EXPECT_EQ(r.position, 0);
   }
-  EXPECT_EQ(typed::ReadAngle(quorin_ustring("\t" + huge + "°")).code, typed::ReadCode::kOutOfRange);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("\t" + huge + "°"), typed::ReadMode::kCompatible).code,
+            typed::ReadCode::kOutOfRange);
 }
 
 // ---- The field mode against the compatible mode -------------------------------------------
@@ -1265,11 +1329,13 @@ void ExpectFieldWithinCompatible() {
     bool slash = false;
     for (int i = 0; i < text.length(); ++i) slash = slash || text[i] == '/';
     const typed::Reading pairs[][2] = {
-        {typed::ReadLength(text, f), typed::ReadLength(text, f, kField)},
-        {typed::ReadArea(text, f), typed::ReadArea(text, f, kField)},
-        {typed::ReadVolume(text, f), typed::ReadVolume(text, f, kField)},
-        {typed::ReadAngle(text), typed::ReadAngle(text, kField)},
-        {typed::ReadScale(text), typed::ReadScale(text, kField)},
+        {typed::ReadLength(text, f, typed::ReadMode::kCompatible),
+         typed::ReadLength(text, f, kField)},
+        {typed::ReadArea(text, f, typed::ReadMode::kCompatible), typed::ReadArea(text, f, kField)},
+        {typed::ReadVolume(text, f, typed::ReadMode::kCompatible),
+         typed::ReadVolume(text, f, kField)},
+        {typed::ReadAngle(text, typed::ReadMode::kCompatible), typed::ReadAngle(text, kField)},
+        {typed::ReadScale(text, typed::ReadMode::kCompatible), typed::ReadScale(text, kField)},
     };
     for (int kind = 0; kind < 5; ++kind) {
       typed::Reading const& compatible = pairs[kind][0];
@@ -1315,8 +1381,11 @@ TEST_F(TypedLengthComma, TheCommaIsTheSeparatorAndNeverJoins) {
 
 TEST_F(TypedAreaComma, ReadsTheNewUnitsWithTheComma) {
   const ValueCase cases[] = {{"1,5 ha", 1.5 * (1e10 / 645.16)}, {"2,5 SF", 360}, {"0,5 CY", 23328}};
-  ExpectValues([](quorin_ustring const& t) { return typed::ReadArea(t, CLengthFormatter()); },
-               std::begin(cases), std::begin(cases) + 2);
+  ExpectValues(
+      [](quorin_ustring const& t) {
+        return typed::ReadArea(t, CLengthFormatter(), typed::ReadMode::kCompatible);
+      },
+      std::begin(cases), std::begin(cases) + 2);
   ExpectValues(
       [](quorin_ustring const& t) { return typed::ReadVolume(t, CLengthFormatter(), kField); },
       std::begin(cases) + 2, std::end(cases));
@@ -1326,12 +1395,17 @@ TEST_F(TypedAreaComma, ReadsTheNewUnitsWithTheComma) {
 
 TEST(TypedDescribe, QuotesTheOffendingText) {
   const quorin_ustring text("5 fx");
-  EXPECT_EQ(typed::Describe(typed::ReadLength(text, CLengthFormatter()), text).utf8(),
+  EXPECT_EQ(typed::Describe(
+                typed::ReadLength(text, CLengthFormatter(), typed::ReadMode::kCompatible), text)
+                .utf8(),
             "unknown unit \"fx\"");
   const quorin_ustring plus("5 ft +");
-  EXPECT_EQ(typed::Describe(typed::ReadLength(plus, CLengthFormatter()), plus).utf8(),
+  EXPECT_EQ(typed::Describe(
+                typed::ReadLength(plus, CLengthFormatter(), typed::ReadMode::kCompatible), plus)
+                .utf8(),
             "number expected");
-  EXPECT_EQ(typed::Describe(typed::ReadLength(quorin_ustring("5"), CLengthFormatter()),
+  EXPECT_EQ(typed::Describe(typed::ReadLength(quorin_ustring("5"), CLengthFormatter(),
+                                              typed::ReadMode::kCompatible),
                             quorin_ustring("5"))
                 .utf8(),
             "");

@@ -119,6 +119,8 @@ enum class ReadCaution : int {
 //    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
 //    0, "/2\"" at 0, "3/\"" at 2, "6 1/\"" at 4, "--5'" at 1 (a doubled
 //    sign). Every other failure keeps its code.
+// Every reader defaults to kField, the mode a person's typing wants; pass
+// kCompatible by name for the superset of the library's parsers.
 enum class ReadMode : int { kCompatible = 0, kField = 1 };
 
 // What a reader made of a text.
@@ -222,10 +224,10 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 // A length beyond the double range is "out of range" (unless Parse accepts
 // it, which may give an infinity).
 RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text, ELengthFormat format,
-                                   ELengthUnit unit, ReadMode mode = ReadMode::kCompatible);
+                                   ELengthUnit unit, ReadMode mode = ReadMode::kField);
 RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
                                    CLengthFormatter const& settings,
-                                   ReadMode mode = ReadMode::kCompatible);
+                                   ReadMode mode = ReadMode::kField);
 
 // ReadArea(), ReadVolume()
 //
@@ -263,10 +265,10 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 // (volume_unit()), otherwise square (cubic) inches.
 RIRAVUDEZAZ_API Reading ReadArea(quorin::utils::quorin_ustring const& text,
                                  CLengthFormatter const& settings,
-                                 ReadMode mode = ReadMode::kCompatible);
+                                 ReadMode mode = ReadMode::kField);
 RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
                                    CLengthFormatter const& settings,
-                                   ReadMode mode = ReadMode::kCompatible);
+                                   ReadMode mode = ReadMode::kField);
 
 // ReadAngle()
 //
@@ -293,7 +295,7 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 // compatible mode "4/12" is a third of a degree, as the grammar reads a
 // fraction.
 RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
-                                  ReadMode mode = ReadMode::kCompatible);
+                                  ReadMode mode = ReadMode::kField);
 
 // ReadScale()
 //
@@ -317,7 +319,7 @@ RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
 // left / right and must be positive and finite ("negative scale", "zero
 // scale", "out of range"); more than two sides are rejected.
 RIRAVUDEZAZ_API Reading ReadScale(quorin::utils::quorin_ustring const& text,
-                                  ReadMode mode = ReadMode::kCompatible);
+                                  ReadMode mode = ReadMode::kField);
 
 // FormatArchitecturalScale()
 //
