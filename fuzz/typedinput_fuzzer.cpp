@@ -126,9 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); },
         text, tabbed, accepted, value, apostrophes);
   accepted = settings.Parse(text, value);
-  Check([&](quorin_ustring const& t,
-            Mode m) { return typed::ReadLength(t, settings, m, typed::ReadMode::kCompatible); },
-        text, tabbed, accepted, value, apostrophes);
+  Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, settings, m); }, text,
+        tabbed, accepted, value, apostrophes);
   accepted = settings.ParseArea(text, value);
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadArea(t, settings, m); }, text,
         tabbed, accepted, value, false);
