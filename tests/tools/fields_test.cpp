@@ -1,10 +1,12 @@
-// riravu's field reader and writer, its number text, and its "did you mean".
+// riravu's field reader and writer, and the core's number text, UTF-8 and
+// "did you mean" as the tool uses them.
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/messages.h"
+#include "frontend/nearest.h"
 #include "tools/riravu/fields.h"
-#include "tools/riravu/nearest.h"
-#include "tools/riravu/quantities.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ TEST(RiravuPlainField, SplitsAtEveryDelimiter) {
   EXPECT_EQ(value, "");
 }
 
-TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
+TEST(RiravuNumber, ReadsWholeNumbers) {
   struct Case {
     const char* text;
     bool ok;
@@ -170,8 +172,10 @@ TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
       {".5", true, 0.5},
       {"5.", true, 5.0},
       {"\t7\t", true, 7.0},
-      {"nan", false, 0.0},
-      {"-inf", false, 0.0},
+      // A missing value and the infinities are numbers here; Write decides.
+      {"nan", true, std::numeric_limits<double>::quiet_NaN()},
+      {"-inf", true, -std::numeric_limits<double>::infinity()},
+      {" INF ", true, std::numeric_limits<double>::infinity()},
       {"1e999", false, 0.0},
       {"12abc", false, 0.0},
       {"", false, 0.0},
@@ -196,7 +200,9 @@ TEST(RiravuNumber, ReadsWholeFiniteNumbers) {
     SCOPED_TRACE(c.text);
     const riravu::Reading reading = riravu::ReadNumber(c.text);
     EXPECT_EQ(reading.ok, c.ok);
-    if (c.ok) {
+    if (c.ok && std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(reading.value));
+    } else if (c.ok) {
       EXPECT_EQ(reading.value, c.value);
     }
   }

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -17,86 +16,72 @@
 
 #include <CLI/CLI.hpp>
 
-#include "common/units/unitconversion.h"
+#include "frontend/messages.h"
+#include "frontend/nearest.h"
+#include "frontend/options.h"
+#include "frontend/quantities.h"
+#include "frontend/translations.h"
 #include "platform/osutils.h"
-#include "tools/riravu/choices.h"
-#include "tools/riravu/nearest.h"
-#include "tools/riravu/quantities.h"
 #include "tools/riravu/records.h"
-#include "tools/riravu/translations.h"
 
 namespace {
 
 using namespace riravu;
 
-namespace typedinput = quorin::units::typedinput;
+// One option as the command line gave it, passed to the core's Set once the
+// command line is read.
+struct GivenOption {
+  OptionInfo const* info;
+  std::string spelled;  // "--to-unit"
+  std::string value;    // "" for a flag
+};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+// The options of one side of a command: what the command line gave, in the
+// order it gave them.
+struct Side {
+  Kind kind = Kind::kLength;
+  std::vector<GivenOption> given;
+};
 
-template <typename E, std::size_t N>
-std::string Names(Choice<E> const (&choices)[N], char const* between) {
+// "in|ft|mm|cm|m|yd", "N" or nothing: what the help shows after the name.
+std::string ValueText(OptionInfo const& info) {
+  if (info.type == OptionType::kCount) return "N";
   std::string names;
-  for (Choice<E> const& choice : choices) {
-    if (!names.empty()) names += between;
-    names += choice.name;
+  for (std::string_view const choice : info.choices) {
+    if (!names.empty()) names += '|';
+    names += choice;
   }
   return names;
 }
 
-// An option taking one of `choices` by name, ignoring case; any other value
-// is a usage error that lists the accepted names.
-template <typename E, std::size_t N>
-CLI::Option* AddChoice(CLI::App& app, std::string const& name, Choice<E> const (&choices)[N],
-                       std::function<void(E)> set, std::string const& help) {
-  const auto find = [&choices](std::string const& text) -> Choice<E> const* {
-    for (Choice<E> const& choice : choices) {
-      if (SameIgnoringCase(text, choice.name)) return &choice;
+// Registers, as `prefix` + name ("--" or "--to-"), every option of the core's
+// table that the side's kind takes when writing (or reading). Their values
+// are checked by the core, after the command line is read. --no-marker keeps
+// its name on convert, where only the output has a marker.
+void AddCoreOptions(CLI::App& app, Kind kind, std::string const& prefix, bool writing, Side& side) {
+  for (OptionInfo const& info : OptionTable()) {
+    if (!Takes(info, kind, writing)) continue;
+    const std::string name =
+        (info.id == OptionId::kNoMarker ? std::string("--") : prefix) + std::string(info.name);
+    const std::string help(info.help);
+    if (info.type == OptionType::kFlag) {
+      app.add_flag_callback(
+          name,
+          [&side, &info, name] {
+            side.given.push_back({&info, name, std::string()});
+          },
+          help);
+    } else {
+      app.add_option_function<std::string>(
+             name,
+             [&side, &info, name](std::string const& value) {
+               side.given.push_back({&info, name, value});
+             },
+             help)
+          ->option_text(ValueText(info));
     }
-    return nullptr;
-  };
-  const CLI::Validator known(
-      [find, &choices](std::string& text) {
-        return find(text) != nullptr ? std::string()
-                                     : "\"" + text + "\" is not one of " + Names(choices, ", ");
-      },
-      "");
-  return app
-      .add_option_function<std::string>(
-          name, [find, set](std::string const& text) { set(find(text)->value); }, help)
-      ->check(known)
-      ->option_text(Names(choices, "|"));
+  }
 }
-
-// The settings a command reads or writes with, as option bits.
-enum : unsigned {
-  kFormat = 1u << 0,
-  kUnit = 1u << 1,
-  kPrecision = 1u << 2,
-  kAreaUnit = 1u << 3,
-  kAreaPrecision = 1u << 4,
-  kVolumeUnit = 1u << 5,
-  kVolumePrecision = 1u << 6,
-  kSuppressUnits = 1u << 7,
-  kForceInches = 1u << 8,
-  kShowFraction = 1u << 9,
-  kAnglePrecision = 1u << 10,
-  kMarker = 1u << 11,
-  kArchitectural = 1u << 12,
-};
-
-// Which of the settings that depend on each other the command line gave.
-struct Given {
-  bool format = false;
-  bool unit = false;       // --unit, --area-unit or --volume-unit
-  bool precision = false;  // the length precision
-};
 
 // Accepts a whole number from `low` to `high`; otherwise says, for the
 // message "--option must be <range>, not "x"", what the option takes.
@@ -114,124 +99,17 @@ CLI::Validator WholeNumber(long long low, long long high, std::string range) {
       "");
 }
 
-// An option taking a count of decimals (or of halvings of the inch), 0 to 9.
-void AddPrecision(CLI::App& app, std::string const& name, std::function<void(int)> set,
-                  std::string const& help) {
-  app.add_option_function<int>(name, std::move(set), help)
-      ->check(WholeNumber(0, 9, "0 to 9"))
-      ->option_text("N");
-}
-
-// Registers the options of `wanted`, each name after `prefix` ("--" or
-// "--to-"), as setters of `settings`.
-void AddSettings(CLI::App& app, std::string const& prefix, unsigned wanted, Settings& settings,
-                 Given& given) {
-  CLengthFormatter& f = settings.length;
-  if (wanted & kFormat) {
-    AddChoice<ELengthFormat>(
-        app, prefix + "format", kFormats,
-        [&f, &given](ELengthFormat v) {
-          f.set_length_format(v);
-          given.format = true;
-        },
-        "Length format (default feet-inches, or decimal when a unit is "
-        "given); areas and volumes are shown in the unit it implies");
+// The settings the options of `side` mean, by the core's rules; false with
+// `message` set when an option's value is refused or the options together
+// are.
+bool ResolveSide(Side const& side, Settings& settings, std::string& message) {
+  Options options(side.kind);
+  for (GivenOption const& option : side.given) {
+    if (Set(options, option.info->name, option.value, &message, option.spelled) != SetResult::kOk) {
+      return false;
+    }
   }
-  if (wanted & kUnit) {
-    AddChoice<ELengthUnit>(
-        app, prefix + "unit", kLengthUnits,
-        [&f, &given](ELengthUnit v) {
-          f.set_length_unit(v);
-          given.unit = true;
-        },
-        "Unit of decimal lengths (default in); without " + prefix + "format it implies decimal");
-  }
-  if (wanted & kPrecision) {
-    AddPrecision(
-        app, prefix + "precision",
-        [&f, &given](int p) {
-          f.set_length_precision(p);
-          given.precision = true;
-        },
-        "Decimals, or the power of two of the inch fraction in feet-inches and "
-        "fractional (4: sixteenths; default 2 decimals, or sixteenths)");
-  }
-  if (wanted & kAreaUnit) {
-    AddChoice<EAreaUnit>(
-        app, prefix + "area-unit", kAreaUnits,
-        [&f, &given](EAreaUnit v) {
-          f.set_area_unit(v);
-          given.unit = true;
-        },
-        "Square unit of decimal areas (default in); without " + prefix +
-            "format it implies decimal");
-  }
-  if (wanted & kAreaPrecision) {
-    AddPrecision(
-        app, prefix + "area-precision", [&f](int p) { f.set_area_precision(p); },
-        "Decimals of areas (default 2)");
-  }
-  if (wanted & kVolumeUnit) {
-    AddChoice<EVolumeUnit>(
-        app, prefix + "volume-unit", kVolumeUnits,
-        [&f, &given](EVolumeUnit v) {
-          f.set_volume_unit(v);
-          given.unit = true;
-        },
-        "Cubic unit, litres or US gallons for decimal volumes (default in); "
-        "without " +
-            prefix + "format it implies decimal");
-  }
-  if (wanted & kVolumePrecision) {
-    AddPrecision(
-        app, prefix + "volume-precision", [&f](int p) { f.set_volume_precision(p); },
-        "Decimals of volumes (default 2)");
-  }
-  if (wanted & kSuppressUnits) {
-    app.add_flag_callback(
-        prefix + "suppress-units", [&f] { f.set_suppress_units_display(true); },
-        "Leave the unit text off");
-  }
-  if (wanted & kForceInches) {
-    app.add_flag_callback(
-        prefix + "force-inches", [&f] { f.set_force_inch_display(true); },
-        "Write whole feet as 5' 0\" rather than 5'");
-  }
-  if (wanted & kShowFraction) {
-    app.add_flag_callback(
-        prefix + "show-fraction", [&f] { f.set_show_fraction(true); },
-        "Write a zero fraction (6 0/2\", 2.00')");
-  }
-  if (wanted & kAnglePrecision) {
-    AddPrecision(
-        app, prefix + "precision", [&settings](int p) { settings.angle.set_precision(p); },
-        "Decimals of degrees (default 1)");
-  }
-  if (wanted & kMarker) {
-    // Named so on convert too: only the output has a marker.
-    app.add_flag_callback(
-        "--no-marker", [&settings] { settings.marker = false; },
-        "Leave off the \"~ \" of a rounded value");
-  }
-  if (wanted & kArchitectural) {
-    app.add_flag_callback(
-        prefix + "architectural", [&settings] { settings.architectural = true; },
-        "Write a common architectural or engineering scale as such "
-        "(1/4\" = 1'-0\", 1\" = 20'), any other as a ratio");
-  }
-}
-
-// A unit without a format asks for the decimal format; a length precision
-// not given is 2 decimals in the decimal formats and sixteenths in the
-// fraction formats.
-void ApplyDefaults(Settings& settings, Given const& given) {
-  CLengthFormatter& f = settings.length;
-  if (given.unit && !given.format) f.set_length_format(kLengthFormatDecimal);
-  if (!given.precision) {
-    const ELengthFormat format = f.length_format();
-    const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
-    f.set_length_precision(fraction ? 4 : 2);
-  }
+  return Resolve(options, settings, message);
 }
 
 struct OperationInfo {
@@ -247,22 +125,18 @@ constexpr OperationInfo kOperations[] = {
     {Operation::kConvert, "convert", "TEXT", "Text to text in the --to- settings"},
 };
 
+// The tool's own part of a quantity: its command's help and examples. What
+// it reads and writes, and with which options, is the core's.
 struct QuantityInfo {
-  Quantity quantity;
-  char const* name;
+  Kind kind;
   char const* help;
-  unsigned read_settings;   // what its parser reads
-  unsigned write_settings;  // what its formatter reads
   bool converts;            // has a convert command
   char const* examples[3];  // of format, parse, convert
 };
 
 constexpr QuantityInfo kQuantities[] = {
-    {Quantity::kLength,
-     "length",
+    {Kind::kLength,
      "Lengths, in inches",
-     kFormat | kUnit,
-     kFormat | kUnit | kPrecision | kSuppressUnits | kForceInches | kShowFraction | kMarker,
      true,
      {"Examples:\n"
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
@@ -274,7 +148,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length parse \"5 ft 6 in\"                          ->  66\n"
       "  riravu length parse \"6-1/2\\\"\"                            ->  6.5\n"
       "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
-      "  riravu length parse --mode field \"12''\"                  ->  12\n"
+      "  riravu length parse \"12''\"                               ->  12\n"
+      "  riravu length parse --mode compatible \"12''\"   (144, as feet, with a warning)\n"
       "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
       "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
       "Examples:\n"
@@ -283,11 +158,8 @@ constexpr QuantityInfo kQuantities[] = {
       "                                                           ->  1689.1 mm\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
       "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n"}},
-    {Quantity::kArea,
-     "area",
+    {Kind::kArea,
      "Areas, in square inches",
-     kFormat | kAreaUnit,
-     kFormat | kAreaUnit | kAreaPrecision | kSuppressUnits,
      true,
      {"Examples:\n"
       "  riravu area format 288                                   ->  2 ft²\n"
@@ -298,11 +170,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu area parse \"2 sq ft\"                              ->  288\n",
       "Examples:\n"
       "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n"}},
-    {Quantity::kVolume,
-     "volume",
+    {Kind::kVolume,
      "Volumes, in cubic inches",
-     kFormat | kVolumeUnit,
-     kFormat | kVolumeUnit | kVolumePrecision | kSuppressUnits,
      true,
      {"Examples:\n"
       "  riravu volume format 3456                                ->  2 ft³\n"
@@ -312,11 +181,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu volume parse \"3 cu ft\"                            ->  5184\n",
       "Examples:\n"
       "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
-    {Quantity::kAngle,
-     "angle",
+    {Kind::kAngle,
      "Angles, in radians; typed as degrees or as a slope rise:run",
-     0,
-     kAnglePrecision | kMarker,
      false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
@@ -326,11 +192,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
       "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
       nullptr}},
-    {Quantity::kScale,
-     "scale",
+    {Kind::kScale,
      "Drawing scales, as the ratio of drawing to model",
-     0,
-     kMarker | kArchitectural,
      false,
      {"Examples:\n"
       "  riravu scale format 0.01                                 ->  1:100\n"
@@ -353,35 +216,25 @@ constexpr char kInputHelp[] =
     "(riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet); the exit status\n"
     "stays 0. Put -- before values that start with '-' and are not numbers.\n";
 
-std::string VersionText() {
-  // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
-  // follows the last '-'.
-  std::string_view text(reinterpret_cast<char const*>(RiravuDezazVersionString));
-  text = text.substr(0, text.find('\n'));
-  return "riravu (RiravuDezaz) " + std::string(text.substr(text.rfind('-') + 1));
-}
+std::string VersionText() { return "riravu (RiravuDezaz) " + std::string(Version()); }
 
 // Everything the command line sets.
 struct Request {
   CLI::App const* chosen = nullptr;  // the operation's subcommand
   Operation operation = Operation::kFormat;
-  Quantity quantity = Quantity::kLength;
-  Settings from;
-  Settings to;
-  Given from_given;
-  Given to_given;
+  Kind kind = Kind::kLength;
+  Side from;  // what parse and the input side of convert read with
+  Side to;    // what format and the output side of convert write with
   Layout layout;
   bool delimiter_given = false;
-  bool strict = false;
   unsigned short decimal_separator = 0;
   std::string translations;
   std::vector<std::string> values;
 };
 
-// The options of how values come in and are read, for `operation` on
-// `quantity`.
-void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Request& request) {
-  QuantityText const& quantity_text = TextOf(quantity);
+// The options of how values come in and where they sit, for `operation` on
+// `kind`: the tool's own, beside the core's.
+void AddInputOptions(CLI::App& app, Kind kind, Operation operation, Request& request) {
   app.add_option_function<std::string>(
          "--decimal-separator",
          [&request](std::string const& c) {
@@ -397,18 +250,7 @@ void AddInputOptions(CLI::App& app, Quantity quantity, Operation operation, Requ
       ->option_text(".|,");
   const bool reads = operation != Operation::kFormat;
   const bool writes = operation != Operation::kParse;
-  if (reads) {
-    CLI::Option* strict =
-        app.add_flag("--strict", request.strict,
-                     "Read only the forms the library's own parser reads, as stored texts use "
-                     "them (5' 6\" but not 5 ft 6 in); messages then give no reason or column");
-    AddChoice<typedinput::ReadMode>(
-        app, "--mode", kModes, [&request](typedinput::ReadMode m) { request.from.mode = m; },
-        "How typed text is read (default compatible): field refuses half-typed text (3/, 5' -) "
-        "and reads 12'' as inches and 4/12 as a roof pitch")
-        ->excludes(strict);
-  }
-  if ((reads && quantity_text.read_labels) || (writes && quantity_text.write_labels)) {
+  if ((reads && ReadsLabels(kind)) || (writes && WritesLabels(kind))) {
     app.add_option("--translations", request.translations,
                    "Unit labels from a gettext .po file (msgids such as \"Abbreviation for "
                    "feet\")")
@@ -558,7 +400,7 @@ int main(int argc, char** argv) {
 
   Request request;
   for (QuantityInfo const& quantity : kQuantities) {
-    CLI::App* group = app.add_subcommand(quantity.name, quantity.help);
+    CLI::App* group = app.add_subcommand(std::string(KindName(quantity.kind)), quantity.help);
     group->require_subcommand(1);
     std::string examples;
     for (char const* text : quantity.examples) {
@@ -575,22 +417,23 @@ int main(int argc, char** argv) {
           ->add_option(operation.value_name, request.values,
                        "Values to convert (default: the lines of standard input)")
           ->option_text(" ");
-      switch (operation.operation) {
-        case Operation::kFormat:
-          AddSettings(*command, "--", quantity.write_settings, request.to, request.to_given);
-          break;
-        case Operation::kParse:
-          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
-          break;
-        case Operation::kConvert:
-          AddSettings(*command, "--", quantity.read_settings, request.from, request.from_given);
-          AddSettings(*command, "--to-", quantity.write_settings, request.to, request.to_given);
-          break;
+      if (operation.operation != Operation::kFormat) {
+        AddCoreOptions(*command, quantity.kind, "--", false, request.from);
+        // The library's own parsers have no modes.
+        CLI::Option* strict = command->get_option_no_throw("--strict");
+        CLI::Option* mode = command->get_option_no_throw("--mode");
+        if (strict != nullptr && mode != nullptr) mode->excludes(strict);
       }
-      AddInputOptions(*command, quantity.quantity, operation.operation, request);
+      if (operation.operation != Operation::kParse) {
+        const bool convert = operation.operation == Operation::kConvert;
+        AddCoreOptions(*command, quantity.kind, convert ? "--to-" : "--", true, request.to);
+      }
+      AddInputOptions(*command, quantity.kind, operation.operation, request);
       command->parse_complete_callback([&request, command, &quantity, &operation] {
         request.chosen = command;
-        request.quantity = quantity.quantity;
+        request.kind = quantity.kind;
+        request.from.kind = quantity.kind;
+        request.to.kind = quantity.kind;
         request.operation = operation.operation;
       });
     }
@@ -633,26 +476,20 @@ int main(int argc, char** argv) {
     return UsageError(Reached(app), e.what());
   }
 
-  ApplyDefaults(request.from, request.from_given);
-  ApplyDefaults(request.to, request.to_given);
-  // The fraction formats go to sixty-fourths.
-  for (Settings const* side : {&request.from, &request.to}) {
-    const ELengthFormat format = side->length.length_format();
-    const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
-    if (fraction && side->length.length_precision() > 6) {
-      return UsageError(*request.chosen,
-                        "a precision of " + std::to_string(side->length.length_precision()) +
-                            " is beyond sixty-fourths: feet-inches and fractional take 0 to 6");
-    }
-  }
-  if (request.layout.csv && !request.delimiter_given) request.layout.delimiter = ',';
-
   // The library reads the decimal separator once, on first use: the locale
   // and the option must both be in place before anything is formatted.
   std::setlocale(LC_ALL, "");
   if (request.decimal_separator != 0) {
     static_cast<void>(quorin::osutils::SetDecimalSeparator(request.decimal_separator));
   }
+  // The core checks the values and decides what the options mean together.
+  Settings from;
+  Settings to;
+  std::string message;
+  if (!ResolveSide(request.from, from, message) || !ResolveSide(request.to, to, message)) {
+    return UsageError(*request.chosen, message);
+  }
+  if (request.layout.csv && !request.delimiter_given) request.layout.delimiter = ',';
   if (!request.translations.empty()) {
     const TranslationsLoad load = LoadTranslations(request.translations);
     if (!load.ok) {
@@ -663,8 +500,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 
-  Converter converter(request.operation, request.quantity, request.strict, request.from,
-                      request.to);
+  Converter converter(request.operation, from, to);
   RecordProcessor processor(converter, request.layout);
   return request.values.empty() ? ProcessStream(processor, STDIN_FILENO)
                                 : ProcessArguments(processor, request.values);

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/messages.h"
+#include "frontend/quantities.h"
+
 namespace riravu {
 
 namespace {
@@ -15,38 +18,6 @@ using quorin::utils::quorin_ustring;
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Appends `text` in double quotes for a message, with control characters
-// written as escapes so that a message stays on its line, and a long text
-// cut short.
-void AppendQuoted(std::string& out, std::string_view text) {
-  constexpr std::size_t kShown = 80;
-  bool cut = false;
-  if (text.size() > kShown) {
-    std::size_t end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text = text.substr(0, end);
-    cut = true;
-  }
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else {
-      out.push_back(c);
-    }
-  }
-  out += cut ? "\"..." : "\"";
 }
 
 void Report(std::string_view message) {
@@ -166,78 +137,53 @@ class LineReader {
   int error_ = 0;
 };
 
-// The 1-based column, in code points, of UTF-16 index `position` of `text`.
-int Column(quorin_ustring const& text, int position) {
-  if (position > text.length()) position = text.length();
-  int column = 1;
-  for (int i = 0; i < position; ++i) {
-    const bool second_half = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF &&
-                             text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-    if (!second_half) ++column;
-  }
-  return column;
-}
-
-// Appends why and where `text` could not be read: ": unknown unit "fx" at 3".
-void AppendReason(std::string& out, Reading const& reading, quorin_ustring const& text) {
-  if (reading.reason.empty()) return;
-  out += ": ";
-  out += reading.reason;
-  if (reading.position < 0) return;
-  if (reading.length > 0) {
-    std::string part;
-    AppendUtf8(part, text.Mid(reading.position, reading.length));
-    out.push_back(' ');
-    AppendQuoted(out, part);
-  }
-  out += " at ";
-  out += std::to_string(Column(text, reading.position));
-}
-
 }  // namespace
 
-Converter::Converter(Operation operation, Quantity quantity, bool strict, Settings const& from,
-                     Settings const& to)
-    : operation_(operation),
-      text_(TextOf(quantity)),
-      read_(strict ? text_.strict : text_.typed),
-      from_(from),
-      to_(to) {}
+Converter::Converter(Operation operation, Settings const& from, Settings const& to)
+    : operation_(operation), from_(from), to_(to) {}
 
 bool Converter::Convert(std::string_view input, std::string& out, std::string& error,
                         std::string& warning) {
   warning.clear();
-  Reading reading;
-  quorin_ustring text;
+  double value = 0.0;
   if (operation_ == Operation::kFormat) {
-    reading = ReadNumber(input);
-  } else if (input.find('\0') == std::string_view::npos) {  // a NUL would end the text early
-    utf8_.assign(input);
-    text = quorin_ustring(utf8_);
-    reading = read_(from_, text);
-  }
-  if (!reading.ok) {
-    error = "cannot read ";
-    AppendQuoted(error, input);
-    error += " as ";
-    error += operation_ == Operation::kFormat ? std::string_view("a number") : text_.noun;
-    AppendReason(error, reading, text);
-    return false;
-  }
-  if (!reading.caution.empty()) {
-    warning = "warning: ";
-    AppendQuoted(warning, input);
-    warning += ": ";
-    warning += reading.caution;
-  }
-  if (operation_ == Operation::kParse) {
-    AppendNumber(out, reading.value);
+    // "nan" and "inf" are read, and written as Write says: a NaN is a
+    // missing value, an infinity refused.
+    const Reading reading = ReadNumber(input);
+    if (!reading.ok) {
+      error = NumberMessage(input, reading);
+      return false;
+    }
+    value = reading.value;
   } else {
-    const std::size_t start = out.size();
-    AppendUtf8(out, text_.write(to_, reading.value));
-    if (!to_.marker && out.compare(start, 2, "~ ") == 0) out.erase(start, 2);
+    const quorin_ustring text = FromUtf8(input);
+    const Reading reading = Read(from_, text);
+    if (!reading.ok) {
+      error = ReadMessage(from_.kind, input, text, reading);
+      return false;
+    }
+    if (reading.caution != quorin::units::typedinput::ReadCaution::kNone) {
+      warning = CautionMessage(input, reading.caution);
+    }
+    value = reading.value;
+    if (operation_ == Operation::kParse) {
+      AppendNumber(out, value);
+      return true;
+    }
   }
-  return true;
+  Code code = Code::kOk;
+  switch (Write(to_, value, written_, code)) {
+    case Written::kText:
+      AppendUtf8(out, written_);
+      return true;
+    case Written::kMissing:
+      return true;
+    case Written::kRefused:
+      break;
+  }
+  warning.clear();
+  error = WriteMessage(to_.kind, value, code);
+  return false;
 }
 
 RecordProcessor::RecordProcessor(Converter& converter, Layout const& layout)
@@ -302,7 +248,7 @@ int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const&
       Report(error);
       status = 1;
     } else if (!warning.empty()) {
-      Report(warning);
+      Report("warning: " + warning);
     }
     first = false;
     out.push_back('\n');
@@ -347,7 +293,7 @@ int ProcessStream(RecordProcessor& processor, int input) {
       Report(record_line, error);
       status = 1;
     } else if (!warning.empty()) {
-      Report(record_line, warning);
+      Report(record_line, "warning: " + warning);
     }
     first = false;
     out += crlf ? "\r\n" : "\n";

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/options.h"
+#include "platform/quorin_ustring.h"
 #include "tools/riravu/fields.h"
-#include "tools/riravu/quantities.h"
 
 namespace riravu {
 
@@ -19,31 +20,35 @@ enum class Operation {
   kConvert,  // text -> text in other settings
 };
 
-// One value through an operation.
+// One value through an operation, read and written by the core
+// (riravu::Read, riravu::Write) with the settings it resolved.
 class Converter {
  public:
-  // Text is read with the quantity's typed reader, or with its strict one
-  // when `strict`.
-  Converter(Operation operation, Quantity quantity, bool strict, Settings const& from,
-            Settings const& to);
+  // `from` reads texts (parse, convert), `to` writes values (format,
+  // convert); both are of the same kind.
+  Converter(Operation operation, Settings const& from, Settings const& to);
 
   // Appends the result for `input` to `out`; false with `error` set when the
-  // input cannot be read (nothing is appended then). The error tells why when
-  // the reader says, and where, as the 1-based column in code points of
-  // `input`: cannot read "5 fx" as a length: unknown unit "fx" at 3.
-  // A text read with a doubt sets `warning` (otherwise left empty):
-  // "5' 13"": 12 inches or more after feet.
+  // input cannot be read or its value cannot be written (nothing is appended
+  // then). The messages are the core's: ReadMessage for a text, with the
+  // reason and the 1-based column in code points of `input` where the reader
+  // can tell (cannot read "5 fx" as a length: unknown unit "fx" at 3),
+  // NumberMessage for format's number (cannot read "12abc" as a number) and
+  // WriteMessage for a value no text can hold (cannot write inf as a length:
+  // not a finite value). format of "nan", a missing value, appends nothing
+  // and succeeds: its output is blank, as a blank input's is.
+  // A text read with a doubt sets `warning` to the core's CautionMessage
+  // ("5' 13"": 12 inches or more after feet), which the caller prints after
+  // "warning: "; otherwise `warning` is emptied.
   // A value that is read allocates nothing once the buffers have grown to the
   // longest value seen.
   bool Convert(std::string_view input, std::string& out, std::string& error, std::string& warning);
 
  private:
   Operation operation_;
-  QuantityText const& text_;
-  TextReader read_;
   Settings from_;
   Settings to_;
-  std::string utf8_;  // the input, NUL-terminated for the string conversion
+  quorin::utils::quorin_ustring written_;  // the text of the value written
 };
 
 // Where the value sits in a record.
@@ -65,7 +70,8 @@ class RecordProcessor {
   // converted; the output record is still appended: the value's place left
   // empty, or in column mode kept with keep_bad, and every other field copied.
   // A blank value (empty, or blanks and tabs only) is copied as it is.
-  // `warning` is set as Converter::Convert sets it, and emptied otherwise.
+  // `warning` is set as Converter::Convert sets it (the caution alone,
+  // without "warning: "), and emptied otherwise.
   bool Process(std::string_view record, std::string& out, std::string& error, std::string& warning);
 
   Layout const& layout() const { return layout_; }
@@ -80,6 +86,7 @@ class RecordProcessor {
 // Runs every argument through `processor` as one record and writes the
 // results to standard output, one line each. Reports problems and warnings
 // on standard error, without line numbers (the message quotes the text):
+//   riravu: cannot read "5 fx" as a length: unknown unit "fx" at 3
 //   riravu: warning: "5' 13"": 12 inches or more after feet
 // Returns the exit status: 0, or 1 when an input could not be converted or
 // the output could not be written.
@@ -95,6 +102,7 @@ int ProcessArguments(RecordProcessor& processor, std::vector<std::string> const&
 // Memory stays at the longest record, whatever the number of lines.
 // A UTF-8 byte-order mark at the start of the input is skipped. Problems and
 // warnings are reported with the line number, from 1:
+//   riravu: line 2: cannot read "5 fx" as a length: unknown unit "fx" at 3
 //   riravu: line 3: warning: "5' 13"": 12 inches or more after feet
 // Returns the exit status, as ProcessArguments does; a warning leaves it 0.
 int ProcessStream(RecordProcessor& processor, int input);
