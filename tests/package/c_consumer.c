@@ -39,7 +39,8 @@ int main(void) {
         "unknown option");
 
   check(riravu_read(length, "5 fx", 4, &reading) == 2 && reading.column == 3 &&
-            strcmp(reading.message, "cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3") == 0,
+            strcmp(reading.message, "cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3") ==
+                0,
         "a refusal with its reason and column");
   check(strcmp(riravu_code_name(reading.code), "unknown_unit") == 0, "code name");
   riravu_options_free(length);
