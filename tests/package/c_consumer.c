@@ -43,6 +43,18 @@ int main(void) {
                 0,
         "a refusal with its reason and column");
   check(strcmp(riravu_code_name(reading.code), "unknown_unit") == 0, "code name");
+  check(riravu_options_set(NULL, "unit", "mm") == RIRAVU_ERR_ARGUMENT &&
+            riravu_format(NULL, 1.0, text, sizeof text) == RIRAVU_ERR_ARGUMENT &&
+            riravu_format(length, 1.0, NULL, 8) == RIRAVU_ERR_ARGUMENT &&
+            riravu_read(length, NULL, 1, &reading) == RIRAVU_ERR_ARGUMENT &&
+            riravu_read(length, "1", 1, NULL) == RIRAVU_ERR_ARGUMENT,
+        "null pointers are refused");
+  check(riravu_options_set(length, "format", "fractional") == RIRAVU_OK &&
+            riravu_options_set(length, "precision", "7") == RIRAVU_OK &&
+            riravu_format(length, 1.0, text, sizeof text) == RIRAVU_ERR_CONFLICT &&
+            strstr(riravu_options_error(length), "beyond sixty-fourths") != NULL &&
+            riravu_read(length, "1", 1, &reading) == RIRAVU_ERR_CONFLICT,
+        "contradicting options are refused when used");
   riravu_options_free(length);
 
   riravu_options* area = riravu_options_new("area");
