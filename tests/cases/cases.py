@@ -166,6 +166,36 @@ def iter_rows(path: str = TABLE) -> Iterator[Row]:
         )
 
 
+@dataclass
+class Option:
+    """One option of the table's option list ("# option" lines): the core's table."""
+    name: str                 # "area-unit"
+    type: str                 # "choice", "count", "flag"
+    choices: List[str]        # for a choice
+    writes: List[str]         # the kinds whose writing takes it
+    reads: List[str]          # the kinds whose reading takes it
+
+
+def option_list(path: str = TABLE) -> List[Option]:
+    """The options every face has, in the core's order, from the table's "# option" lines:
+    # option NAME TYPE CHOICES|- writes=KIND,...|- reads=KIND,...|-"""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("# option "):
+                continue
+            words = line.split()
+            if len(words) != 7 or not words[5].startswith("writes=") or not words[6].startswith("reads="):
+                raise ValueError("a bad option line: %r" % line)
+
+            def kinds(cell: str) -> List[str]:
+                value = cell.partition("=")[2]
+                return [] if value == "-" else value.split(",")
+            out.append(Option(words[2], words[3], [] if words[4] == "-" else words[4].split(","),
+                              kinds(words[5]), kinds(words[6])))
+    return out
+
+
 def python_name(name: str) -> str:
     """The Python spelling of a core option name: "area-unit" -> "area_unit"."""
     return name.replace("-", "_")
@@ -180,6 +210,39 @@ def js_name(name: str) -> str:
 def tool_name(name: str) -> str:
     """The tool's spelling: "area-unit" -> "--area-unit"."""
     return "--" + name
+
+
+def number_text(value: float) -> str:
+    """The shortest digits that read back to `value`, laid out as the table writes them
+    (ECMAScript's Number::toString: plain from 1e-6 to below 1e21, else "1.5e-7", "1e+21";
+    -0 is "-0"; NaN and the infinities "nan", "inf", "-inf")."""
+    if value != value:
+        return "nan"
+    if value in (float("inf"), float("-inf")):
+        return "inf" if value > 0 else "-inf"
+    if value == 0:
+        return "-0" if str(value).startswith("-") else "0"
+    sign = "-" if value < 0 else ""
+    r = repr(abs(value))
+    mant, _, exp = r.partition("e")
+    whole, _, frac = mant.partition(".")
+    if frac == "0":
+        frac = ""
+    digits = (whole + frac).lstrip("0")
+    # the decimal exponent n: value = 0.d1d2... * 10^n
+    lead_zeros = len(whole + frac) - len((whole + frac).lstrip("0"))
+    n = len(whole) - lead_zeros + (int(exp) if exp else 0)
+    digits = digits.rstrip("0") or "0"
+    k = len(digits)
+    if k <= n <= 21:
+        return sign + digits + "0" * (n - k)
+    if 0 < n <= 21:
+        return sign + digits[:n] + "." + digits[n:]
+    if -6 < n <= 0:
+        return sign + "0." + "0" * (-n) + digits
+    e = n - 1
+    es = ("+" if e >= 0 else "-") + str(abs(e))
+    return sign + digits[0] + ("." + digits[1:] if k > 1 else "") + "e" + es
 
 
 if __name__ == "__main__":
