@@ -603,6 +603,52 @@ TEST_F(TypedAreaLabels, ReadsTheLocalizedLabels) {
       72.0);
 }
 
+// A label translated to an English unit word is asked before the words, as
+// the parsers ask the labels: blanks around the text never change the value,
+// and where ParseArea or ParseVolume reads the text the reader agrees. (The
+// grammar once asked the English length words before the litre and gallon
+// labels: "2 inch" with "inch" as the litre label was 2 L, "\t2 inch" 2 in³.)
+TEST_F(TypedAreaLabels, LabelsComeBeforeTheEnglishWords) {
+  constexpr char const* kKeys[] = {"Abbreviation for inch",       "Abbreviation for feet",
+                                   "Abbreviation for millimeter", "Abbreviation for centimeter",
+                                   "Abbreviation for meter",      "Abbreviation for yard",
+                                   "Abbreviation for liter",      "Abbreviation for gallon"};
+  constexpr char const* kWords[] = {"in",    "inch",  "inches", "ft",  "foot",   "feet", "yd",
+                                    "yards", "mm",    "cm",     "m",   "metre",  "km",   "mi",
+                                    "l",     "liter", "litres", "gal", "gallon", "ml",   "sf",
+                                    "cf",    "cy",    "acre",   "ha",  "sq",     "cu"};
+  const CLengthFormatter f;
+  for (char const* key : kKeys) {
+    for (char const* word : kWords) {
+      Localization::ClearTranslations();
+      Localization::SetTranslation(key, quorin_ustring(word));
+      for (bool volume : {false, true}) {
+        SCOPED_TRACE(std::string(key) + " = " + word + (volume ? ", volume" : ", area"));
+        const auto read = [&](std::string const& text, typed::ReadMode mode) {
+          const quorin_ustring t(text);
+          return volume ? typed::ReadVolume(t, f, mode) : typed::ReadArea(t, f, mode);
+        };
+        const std::string plain = std::string("2 ") + word;
+        const typed::Reading reference = read(plain, typed::ReadMode::kCompatible);
+        double parsed = 0.0;
+        const quorin_ustring text(plain);
+        if (volume ? f.ParseVolume(text, parsed) : f.ParseArea(text, parsed)) {
+          ASSERT_TRUE(reference.ok);
+          EXPECT_TRUE(SameBits(reference.value, parsed)) << reference.value << " " << parsed;
+        }
+        for (auto const& [variant, mode] : {std::pair{"\t" + plain, typed::ReadMode::kCompatible},
+                                            std::pair{plain + " ", typed::ReadMode::kCompatible},
+                                            std::pair{" " + plain, typed::ReadMode::kField},
+                                            std::pair{plain + "\t", typed::ReadMode::kField}}) {
+          const typed::Reading r = read(variant, mode);
+          EXPECT_EQ(r.ok, reference.ok) << variant;
+          EXPECT_TRUE(SameBits(r.value, reference.value)) << variant << ": " << r.value;
+        }
+      }
+    }
+  }
+}
+
 // Where ParseArea or ParseVolume accepts, the reader gives its value; FormatArea's
 // texts, with a tab in front so that the grammar reads them, give the same.
 void ExpectAreaVolumeAgreement() {

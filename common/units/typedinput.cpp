@@ -556,12 +556,22 @@ class Scanner {
         }
       }
     }
+    return LengthLabel(i, end, unit) || EnglishLengthWord(i, end, unit);
+  }
+
+  // The localized length labels, inch to yard.
+  bool LengthLabel(int i, int end, int& unit) const {
     for (int label = kInch; label <= kYard; ++label) {
       if (WordIsLabel(i, end, pieces::LookUpLabel(label))) {
         unit = label;
         return true;
       }
     }
+    return false;
+  }
+
+  // The English length words.
+  bool EnglishLengthWord(int i, int end, int& unit) const {
     for (UnitWord const& word : kLengthWords) {
       if (WordIs(i, end, word.text)) {
         unit = word.unit;
@@ -909,16 +919,20 @@ int Exponent(Scanner const& s, int i, int& end) noexcept {
   return 0;
 }
 
-// An area or volume unit of one word [i, end): kAreaVolumeWords and the
-// litre and gallon labels. Its kind and factor.
-bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& factor) {
+// The litre or gallon label as the word [i, end); its factor.
+bool VolumeLabelAt(Scanner const& s, int i, int end, double& factor) {
   for (int label = kVolumeUnitLiters; label <= kVolumeUnitGallons; ++label) {
     if (s.WordIsLabel(i, end, pieces::LookUpLabel(label))) {
-      volume = true;
       factor = toCubicInchesFrom(static_cast<EVolumeUnit>(label));
       return true;
     }
   }
+  return false;
+}
+
+// An area or volume unit of one English word [i, end), of kAreaVolumeWords.
+// Its kind and factor.
+bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& factor) {
   for (AreaVolumeWord const& word : kAreaVolumeWords) {
     if (!s.WordIs(i, end, word.text)) continue;
     volume = word.volume;
@@ -932,8 +946,21 @@ bool AreaVolumeWordAt(Scanner const& s, int i, int end, bool& volume, double& fa
 bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& end) {
   if (!IsWordUnit(s.At(i))) return s.Fail(i, 1, kUnknownUnit);
   const int word_end = s.WordEnd(i);
+  // Every label before any English word, as ParseArea and ParseVolume try
+  // the labels: the length labels, then the litre and gallon labels (a
+  // volume by itself, and no area), then the words. So a label translated
+  // to an English word means what the parsers take it to mean, with or
+  // without blanks around the text.
   int length_unit = kInch;
-  if (s.LengthWord(i, word_end, WordOrder::kLabelsFirst, length_unit)) {
+  bool volume = false;
+  const bool length_label = s.LengthLabel(i, word_end, length_unit);
+  const bool volume_label = !length_label && VolumeLabelAt(s, i, word_end, factor);
+  if (volume_label) {
+    if (!kind.volume) return s.Fail(i, word_end - i, kind.wrong_kind);
+    end = s.AbbreviationDot(word_end);
+    return true;
+  }
+  if (length_label || s.EnglishLengthWord(i, word_end, length_unit)) {
     int exponent_end = word_end;
     const int exponent = Exponent(s, word_end, exponent_end);
     if (exponent != 0 && exponent != (kind.volume ? 3 : 2)) {
@@ -943,7 +970,6 @@ bool AreaVolumeUnit(Scanner& s, Kind const& kind, int i, double& factor, int& en
     end = s.AbbreviationDot(exponent_end);
     return true;
   }
-  bool volume = false;
   if (AreaVolumeWordAt(s, i, word_end, volume, factor)) {
     if (volume != kind.volume) return s.Fail(i, word_end - i, kind.wrong_kind);
     end = s.AbbreviationDot(word_end);
