@@ -32,7 +32,7 @@ import cases  # noqa: E402  (tests/cases/cases.py)
 
 # Codes of a row whose options the core refuses: the tool reports them as a
 # usage error, status 2.
-OPTION_CODES = ("unknown_option", "bad_value", "bad_option", "bad_options")
+OPTION_CODES = ("unknown_option", "bad_value", "conflict")
 
 
 def environment() -> dict:
@@ -47,10 +47,8 @@ def command(row: "cases.Row") -> Tuple[Optional[List[str]], bytes, str]:
     op = "format" if row.op == "format" else "parse"
     args = [row.kind, op]
     for name, value in row.options:
-        if value == "true":
-            args.append("--" + name)
-        elif value != "false":
-            args.append("--%s=%s" % (name, value))
+        # A flag alone as a person types it; any other value after "=".
+        args.append("--" + name if value == "true" else "--%s=%s" % (name, value))
     if row.separator == ",":
         args += ["--decimal-separator", ","]
     if row.input is None:

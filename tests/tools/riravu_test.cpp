@@ -16,12 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "frontend/options.h"
+#include "frontend/quantities.h"
 
 extern char** environ;
 
@@ -291,12 +295,14 @@ TEST(Riravu, ReadsTypedForms) {
        "0.020833333333333332\n0.004166666666666667\n0.5\n",
        "",
        0},
-      // Texts the library's own parsers read keep their reading.
-      {{"length", "parse", "5'-6\"", "6''", "5'6mm"},
+      // In the compatible mode texts the library's own parsers read keep
+      // their reading; in the field mode, the default, 6'' is six inches.
+      {{"length", "parse", "--mode", "compatible", "5'-6\"", "6''", "5'6mm"},
        "",
        "66\n72\n60.23622047244095\n",
        "riravu: warning: \"6''\": two apostrophes read as feet\n",
        0},
+      {{"length", "parse", "5'-6\"", "6''", "5'6mm"}, "", "66\n6\n60.23622047244095\n", "", 0},
       {{"length", "parse", "--strict", "5 ft 6 in"},
        "",
        "\n",
@@ -435,7 +441,11 @@ TEST(Riravu, ReadsAnUnderflowAsZero) {
        "0.00 mm\n",
        "",
        0},
-      {{"length", "format", "1e400"}, "", "\n", "\"1e400\" as a number: not a finite value", 1},
+      {{"length", "format", "1e400"},
+       "",
+       "\n",
+       "riravu: cannot read \"1e400\" as a number: out of range\n",
+       1},
   });
 }
 
@@ -456,10 +466,16 @@ TEST(Riravu, WritesNumbersAsPeopleReadThem) {
   });
 }
 
-// --mode field reads as a dimension field should: half-typed and digitless
-// text refused, two apostrophes as inches, a slope as a roof pitch.
+// The field mode, the default, reads as a dimension field should: half-typed
+// and digitless text refused, two apostrophes as inches, a slope as a roof
+// pitch. --mode compatible keeps the library parser's readings.
 TEST(Riravu, ReadsInFieldMode) {
   Check({
+      {{"length", "parse", "12''", "3/"},
+       "",
+       "12\n\n",
+       "riravu: cannot read \"3/\" as a length: incomplete at 3\n",
+       1},
       {{"length", "parse", "--mode", "field", "12''", "5' 6''", "5 ft 6 in", "5' 6\" - 2\""},
        "",
        "12\n66\n66\n64\n",
@@ -484,7 +500,7 @@ TEST(Riravu, ReadsInFieldMode) {
        "riravu: line 9: cannot read \"5' 6\" +\" as a length: incomplete at 8\n",
        1},
       // The compatible mode keeps the library parser's readings.
-      {{"length", "parse", "3/", "12''"},
+      {{"length", "parse", "--mode", "compatible", "3/", "12''"},
        "",
        "0\n144\n",
        "riravu: warning: \"12''\": two apostrophes read as feet\n",
@@ -494,7 +510,13 @@ TEST(Riravu, ReadsInFieldMode) {
        "0.3217505543966422\n0.3217505543966422\n0.3217505543966422\n0.00872664625997165\n",
        "",
        0},
-      {{"angle", "parse", "4/12"}, "", "0.005817764173314433\n", "", 0},
+      {{"angle", "parse", "4/12"}, "", "0.3217505543966422\n", "", 0},
+      {{"angle", "parse", "--mode", "Compatible", "4/12"}, "", "0.005817764173314433\n", "", 0},
+      {{"length", "convert", "--mode", "compatible", "--to-unit", "mm"},
+       "12''\n",
+       "3657.60 mm\n",
+       "riravu: line 1: warning: \"12''\": two apostrophes read as feet\n",
+       0},
       {{"length", "convert", "--mode", "field", "--to-unit", "mm"}, "12''\n", "304.80 mm\n", "", 0},
       {{"scale", "parse", "--mode", "field", "1/4\" = 1''"}, "", "0.25\n", "", 0},
   });
@@ -520,7 +542,11 @@ TEST(Riravu, WarnsOfADoubtfulReading) {
        "0.5454153912482281\n",
        "riravu: warning: \"30°75'\": 60 minutes or seconds or more\n",
        0},
-      {{"length", "parse", "\""}, "", "0\n", "riravu: warning: \"\"\": no digit in the text\n", 0},
+      {{"length", "parse", "--mode", "compatible", "\""},
+       "",
+       "0\n",
+       "riravu: warning: \"\"\": no digit in the text\n",
+       0},
       // In a column the line is the record's first; a bad value elsewhere
       // still makes the status 1.
       {{"length", "convert", "--csv", "--column", "2", "--to-unit", "mm"},
@@ -549,7 +575,7 @@ TEST(Riravu, ShowsWhereATextWentWrong) {
       {{"length", "parse", "5 ft -"},
        "",
        "\n",
-       "riravu: cannot read \"5 ft -\" as a length: number expected at 7\n",
+       "riravu: cannot read \"5 ft -\" as a length: incomplete at 7\n",
        1},
       {{"length", "parse", "6 1/0\""}, "", "\n", ": zero denominator \"0\" at 5\n", 1},
       {{"area", "parse", "2 L"}, "", "\n", "as an area: not an area unit \"L\" at 3\n", 1},
@@ -580,12 +606,35 @@ TEST(Riravu, ReportsBadInputAndGoesOn) {
       {{"length", "format", "nan", "66.5", "1e999", "12abc", "inf"},
        "",
        "\n5' 6 1/2\"\n\n\n\n",
-       "riravu: cannot read \"12abc\" as a number\n",
+       "riravu: cannot read \"1e999\" as a number: out of range\n"
+       "riravu: cannot read \"12abc\" as a number\n"
+       "riravu: cannot write inf as a length: not a finite value\n",
        1},
-      {{"length", "format", "1e999"}, "", "\n", "\"1e999\" as a number: not a finite value", 1},
-      {{"length", "format", "nan"}, "", "\n", "\"nan\" as a number: not a finite value", 1},
-      // Lengths and areas beyond the double range read as infinities: refused.
-      {{"area", "parse", std::string(400, '9')}, "", "\n", "not a finite value", 1},
+      // nan is a missing value: it passes through as a blank line, as a
+      // blank line does; an infinity, or a value no text can hold, is refused.
+      {{"length", "format", "nan", "NaN"}, "", "\n\n", "", 0},
+      {{"length", "format"}, "nan\n\n66.5\n", "\n\n5' 6 1/2\"\n", "", 0},
+      {{"angle", "format", "--", "-inf"},
+       "",
+       "\n",
+       "riravu: cannot write -inf as an angle: not a finite value\n",
+       1},
+      {{"area", "format", "--area-unit", "mm", "1e308"},
+       "",
+       "\n",
+       "riravu: cannot write 1e+308 as an area: out of range\n",
+       1},
+      {{"area", "convert", "--to-area-unit", "mm"},
+       "1" + std::string(308, '0') + " sq in\n",
+       "\n",
+       "riravu: line 1: cannot write 1e+308 as an area: out of range\n",
+       1},
+      // A text whose value is beyond the double range is out of range.
+      {{"area", "parse", std::string(400, '9')},
+       "",
+       "\n",
+       "riravu: cannot read \"" + std::string(80, '9') + "\"... as an area: out of range\n",
+       1},
       {{"area", "parse", "3 sq fx"},
        "",
        "\n",
@@ -1043,15 +1092,11 @@ TEST(Riravu, RefusesBadUsage) {
       // commands write no scale text.
       {{"area", "format", "--no-marker", "1"}, "", "", "unknown option \"--no-marker\"", 2},
       {{"scale", "parse", "--architectural", "1:4"}, "", "", "\"--architectural\"", 2},
-      {{"length", "parse", "--strict", "--mode", "field", "1"},
-       "",
-       "",
-       "--strict excludes --mode",
-       2},
+      {{"length", "parse", "--strict", "--mode", "field", "1"}, "", "", "excludes", 2},
       {{"length", "parse", "--mode", "lenient", "1"},
        "",
        "",
-       "--mode: \"lenient\" is not one of compatible, field",
+       "riravu: --mode: \"lenient\" is not one of field, compatible\n",
        2},
       {{"length", "format", "--mode", "field", "1"}, "", "", "unknown option \"--mode\"", 2},
   });
@@ -1103,6 +1148,60 @@ TEST(Riravu, SuggestsTheNearestName) {
        "riravu: cannot read \"-x\" as a length",
        1},
   });
+}
+
+// The options a command's --help lists, by name: "--unit", "--to-unit".
+std::set<std::string> HelpOptions(const std::vector<std::string>& command) {
+  std::vector<std::string> args = command;
+  args.push_back("--help");
+  const Result help = RunProgram(Tool(), args, "");
+  EXPECT_EQ(help.status, 0) << help.err;
+  std::set<std::string> options;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) {
+    // "  --unit in|ft|mm|cm|m|yd   help" and "  -h,--help   help"
+    if (!line.starts_with("  -")) continue;
+    std::string name = line.substr(2, line.find(' ', 2) - 2);
+    if (name.starts_with("-h,")) name.erase(0, 3);
+    options.insert(name);
+  }
+  return options;
+}
+
+// Every option of the core's table is on each command of every kind that
+// takes it, and no other: format and the output side of convert (with
+// --to-) those the kind takes when writing, parse and the input side of
+// convert those it takes when reading, beside the tool's own. An option the
+// core gains shows up here.
+TEST(Riravu, TakesTheCoresOptions) {
+  const std::set<std::string> own = {
+      "--help",   "--decimal-separator", "--column", "--delimiter", "--csv",
+      "--header", "--keep-bad"};
+  for (int k = 0; k < riravu::kKindCount; ++k) {
+    const auto kind = static_cast<riravu::Kind>(k);
+    const std::string name(riravu::KindName(kind));
+    const bool converts = kind != riravu::Kind::kAngle && kind != riravu::Kind::kScale;
+    for (const char* operation : {"format", "parse", "convert"}) {
+      if (!converts && std::string_view(operation) == "convert") continue;
+      SCOPED_TRACE(name + " " + operation);
+      const bool reads = std::string_view(operation) != "format";
+      const bool writes = std::string_view(operation) != "parse";
+      std::set<std::string> expected = own;
+      if ((reads && riravu::ReadsLabels(kind)) || (writes && riravu::WritesLabels(kind))) {
+        expected.insert("--translations");
+      }
+      for (const riravu::OptionInfo& option : riravu::OptionTable()) {
+        const std::string core(option.name);
+        if (reads && riravu::Takes(option, kind, false)) expected.insert("--" + core);
+        if (writes && riravu::Takes(option, kind, true)) {
+          // Only the output has a marker: --no-marker keeps its name on convert.
+          const bool prefixed = reads && option.id != riravu::OptionId::kNoMarker;
+          expected.insert((prefixed ? "--to-" : "--") + core);
+        }
+      }
+      EXPECT_EQ(HelpOptions({name, operation}), expected);
+    }
+  }
 }
 
 TEST(Riravu, ShowsHelpAndVersion) {

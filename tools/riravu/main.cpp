@@ -41,6 +41,7 @@ struct GivenOption {
 struct Side {
   Kind kind = Kind::kLength;
   std::vector<GivenOption> given;
+  std::string flag_sink;  // where CLI11 puts a flag's value; `given` has them all
 };
 
 // "in|ft|mm|cm|m|yd", "N" or nothing: what the help shows after the name.
@@ -65,12 +66,12 @@ void AddCoreOptions(CLI::App& app, Kind kind, std::string const& prefix, bool wr
         (info.id == OptionId::kNoMarker ? std::string("--") : prefix) + std::string(info.name);
     const std::string help(info.help);
     if (info.type == OptionType::kFlag) {
-      app.add_flag_callback(
-          name,
-          [&side, &info, name] {
-            side.given.push_back({&info, name, std::string()});
-          },
-          help);
+      // A flag alone is "true"; --no-marker=false and the like reach the
+      // core as they were typed.
+      app.add_flag(name, side.flag_sink, help)
+          ->each([&side, &info, name](std::string const& value) {
+            side.given.push_back({&info, name, value});
+          });
     } else {
       app.add_option_function<std::string>(
              name,
