@@ -309,6 +309,71 @@ TEST(FrontendCases, RowsSpeakTheCoresNames) {
   }
 }
 
+// Every option is given, in some row, to every kind and operation that takes
+// it, and every kind is written and read with no option at all.
+TEST(FrontendCases, EveryOptionOfEveryKindHasRows) {
+  std::set<std::string> given;
+  for (Row const& row : Table()) {
+    if (row.code == "unknown_option" || row.code == "bad_value") continue;
+    if (row.options.empty()) given.insert(row.op + " " + row.kind);
+    for (auto const& option : row.options)
+      given.insert(row.op + " " + row.kind + " " + option.first);
+  }
+  for (int k = 0; k < riravu::kKindCount; ++k) {
+    const std::string kind(riravu::KindName(static_cast<Kind>(k)));
+    for (std::string op : {"format", "read"}) {
+      EXPECT_TRUE(given.contains(op + " " + kind)) << op << " " << kind << " with no option";
+      for (riravu::OptionInfo const& info : riravu::OptionTable()) {
+        if (!riravu::Takes(info, static_cast<Kind>(k), op == "format")) continue;
+        EXPECT_TRUE(given.contains(op + " " + kind + " " + std::string(info.name)))
+            << "no row gives " << info.name << " to " << op << " " << kind;
+      }
+    }
+  }
+}
+
+// Each text a row writes reads back, with the same options, to a value that
+// writes the same text (without the "~ " of a rounded one, since the value
+// read is the rounded one): what a face shows a person, the person can type.
+void ReadBackRows(char separator) {
+  for (Row const& row : Table()) {
+    if (row.separator != separator || row.op != "format" || row.code != "ok" ||
+        row.expected_missing) {
+      continue;
+    }
+    SCOPED_TRACE(::testing::Message() << "cases.tsv:" << row.line << ": " << row.expected);
+    Kind kind{};
+    ASSERT_TRUE(riravu::KindOf(row.kind, kind));
+    Options options(kind);
+    for (auto const& [name, value] : row.options) {
+      ASSERT_EQ(riravu::Set(options, name, value), SetResult::kOk) << name;
+    }
+    Settings settings;
+    std::string message;
+    ASSERT_TRUE(riravu::Resolve(options, settings, message)) << message;
+    // Radians become degrees in the text: past 2^53 degrees the text is whole
+    // digits that a conversion back by pi/180 may miss by an ulp.
+    double written = 0.0;
+    if (kind == Kind::kAngle && NumberOf(row.input, written) && std::fabs(written) > 0x1p53) {
+      continue;
+    }
+    const riravu::Reading reading = riravu::Read(settings, riravu::FromUtf8(row.expected));
+    ASSERT_TRUE(reading.ok) << riravu::ReadMessage(kind, row.expected,
+                                                   riravu::FromUtf8(row.expected), reading);
+    quorin_ustring again;
+    Code code = Code::kOk;
+    ASSERT_EQ(riravu::Write(settings, reading.value, again, code), riravu::Written::kText);
+    std::string text;
+    riravu::AppendUtf8(text, again);
+    const std::string_view shown = row.expected;
+    EXPECT_EQ(text, shown.starts_with("~ ") ? shown.substr(2) : shown)
+        << "read back as " << test_support::Show(reading.value);
+  }
+}
+
+TEST(FrontendCases, WrittenTextsReadBack) { ReadBackRows('.'); }
+TEST(FrontendCasesComma, WrittenTextsReadBack) { ReadBackRows(','); }
+
 // ---- The core's own rules ---------------------------------------------------------
 
 std::string Dashes(std::string_view core_name) { return "--" + std::string(core_name); }
