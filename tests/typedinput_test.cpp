@@ -1197,6 +1197,53 @@ TEST(TypedFieldMode, ReadsTwoApostrophesAsInchesAndAFractionAngleAsAPitch) {
                typed::ReadAngle(quorin_ustring("4:12"), typed::ReadMode::kCompatible).value));
   EXPECT_TRUE(SameBits(typed::ReadAngle(quorin_ustring("4/12"), typed::ReadMode::kCompatible).value,
                        4.0 / 12.0 * kPerDegree));
+  // A lone vulgar fraction is the pitch of its slash form (it was 0.75°).
+  for (auto const& [vulgar, slash] : {std::pair{"¾", "3/4"}, std::pair{"-½", "-1/2"},
+                                      std::pair{" ⅝ ", "5/8"}, std::pair{"1¾", "1 3/4"}}) {
+    SCOPED_TRACE(vulgar);
+    const typed::Reading r = typed::ReadAngle(quorin_ustring(vulgar), kField);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(SameBits(r.value, typed::ReadAngle(quorin_ustring(slash), kField).value));
+  }
+}
+
+// The field mode hands out no NaN or infinity: a value beyond the double
+// range is out of range there, in every reader; a slope, pitch or grade of
+// such numbers is out of range in both modes unless the angle parser reads
+// the text (it makes a right angle of "9...9:12").
+TEST(TypedFieldMode, RefusesValuesBeyondTheDoubleRange) {
+  const std::string nines(400, '9');
+  const CLengthFormatter f;
+  const std::string lengths[] = {"1 " + nines + "/" + nines + "\"", nines, " " + nines + " ",
+                                 nines + "\"", nines + " ft"};
+  for (std::string const& text : lengths) {
+    SCOPED_TRACE(text.substr(0, 12));
+    const typed::Reading r = typed::ReadLength(quorin_ustring(text), f, kField);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, typed::ReadCode::kOutOfRange);
+  }
+  for (typed::Reading const& r : {typed::ReadArea(quorin_ustring(nines), f, kField),
+                                  typed::ReadVolume(quorin_ustring(nines), f, kField),
+                                  typed::ReadAngle(quorin_ustring(nines), kField)}) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, typed::ReadCode::kOutOfRange);
+  }
+  // The compatible mode keeps the parser's value.
+  const typed::Reading compatible =
+      typed::ReadLength(quorin_ustring(nines), f, typed::ReadMode::kCompatible);
+  EXPECT_TRUE(compatible.ok && std::isinf(compatible.value));
+  for (typed::ReadMode mode : {kField, typed::ReadMode::kCompatible}) {
+    for (std::string const& text : {nines + "%", "-" + nines + " %", "12 in " + nines}) {
+      SCOPED_TRACE(text.substr(0, 12));
+      const typed::Reading r = typed::ReadAngle(quorin_ustring(text), mode);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.code, typed::ReadCode::kOutOfRange);
+    }
+  }
+  EXPECT_FALSE(typed::ReadAngle(quorin_ustring(nines + ":12"), kField).ok);
+  EXPECT_FALSE(typed::ReadAngle(quorin_ustring(nines + "/12"), kField).ok);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring(nines + ":12"), typed::ReadMode::kCompatible).value,
+            std::atan2(HUGE_VAL, 12.0));
 }
 
 // ---- Cautions -----------------------------------------------------------------------------
@@ -1374,6 +1421,19 @@ void ExpectFieldWithinCompatible() {
     const bool doubled = HoldsPair(text, '\'');
     bool slash = false;
     for (int i = 0; i < text.length(); ++i) slash = slash || text[i] == '/';
+    // A lone vulgar fraction, after blanks, a marker and a sign: a pitch.
+    int first = 0;
+    while (first < text.length() &&
+           (text[first] == ' ' || text[first] == '\t' || text[first] == 0x2009 ||
+            text[first] == '~' || text[first] == '-' || text[first] == '+')) {
+      ++first;
+    }
+    int last = text.length();
+    while (last > first &&
+           (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == 0x2009)) {
+      --last;
+    }
+    slash = slash || (last == first + 1 && text[first] == 0x00BD);
     const typed::Reading pairs[][2] = {
         {typed::ReadLength(text, f, typed::ReadMode::kCompatible),
          typed::ReadLength(text, f, kField)},
@@ -1393,7 +1453,8 @@ void ExpectFieldWithinCompatible() {
       }
       ++accepted;
       ASSERT_TRUE(HoldsDigit(text)) << kind << ": " << text.utf8();
-      // The documented field readings: '' as inches, a fraction angle as a pitch.
+      // The documented field readings: '' as inches, a fraction angle (a lone
+      // vulgar one too) as a pitch.
       if (((kind == 0 || kind == 4) && doubled) || (kind == 3 && slash)) continue;
       ASSERT_TRUE(compatible.ok) << kind << ": " << text.utf8();
       ASSERT_TRUE(SameBits(field.value, compatible.value))

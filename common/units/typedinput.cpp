@@ -753,11 +753,18 @@ Reading FieldRefusal(Reading grammar, quorin_ustring const& text) noexcept {
   return grammar;
 }
 
+// The whole text, without the blanks around it, refused as out of range.
+Reading OutOfRange(quorin_ustring const& text, ReadMode mode) {
+  Scanner s = Trimmed(text, mode);
+  return s.Reject(s.begin(), s.end() - s.begin(), ReadCode::kOutOfRange);
+}
+
 // A reader's answer in `mode`. `parsed` tells whether the library's parser
 // of the kind accepted the text, with `value` and its `caution`; `grammar`
 // reads it with the typed-input grammar. The compatible mode returns the
 // parser's value wherever it accepts; the field mode also refuses a text
-// without a digit and one the grammar finds a number missing in.
+// without a digit, one the grammar finds a number missing in, and one
+// whose value (or slope side) is beyond the double range.
 template <typename Grammar>
 Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double value,
                ReadCaution caution, Grammar grammar) {
@@ -769,10 +776,15 @@ Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double va
       if (!digit || (!checked.ok && IsMissingNumber(checked.code))) {
         return FieldRefusal(checked, text);
       }
+      // A field hands out no NaN or infinity, nor a slope of numbers beyond
+      // the double range that the parser makes a right angle of.
+      if (!checked.ok && checked.code == ReadCode::kOutOfRange) return checked;
+      if (!std::isfinite(value)) return OutOfRange(text, mode);
     }
     return Ok(value, digit ? caution : ReadCaution::kNoDigit);
   }
   Reading read = grammar();
+  if (field && read.ok && !std::isfinite(read.value)) return OutOfRange(text, mode);
   if (field) return read.ok && digit ? read : FieldRefusal(read, text);
   if (read.ok && !digit) read.caution = ReadCaution::kNoDigit;
   return read;
@@ -1042,6 +1054,9 @@ Reading Slope(Scanner& s, int i, int separator, int separator_end) {
     if (!s.ReadNumber(k, sides[side], end, decimal)) return s.failure();
     end = s.SkipBlanks(end);
     if (end != to[side]) return s.Reject(end, s.TokenLength(end), kUnexpectedCharacter);
+    // A rise or run beyond the double range has no slope: atan2 would make
+    // a right angle or NaN of it.
+    if (!std::isfinite(sides[side])) return s.Reject(k, end - k, kOutOfRange);
     if (negative) sides[side] = -sides[side];
   }
   return Ok(std::atan2(sides[0], sides[1]));
@@ -1123,7 +1138,16 @@ Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
   // The field mode reads a lone fraction as a roofer's pitch, rise/run:
   // "4/12". With a mark it stays degrees: "1/2°".
   if (mode == ReadMode::kField) {
-    for (int k = i; k < s.end(); ++k) {
+    // A lone vulgar fraction is the pitch of its slash form: "¾" as "3/4".
+    int k = i;
+    const bool minus = IsDash(s.At(k));
+    if (minus || s.At(k) == '+') k = s.SkipBlanks(k + 1);
+    int rise = 0;
+    int run = 1;
+    if (k + 1 == s.end() && VulgarFraction(s.At(k), rise, run)) {
+      return Ok(std::atan2(minus ? -rise : rise, run));
+    }
+    for (k = i; k < s.end(); ++k) {
       if (!IsSlash(s.At(k))) continue;
       Scanner pitch = s;
       const Reading slope = Slope(pitch, i, k, k + 1);
@@ -1140,6 +1164,7 @@ Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
       const int k = s.SkipBlanks(q.end);
       return s.Reject(k, s.TokenLength(k), kUnexpectedCharacter);
     }
+    if (!std::isfinite(q.value)) return s.Reject(q.begin, q.end - q.begin, kOutOfRange);
     return Ok(std::atan((negative ? -q.value : q.value) / 100.0));
   }
   return ReadDegrees(s, i, negative);

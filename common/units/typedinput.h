@@ -119,6 +119,11 @@ enum class ReadCaution : int {
 //    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
 //    0, "/2\"" at 0, "3/\"" at 2, "6 1/\"" at 4, "--5'" at 1 (a doubled
 //    sign). Every other failure keeps its code.
+//    It hands out no NaN and no infinity: a text whose value is beyond the
+//    double range is "out of range" (kOutOfRange, the whole text without
+//    the blanks around it), where kCompatible gives what the library's
+//    parser gives ("1" and 400 nines reads as +inf there, "1 9.../9...\""
+//    as NaN).
 // Every reader defaults to kField, the mode a person's typing wants; pass
 // kCompatible by name for the superset of the library's parsers.
 enum class ReadMode : int { kCompatible = 0, kField = 1 };
@@ -283,7 +288,9 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //                                   "30°15'30''", "15'"             0.25
 //   slope rise:run                  "4:12", "4 : 12", "-1:2"        atan2(rise, run), as ParseSlope
 //                                   "4 in 12"                       atan2(4, 12)
-//   pitch (field mode only)         "4/12", "6.5/12"                atan2(rise, run)
+//   pitch (field mode only)         "4/12", "6.5/12", "¾"           atan2(rise, run); a lone
+//                                                                   vulgar fraction as its
+//                                                                   slash form ("¾" as "3/4")
 //   grade                           "8%", "-8 %"                    atan(grade / 100)
 //   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
 //
@@ -291,7 +298,10 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 // minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order
 // degrees, minutes, seconds, each at most once ("out of order" otherwise); each carries its mark
 // unless the text is one bare number. A slope's numbers and a grade are plain numbers with an
-// optional sign. Radians beyond the double range are "out of range". In the
+// optional sign. Radians beyond the double range are "out of range", and so
+// is a slope, pitch or grade whose rise, run or grade is (ReadAngle of 400
+// nines and "%"), except where CAngleFormatter::Parse reads the text in the
+// compatible mode (400 nines, ":12" keeps its right angle there). In the
 // compatible mode "4/12" is a third of a degree, as the grammar reads a
 // fraction.
 RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
