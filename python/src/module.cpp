@@ -1,9 +1,16 @@
-// riravu._riravu: the library's formatters and readers for Python.
+// riravu._riravu: the core (frontend/) for Python.
 //
-// The pure-Python layer (riravu/__init__.py) turns option names into the
-// library's values and array-likes into flat arrays; this module does the
-// work. Every loop over many values runs without the GIL: the inputs are
-// copied into C++ buffers first, under the GIL, then read or written with it
+// Every rule a person meets (option names and values, what options mean,
+// the edges of the domain, the messages) is the core's; this module only
+// adapts it to Python: keyword arguments become core options, None and NaN
+// are the missing value, a refusal becomes an exception, a caution a
+// warning. The public format_* and read_* functions are the METH_FASTCALL
+// entry points here: one number or one str is written or read without
+// leaving C++, with the settings of each distinct set of options resolved
+// once and kept. Any other argument (an array-like, a numpy scalar) goes to
+// the package's riravu._arrays with the resolved settings, and the loops
+// over many values run here again, without the GIL: the inputs are copied
+// into C++ buffers first, under the GIL, then read or written with it
 // released, and the results turned into Python objects under it again.
 
 #include <pybind11/functional.h>
@@ -11,145 +18,45 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "common/units/angleformatter.h"
 #include "common/units/angleinfo.h"
-#include "common/units/lengthformatter.h"
 #include "common/units/lengthinfo.h"
-#include "common/units/scaleformatter.h"
 #include "common/units/settingsformatters.h"
-#include "common/units/typedinput.h"
 #include "common/units/unitconversion.h"
+#include "frontend/messages.h"
+#include "frontend/nearest.h"
+#include "frontend/options.h"
+#include "frontend/quantities.h"
+#include "frontend/translations.h"
+#include "platform/localization.h"
 #include "platform/notificationcenter.h"
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
-#include "python/src/translations.h"
-#include "tools/riravu/choices.h"
 
 namespace py = pybind11;
 
 namespace {
 
 using quorin::utils::quorin_ustring;
-namespace typedinput = quorin::units::typedinput;
 using quorin::units::AngleInfo;
 using quorin::units::LengthInfo;
 using quorin::units::UnitsInfo;
-
-// What a call formats or reads. kScaleArchitectural writes the architectural
-// form where a scale has one and the ratio elsewhere.
-enum Kind : int {
-  kLength = 0,
-  kArea = 1,
-  kVolume = 2,
-  kAngle = 3,
-  kScale = 4,
-  kScaleArchitectural = 5
-};
-
-// The settings of one call: immutable once built, so any number of threads
-// may use one.
-struct Settings {
-  CLengthFormatter length;
-  CAngleFormatter angle;
-  bool marker = true;  // false: no "~ " in front of a rounded value
-};
-
-quorin_ustring WriteMarked(Settings const& s, int kind, double value) {
-  switch (kind) {
-    case kLength:
-      return s.length.Format(value);
-    case kArea:
-      return s.length.FormatArea(value, !s.length.suppress_units_display());
-    case kVolume:
-      return s.length.FormatVolume(value, !s.length.suppress_units_display());
-    case kAngle:
-      return s.angle.Format(value);
-    case kScaleArchitectural: {
-      quorin_ustring text = typedinput::FormatArchitecturalScale(value);
-      if (!text.empty()) return text;
-      return ScaleFormatter::Format(value);
-    }
-    default:
-      return ScaleFormatter::Format(value);
-  }
-}
-
-quorin_ustring Write(Settings const& s, int kind, double value) {
-  quorin_ustring text = WriteMarked(s, kind, value);
-  if (!s.marker) quorin::units::DropApproximateMarker(text);
-  return text;
-}
-
-// One reading; code -1 is a refusal of a strict parser, which says no more.
-struct Outcome {
-  bool ok;
-  double value;
-  int code;
-  int position;
-  int length;
-  int column;
-  int caution;
-};
-
-Outcome FromTyped(typedinput::Reading const& r, int text_length) {
-  if (r.ok && !std::isfinite(r.value)) {
-    // A parser may take a number beyond the double range as an infinity;
-    // no caller here wants one.
-    return {false, 0.0, static_cast<int>(typedinput::ReadCode::kOutOfRange), 0, text_length, 1, 0};
-  }
-  if (r.ok) return {true, r.value, 0, 0, 0, 0, static_cast<int>(r.caution)};
-  return {false, 0.0, static_cast<int>(r.code), r.position, r.length, r.column, 0};
-}
-
-Outcome Read(Settings const& s, int kind, bool strict, typedinput::ReadMode mode,
-             quorin_ustring const& text) {
-  if (strict) {
-    double value = 0.0;
-    bool ok = false;
-    switch (kind) {
-      case kLength:
-        ok = s.length.Parse(text, value);
-        break;
-      case kArea:
-        ok = s.length.ParseArea(text, value);
-        break;
-      case kVolume:
-        ok = s.length.ParseVolume(text, value);
-        break;
-      case kAngle:
-        ok = s.angle.Parse(text, value);
-        break;
-      default:
-        value = ScaleFormatter::Parse(text);
-        ok = value != 0.0;
-        break;
-    }
-    if (ok && std::isfinite(value)) return {true, value, 0, 0, 0, 0, 0};
-    return {false, 0.0, -1, 0, 0, 0, 0};
-  }
-  switch (kind) {
-    case kLength:
-      return FromTyped(typedinput::ReadLength(text, s.length, mode), text.length());
-    case kArea:
-      return FromTyped(typedinput::ReadArea(text, s.length, mode), text.length());
-    case kVolume:
-      return FromTyped(typedinput::ReadVolume(text, s.length, mode), text.length());
-    case kAngle:
-      return FromTyped(typedinput::ReadAngle(text, mode), text.length());
-    default:
-      return FromTyped(typedinput::ReadScale(text, mode), text.length());
-  }
-}
+using riravu::Code;
+using riravu::Kind;
+using riravu::OptionId;
+using riravu::OptionInfo;
+using riravu::OptionType;
 
 // ---- Text between Python and the library ------------------------------------
 
@@ -214,23 +121,12 @@ PyObject* NewStr(const std::uint16_t* units, Py_ssize_t n) {
                                &order);
 }
 
-py::str ToStr(quorin_ustring const& text) {
-  PyObject* s = NewStr(text.c_str(), text.length());
-  if (s == nullptr) throw py::error_already_set();
-  return py::reinterpret_steal<py::str>(s);
-}
+PyObject* NewStr(quorin_ustring const& text) { return NewStr(text.c_str(), text.length()); }
 
 // The library counts a text's units in an int.
 constexpr std::size_t kMostUnits = static_cast<std::size_t>(std::numeric_limits<int>::max());
 
-quorin_ustring FromStr(py::handle str) {
-  std::vector<std::uint16_t> units;
-  if (!AppendUnits(str.ptr(), units)) throw py::error_already_set();
-  if (units.size() > kMostUnits) throw py::value_error("text is too long to read");
-  return quorin_ustring(units.data(), static_cast<int>(units.size()));
-}
-
-// Counts UCS4 characters of UTF-16 units (a surrogate pair is one).
+// Counts code points of UTF-16 units (a surrogate pair is one).
 Py_ssize_t CodePoints(const std::uint16_t* units, Py_ssize_t n) {
   Py_ssize_t count = 0;
   for (Py_ssize_t i = 0; i < n; ++i) {
@@ -241,16 +137,495 @@ Py_ssize_t CodePoints(const std::uint16_t* units, Py_ssize_t n) {
   return count;
 }
 
-// ---- Formatting ---------------------------------------------------------------
+// ---- Options ------------------------------------------------------------------
 
-py::str FormatOne(Settings const& s, int kind, double value) {
-  return ToStr(Write(s, kind, value));
+// The package's option arguments. kErrors is Python's own: what a reading
+// call does with a text it cannot read.
+enum Errors : int { kRaise = 0, kCoerce = 1, kReport = 2 };
+constexpr std::string_view kErrorsNames[] = {"raise", "coerce", "report"};
+
+// What a public function does.
+enum class Op : int { kWrite, kRead, kParse };
+
+// Python's spelling of a core option name: "area-unit" -> "area_unit".
+std::string PythonName(std::string_view core_name) {
+  std::string name(core_name);
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
 }
+
+// Interned at import, so that a keyword is usually found by its address.
+PyObject* g_option_names[riravu::kOptionCount] = {};
+PyObject* g_errors_name = nullptr;
+// The enum of each choice option (riravu.LengthUnit for "unit"), registered
+// by the package; a member of another one is refused.
+PyObject* g_option_enums[riravu::kOptionCount] = {};
+// The package's functions this module calls: for array-likes, for a refusal
+// (the ReadError to raise) and for a caution (the warning).
+PyObject* g_format_values = nullptr;
+PyObject* g_read_texts = nullptr;
+PyObject* g_read_error = nullptr;
+PyObject* g_warn_caution = nullptr;
+
+struct Function {
+  char const* name;  // "format_length"
+  Kind kind;
+  Op op;
+};
+
+bool Writing(Op op) { return op == Op::kWrite; }
+
+// Whether `function` takes option `info` as a keyword.
+bool TakesKeyword(Function const& function, OptionInfo const& info) {
+  if (function.op == Op::kParse) {
+    return info.id != OptionId::kMode && info.id != OptionId::kStrict &&
+           riravu::Takes(info, function.kind, false);
+  }
+  return riravu::Takes(info, function.kind, Writing(function.op));
+}
+
+void UnexpectedKeyword(Function const& function, PyObject* name) {
+  const char* typed = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
+  if (typed == nullptr) {
+    PyErr_Clear();
+    PyErr_Format(PyExc_TypeError, "%s() keywords must be strings", function.name);
+    return;
+  }
+  std::vector<std::string> names;
+  for (OptionInfo const& info : riravu::OptionTable()) {
+    if (TakesKeyword(function, info)) names.push_back(PythonName(info.name));
+  }
+  if (function.op != Op::kWrite) names.emplace_back("errors");
+  std::string message = std::string(function.name) + "() got an unexpected keyword argument '" +
+                        typed + "'";
+  const std::string nearest = riravu::Nearest(typed, names);
+  if (!nearest.empty()) message += "; did you mean '" + nearest + "'?";
+  PyErr_SetString(PyExc_TypeError, message.c_str());
+}
+
+// The ASCII text of a str (a choice name), or false.
+bool AsciiText(PyObject* value, std::string_view& text) {
+  if (PyUnicode_READY(value) != 0) {
+    PyErr_Clear();
+    return false;
+  }
+  if (!PyUnicode_IS_ASCII(value)) return false;
+  text = std::string_view(static_cast<const char*>(PyUnicode_DATA(value)),
+                          static_cast<std::size_t>(PyUnicode_GET_LENGTH(value)));
+  return true;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+// Hands `text` to the core's Set, which refuses it with its message: a
+// ValueError.
+bool Refuse(riravu::Options& options, OptionInfo const& info, std::string const& text) {
+  std::string message;
+  const std::string spelled = PythonName(info.name);
+  if (riravu::Set(options, info.name, text, &message, spelled,
+                  [](std::string_view core) { return PythonName(core); }) ==
+      riravu::SetResult::kOk) {
+    return true;  // the core takes it after all
+  }
+  PyErr_SetString(PyExc_ValueError, message.c_str());
+  return false;
+}
+
+bool IsNumpyBool(PyObject* value) {
+  const std::string_view name = Py_TYPE(value)->tp_name;
+  return name == "numpy.bool_" || name == "numpy.bool";
+}
+
+// One keyword argument into `options`; false with a Python error set.
+bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value) {
+  const int id = static_cast<int>(info.id);
+  const std::string name = PythonName(info.name);
+  switch (info.type) {
+    case OptionType::kChoice: {
+      PyObject* own = g_option_enums[id];
+      bool member = own != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(own));
+      if (!member) {
+        for (PyObject* other : g_option_enums) {
+          if (other != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other))) {
+            PyErr_Format(PyExc_TypeError, "%s must be a str or riravu.%s, not %s", name.c_str(),
+                         reinterpret_cast<PyTypeObject*>(own)->tp_name,
+                         Py_TYPE(value)->tp_name);
+            return false;
+          }
+        }
+      }
+      if (!PyUnicode_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "%s must be a str or riravu.%s, not %s", name.c_str(),
+                     own != nullptr ? reinterpret_cast<PyTypeObject*>(own)->tp_name : "str",
+                     Py_TYPE(value)->tp_name);
+        return false;
+      }
+      std::string_view text;
+      if (AsciiText(value, text)) {
+        for (std::size_t i = 0; i < info.choices.size(); ++i) {
+          if (SameIgnoringCase(text, info.choices[i])) {
+            riravu::SetValue(options, info.id, static_cast<int>(i));
+            return true;
+          }
+        }
+        return Refuse(options, info, std::string(text));
+      }
+      quorin_ustring units;
+      std::vector<std::uint16_t> buffer;
+      if (!AppendUnits(value, buffer)) return false;
+      std::string utf8;
+      riravu::AppendUtf8(utf8, quorin_ustring(buffer.data(), static_cast<int>(buffer.size())));
+      return Refuse(options, info, utf8);
+    }
+    case OptionType::kCount: {
+      if (PyBool_Check(value) || IsNumpyBool(value) || !PyIndex_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "%s must be an int from 0 to 9, not %s", name.c_str(),
+                     Py_TYPE(value)->tp_name);
+        return false;
+      }
+      PyObject* number = PyNumber_Index(value);
+      if (number == nullptr) return false;
+      int overflow = 0;
+      const long n = PyLong_AsLongAndOverflow(number, &overflow);
+      std::string text;
+      if (overflow == 0 && n >= 0 && n <= 9) {
+        Py_DECREF(number);
+        if (riravu::SetValue(options, info.id, static_cast<int>(n))) return true;
+        return Refuse(options, info, std::to_string(n));
+      }
+      PyObject* shown = PyObject_Str(number);
+      Py_DECREF(number);
+      if (shown == nullptr) return false;
+      const char* digits = PyUnicode_AsUTF8(shown);
+      if (digits != nullptr) text = digits;
+      Py_DECREF(shown);
+      if (digits == nullptr) return false;
+      return Refuse(options, info, text);
+    }
+    case OptionType::kFlag:
+      if (!PyBool_Check(value) && !IsNumpyBool(value)) {
+        PyErr_Format(PyExc_TypeError, "%s must be True or False, not %s", name.c_str(),
+                     Py_TYPE(value)->tp_name);
+        return false;
+      }
+      riravu::SetValue(options, info.id, PyObject_IsTrue(value));
+      return true;
+  }
+  return true;
+}
+
+bool SetErrors(Function const& function, PyObject* value, int& errors) {
+  std::string_view text;
+  if (!PyUnicode_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "%s(): errors must be a str, one of: raise, coerce, report",
+                 function.name);
+    return false;
+  }
+  if (AsciiText(value, text)) {
+    for (int i = 0; i < 3; ++i) {
+      if (text == kErrorsNames[i]) {
+        errors = i;
+        return true;
+      }
+    }
+  }
+  PyObject* shown = PyObject_Repr(value);
+  if (shown == nullptr) return false;
+  PyErr_Format(PyExc_ValueError, "errors=%U is not one of: raise, coerce, report", shown);
+  Py_DECREF(shown);
+  return false;
+}
+
+OptionInfo const* KeywordOption(PyObject* name) {
+  for (int i = 0; i < riravu::kOptionCount; ++i) {
+    if (name == g_option_names[i]) return &riravu::Info(static_cast<OptionId>(i));
+  }
+  for (int i = 0; i < riravu::kOptionCount; ++i) {
+    if (PyUnicode_Check(name) && PyUnicode_Compare(name, g_option_names[i]) == 0) {
+      return &riravu::Info(static_cast<OptionId>(i));
+    }
+  }
+  if (PyErr_Occurred() != nullptr) PyErr_Clear();
+  return nullptr;
+}
+
+bool IsErrors(PyObject* name) {
+  if (name == g_errors_name) return true;
+  const bool same = PyUnicode_Check(name) && PyUnicode_Compare(name, g_errors_name) == 0;
+  if (PyErr_Occurred() != nullptr) PyErr_Clear();
+  return same;
+}
+
+// The keywords of a call as core options; None is an option not given.
+bool TakeKeywords(Function const& function, PyObject* const* values, PyObject* names,
+                  riravu::Options& options, int& errors) {
+  options = riravu::Options(function.kind);
+  errors = kRaise;
+  if (function.op == Op::kParse) riravu::SetValue(options, OptionId::kStrict, 1);
+  if (names == nullptr) return true;
+  const Py_ssize_t count = PyTuple_GET_SIZE(names);
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    PyObject* name = PyTuple_GET_ITEM(names, i);
+    PyObject* value = values[i];
+    OptionInfo const* info = KeywordOption(name);
+    if (info == nullptr || !TakesKeyword(function, *info)) {
+      if (function.op != Op::kWrite && IsErrors(name)) {
+        if (!SetErrors(function, value, errors)) return false;
+        continue;
+      }
+      UnexpectedKeyword(function, name);
+      return false;
+    }
+    if (value == Py_None) continue;
+    if (!SetOption(options, *info, value)) return false;
+  }
+  return true;
+}
+
+// ---- Resolved settings, kept -------------------------------------------------
+
+struct OptionsHash {
+  std::size_t operator()(riravu::Options const& o) const noexcept {
+    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(o.kind);
+    for (const std::int8_t v : o.given) {
+      h = (h ^ static_cast<std::uint8_t>(v)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+using SettingsPtr = std::shared_ptr<riravu::Settings const>;
+
+// The settings of each distinct set of options, resolved once. Used under
+// the GIL only; a call that releases it holds its own reference.
+std::unordered_map<riravu::Options, SettingsPtr, OptionsHash>& Resolved() {
+  static auto* resolved = new std::unordered_map<riravu::Options, SettingsPtr, OptionsHash>();
+  return *resolved;
+}
+
+SettingsPtr Resolve(riravu::Options const& options) {
+  auto& resolved = Resolved();
+  auto found = resolved.find(options);
+  if (found != resolved.end()) return found->second;
+  auto settings = std::make_shared<riravu::Settings>();
+  std::string message;
+  if (!riravu::Resolve(options, *settings, message)) {
+    PyErr_SetString(PyExc_ValueError, message.c_str());
+    return nullptr;
+  }
+  if (resolved.size() >= 1024) resolved.clear();  // a program making options up as it goes
+  resolved.emplace(options, settings);
+  return settings;
+}
+
+// The settings handed to riravu._arrays and to the formatter objects.
+struct Held {
+  SettingsPtr settings;
+};
+
+py::object Handle(SettingsPtr const& settings) { return py::cast(Held{settings}); }
+
+// ---- One value, one text ---------------------------------------------------------
+
+PyObject* WriteOne(riravu::Settings const& settings, double value) {
+  quorin_ustring text;
+  Code code = Code::kOk;
+  switch (riravu::Write(settings, value, text, code)) {
+    case riravu::Written::kText:
+      return NewStr(text);
+    case riravu::Written::kMissing:
+      Py_RETURN_NONE;
+    case riravu::Written::kRefused:
+      break;
+  }
+  PyErr_SetString(PyExc_ValueError,
+                  riravu::WriteMessage(settings.kind, value, code).c_str());
+  return nullptr;
+}
+
+// A reading as Python sees it: positions in code points of the str.
+struct Outcome {
+  riravu::Reading reading;
+  Py_ssize_t position = -1;  // -1: the reader cannot tell
+  Py_ssize_t length = 0;
+};
+
+Outcome InCodePoints(riravu::Reading const& reading, const std::uint16_t* units, int count) {
+  Outcome o{reading};
+  if (reading.ok || reading.position < 0 || reading.position > count) return o;
+  const int end = reading.position + reading.length <= count ? reading.position + reading.length
+                                                             : count;
+  o.position = CodePoints(units, reading.position);
+  o.length = CodePoints(units, end) - o.position;
+  return o;
+}
+
+// The ReadError (ParseError) of a text that could not be read, from the
+// package: error(text, kind, code, position, length, column, message, index).
+PyObject* NewReadError(PyObject* text, riravu::Settings const& settings, Outcome const& o,
+                       quorin_ustring const& units, PyObject* index) {
+  std::string input;
+  riravu::AppendUtf8(input, units);
+  const std::string message = riravu::ReadMessage(settings.kind, input, units, o.reading);
+  py::object position = o.position < 0 ? py::none() : py::object(py::int_(o.position));
+  py::object column =
+      o.reading.column <= 0 ? py::none() : py::object(py::int_(o.reading.column));
+  PyObject* error =
+      PyObject_CallFunction(g_read_error, "OiiOnOsO", text, static_cast<int>(settings.kind),
+                            static_cast<int>(o.reading.code), position.ptr(), o.length,
+                            column.ptr(), message.c_str(), index);
+  return error;
+}
+
+// Warns of the caution of a text read all the same; false when the warning
+// is an error (a "error" filter).
+bool WarnCaution(PyObject* text, quorin_ustring const& units,
+                 quorin::units::typedinput::ReadCaution caution, PyObject* index,
+                 Py_ssize_t count, int stacklevel) {
+  std::string input;
+  riravu::AppendUtf8(input, units);
+  const std::string message = riravu::CautionMessage(input, caution);
+  PyObject* done = PyObject_CallFunction(g_warn_caution, "OisOni", text, static_cast<int>(caution),
+                                         message.c_str(), index, count, stacklevel);
+  if (done == nullptr) return false;
+  Py_DECREF(done);
+  return true;
+}
+
+PyObject* ReadOne(riravu::Settings const& settings, int errors, PyObject* text) {
+  std::vector<std::uint16_t> buffer;
+  if (!AppendUnits(text, buffer)) return nullptr;
+  if (buffer.size() > kMostUnits) {
+    PyErr_SetString(PyExc_ValueError, "text is too long to read");
+    return nullptr;
+  }
+  const int count = static_cast<int>(buffer.size());
+  const quorin_ustring units(buffer.data(), count);
+  const riravu::Reading reading = riravu::Read(settings, units);
+  if (reading.ok) {
+    if (reading.caution != quorin::units::typedinput::ReadCaution::kNone &&
+        !WarnCaution(text, units, reading.caution, Py_None, 1, 2)) {
+      return nullptr;
+    }
+    if (errors == kReport) return Py_BuildValue("(d[])", reading.value);
+    return PyFloat_FromDouble(reading.value);
+  }
+  if (errors == kCoerce) return PyFloat_FromDouble(std::nan(""));
+  PyObject* error = NewReadError(text, settings, InCodePoints(reading, buffer.data(), count),
+                                 units, Py_None);
+  if (error == nullptr) return nullptr;
+  if (errors == kRaise) {
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error)), error);
+    Py_DECREF(error);
+    return nullptr;
+  }
+  PyObject* report = Py_BuildValue("(d[(iN)])", std::nan(""), 0, error);
+  return report;
+}
+
+bool IsMissingText(PyObject* text) {
+  return text == Py_None || (PyFloat_Check(text) && std::isnan(PyFloat_AS_DOUBLE(text)));
+}
+
+// ---- The public functions ------------------------------------------------------------
+
+// The last options of each function and their settings: a loop calling one
+// function with the same keywords finds them without hashing.
+struct Last {
+  riravu::Options options{};
+  SettingsPtr settings;
+};
+
+PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_ssize_t nargs,
+               PyObject* kwnames) {
+  if (nargs != 1) {
+    PyErr_Format(PyExc_TypeError, "%s() takes exactly one positional argument (%zd given)",
+                 function.name, nargs);
+    return nullptr;
+  }
+  riravu::Options options;
+  int errors = kRaise;
+  if (!TakeKeywords(function, args + 1, kwnames, options, errors)) return nullptr;
+  if (last.settings == nullptr || !(last.options == options)) {
+    SettingsPtr settings = Resolve(options);
+    if (settings == nullptr) return nullptr;
+    last.options = options;
+    last.settings = std::move(settings);
+  }
+  riravu::Settings const& settings = *last.settings;
+  PyObject* arg = args[0];
+  if (function.op == Op::kWrite) {
+    if (PyFloat_Check(arg)) return WriteOne(settings, PyFloat_AS_DOUBLE(arg));
+    if (PyLong_CheckExact(arg)) {
+      const double value = PyLong_AsDouble(arg);
+      if (value == -1.0 && PyErr_Occurred() != nullptr) {
+        PyErr_Clear();
+        PyErr_SetString(PyExc_ValueError,
+                        (std::string(function.name) + "(): value is beyond the float range")
+                            .c_str());
+        return nullptr;
+      }
+      return WriteOne(settings, value);
+    }
+    if (arg == Py_None) Py_RETURN_NONE;
+    return PyObject_CallFunctionObjArgs(g_format_values, arg, Handle(last.settings).ptr(),
+                                        nullptr);
+  }
+  if (PyUnicode_Check(arg)) return ReadOne(settings, errors, arg);
+  if (IsMissingText(arg)) {
+    if (errors == kReport) return Py_BuildValue("(d[])", std::nan(""));
+    return PyFloat_FromDouble(std::nan(""));
+  }
+  return PyObject_CallFunction(g_read_texts, "OOi", arg, Handle(last.settings).ptr(), errors);
+}
+
+template <int K, int O>
+PyObject* Entry(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr char const* kNames[3][riravu::kKindCount] = {
+      {"format_length", "format_area", "format_volume", "format_angle", "format_scale"},
+      {"read_length", "read_area", "read_volume", "read_angle", "read_scale"},
+      {"parse_length", "parse_area", "parse_volume", "parse_angle", "parse_scale"},
+  };
+  static const Function function{kNames[O][K], static_cast<Kind>(K), static_cast<Op>(O)};
+  static Last last;
+  return Call(function, last, args, nargs, kwnames);
+}
+
+using EntryPoint = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
+
+constexpr int kFunctionCount = 11;
+struct Public {
+  char const* name;
+  EntryPoint entry;
+  PyMethodDef def;
+  std::string doc;
+};
+
+Public g_public[kFunctionCount] = {
+    {"format_length", &Entry<0, 0>, {}, {}}, {"format_area", &Entry<1, 0>, {}, {}},
+    {"format_volume", &Entry<2, 0>, {}, {}}, {"format_angle", &Entry<3, 0>, {}, {}},
+    {"format_scale", &Entry<4, 0>, {}, {}},  {"read_length", &Entry<0, 1>, {}, {}},
+    {"read_area", &Entry<1, 1>, {}, {}},     {"read_volume", &Entry<2, 1>, {}, {}},
+    {"read_angle", &Entry<3, 1>, {}, {}},    {"read_scale", &Entry<4, 1>, {}, {}},
+    {"parse_length", &Entry<0, 2>, {}, {}},
+};
+
+// ---- Many values, many texts ------------------------------------------------------
 
 // Formats a flat float64 array into an array of the given shape: numpy str_
 // when every value is a number, object (None for NaN) otherwise. For the
 // objects the texts go to rows of kStride units first (the rare longer one
-// to a list of its own) without the GIL.
+// to a list of its own) without the GIL. A value the core refuses ends the
+// loop: the result is then (flat index, message).
 constexpr int kStride = 28;
 
 struct Texts {
@@ -282,14 +657,25 @@ bool ToRow(quorin_ustring const& text, Py_UCS4* row, py::ssize_t width) {
   return true;
 }
 
-py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::ssize_t n,
+struct Refusal {
+  py::ssize_t index = -1;
+  Code code = Code::kOk;
+};
+
+py::object Refused(riravu::Settings const& s, const double* in, Refusal const& r) {
+  return py::make_tuple(r.index, riravu::WriteMessage(s.kind, in[r.index], r.code));
+}
+
+py::object FormatManyObjects(riravu::Settings const& s, const double* in, py::ssize_t n,
                              std::vector<py::ssize_t> const& shape);
 
 // The usual case, no NaN: the texts go straight into a str_ array as wide as
 // the widest of the first few thousand; the rare wider text later on is kept
 // aside and the array widened once at the end.
-py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array::c_style> values,
+py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> values,
                       std::vector<py::ssize_t> const& shape) {
+  const SettingsPtr keep = held.settings;
+  riravu::Settings const& s = *keep;
   const py::ssize_t n = values.size();
   py::ssize_t cells = 1;
   bool fits = true;
@@ -300,32 +686,45 @@ py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array
   const double* in = values.data();
   bool missing = false;
   py::ssize_t width = 1;
+  Refusal refusal;
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n && !missing; ++i) missing = std::isnan(in[i]);
     const py::ssize_t sample = n < 2048 ? n : 2048;
+    quorin_ustring text;
     for (py::ssize_t i = 0; i < sample && !missing; ++i) {
-      const quorin_ustring text = Write(s, kind, in[i]);
+      Code code = Code::kOk;
+      if (riravu::Write(s, in[i], text, code) == riravu::Written::kRefused) {
+        refusal = {i, code};
+        break;
+      }
       const py::ssize_t w = CodePoints(text.c_str(), text.length());
       if (w > width) width = w;
     }
   }
-  if (missing) return FormatManyObjects(s, kind, in, n, shape);
+  if (refusal.index >= 0) return Refused(s, in, refusal);
+  if (missing) return FormatManyObjects(s, in, n, shape);
   py::array out(py::dtype("<U" + std::to_string(width)), shape);
   auto* chars = static_cast<Py_UCS4*>(out.mutable_data());
   std::vector<std::pair<py::ssize_t, quorin_ustring>> wider;
   py::ssize_t widest = width;
   {
     py::gil_scoped_release release;
+    quorin_ustring text;
     for (py::ssize_t i = 0; i < n; ++i) {
-      quorin_ustring text = Write(s, kind, in[i]);
+      Code code = Code::kOk;
+      if (riravu::Write(s, in[i], text, code) == riravu::Written::kRefused) {
+        refusal = {i, code};
+        break;
+      }
       if (!ToRow(text, chars + i * width, width)) {
         const py::ssize_t w = CodePoints(text.c_str(), text.length());
         if (w > widest) widest = w;
-        wider.emplace_back(i, std::move(text));
+        wider.emplace_back(i, text);
       }
     }
   }
+  if (refusal.index >= 0) return Refused(s, in, refusal);
   if (wider.empty()) return out;
   py::array wide(py::dtype("<U" + std::to_string(widest)), shape);
   auto* wide_chars = static_cast<Py_UCS4*>(wide.mutable_data());
@@ -343,20 +742,26 @@ py::object FormatMany(Settings const& s, int kind, py::array_t<double, py::array
 }
 
 // With NaN: an object array, None for each NaN.
-py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::ssize_t n,
+py::object FormatManyObjects(riravu::Settings const& s, const double* in, py::ssize_t n,
                              std::vector<py::ssize_t> const& shape) {
   Texts t;
+  Refusal refusal;
   {
     py::gil_scoped_release release;
     t.rows.resize(static_cast<std::size_t>(n) * kStride);
     t.sizes.resize(static_cast<std::size_t>(n));
+    quorin_ustring text;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const double v = in[i];
-      if (std::isnan(v)) {
+      Code code = Code::kOk;
+      const riravu::Written written = riravu::Write(s, in[i], text, code);
+      if (written == riravu::Written::kMissing) {
         t.sizes[static_cast<std::size_t>(i)] = Texts::kMissing;
         continue;
       }
-      quorin_ustring text = Write(s, kind, v);
+      if (written == riravu::Written::kRefused) {
+        refusal = {i, code};
+        break;
+      }
       const int count = text.length();
       if (count <= kStride) {
         std::memcpy(&t.rows[static_cast<std::size_t>(i) * kStride], text.c_str(),
@@ -364,59 +769,44 @@ py::object FormatManyObjects(Settings const& s, int kind, const double* in, py::
         t.sizes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count);
       } else {
         t.sizes[static_cast<std::size_t>(i)] = Texts::kLong;
-        t.longer.emplace_back(i, std::move(text));
+        t.longer.emplace_back(i, text);
       }
     }
   }
+  if (refusal.index >= 0) return Refused(s, in, refusal);
   std::size_t next_long = 0;
-  const auto units_of = [&t, &next_long](py::ssize_t i, const std::uint16_t*& units, int& count) {
+  py::array out(py::dtype("O"), shape);
+  auto** items = static_cast<PyObject**>(out.mutable_data());
+  for (py::ssize_t i = 0; i < n; ++i) {
+    PyObject* item;
     const std::uint8_t size = t.sizes[static_cast<std::size_t>(i)];
-    if (size == Texts::kLong) {
-      quorin_ustring const& text = t.longer[next_long++].second;
-      units = text.c_str();
-      count = text.length();
+    if (size == Texts::kMissing) {
+      item = Py_None;
+      Py_INCREF(item);
+    } else if (size == Texts::kLong) {
+      item = NewStr(t.longer[next_long++].second);
     } else {
-      units = &t.rows[static_cast<std::size_t>(i) * kStride];
-      count = size;
+      item = NewStr(&t.rows[static_cast<std::size_t>(i) * kStride], size);
     }
-  };
-  {
-    py::array out(py::dtype("O"), shape);
-    auto** items = static_cast<PyObject**>(out.mutable_data());
-    for (py::ssize_t i = 0; i < n; ++i) {
-      PyObject* item;
-      if (t.sizes[static_cast<std::size_t>(i)] == Texts::kMissing) {
-        item = Py_None;
-        Py_INCREF(item);
-      } else {
-        const std::uint16_t* units = nullptr;
-        int count = 0;
-        units_of(i, units, count);
-        item = NewStr(units, count);
-        if (item == nullptr) throw py::error_already_set();
-      }
-      Py_XDECREF(items[i]);
-      items[i] = item;
-    }
-    return out;
+    if (item == nullptr) throw py::error_already_set();
+    Py_XDECREF(items[i]);
+    items[i] = item;
   }
-}
-
-// ---- Reading ------------------------------------------------------------------
-
-py::tuple ReadOne(Settings const& s, int kind, bool strict, int mode, py::handle text) {
-  const quorin_ustring units = FromStr(text);
-  const Outcome o = Read(s, kind, strict, static_cast<typedinput::ReadMode>(mode), units);
-  return py::make_tuple(o.ok, o.value, o.code, o.position, o.length, o.column, o.caution);
+  return out;
 }
 
 // Reads the texts of a list, a tuple or a flat numpy array of objects or of
 // str_. Returns (values, failures, cautions): a float64 array with NaN where
-// a text was missing (None or NaN) or unreadable, a list of (index, code,
-// position, length, column) and a list of (index, caution). A non-str item
-// raises TypeError naming its index.
-py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handle texts,
-                   std::string const& argument) {
+// a text was missing (None or NaN) or unreadable; for each text not read,
+// (index, code, position, length, column, message) with positions in code
+// points (None where the reader cannot tell) and no message when `messages`
+// is false; for the first text read with a caution, (index, caution,
+// message, count) in a list, empty when there is none. A non-str item raises
+// TypeError naming its index.
+py::tuple ReadMany(Held const& held, py::handle texts, std::string const& argument,
+                   bool messages) {
+  const SettingsPtr keep = held.settings;
+  riravu::Settings const& s = *keep;
   std::vector<std::uint16_t> units;
   std::vector<std::int64_t> ends;
   std::vector<char> missing;
@@ -434,7 +824,7 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
         throw py::value_error(argument + "[" + std::to_string(i) + "] is too long to read");
       }
       missing.push_back(0);
-    } else if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) {
+    } else if (IsMissingText(item)) {
       missing.push_back(1);
     } else {
       bad_item(i, item);
@@ -472,9 +862,13 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
   struct Failure {
     py::ssize_t index;
     Outcome outcome;
+    std::string message;
   };
   std::vector<Failure> failures;
-  std::vector<std::pair<py::ssize_t, int>> cautions;
+  py::ssize_t cautions = 0;
+  py::ssize_t first_caution = -1;
+  quorin::units::typedinput::ReadCaution caution{};
+  std::string caution_message;
   // In blocks: the texts of one are copied under the GIL, then read without
   // it, so the buffers stay small and warm.
   constexpr py::ssize_t kBlock = 16384;
@@ -502,7 +896,6 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
       }
     }
     py::gil_scoped_release release;
-    const auto read_mode = static_cast<typedinput::ReadMode>(mode);
     std::int64_t begin = 0;
     for (py::ssize_t i = first; i < last; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - first);
@@ -510,14 +903,29 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
       if (missing[k] != 0) {
         out[i] = std::nan("");
       } else {
-        const quorin_ustring text(units.data() + begin, static_cast<int>(end - begin));
-        const Outcome o = Read(s, kind, strict, read_mode, text);
-        if (o.ok) {
-          out[i] = o.value;
-          if (o.caution != 0) cautions.emplace_back(i, o.caution);
+        const int count = static_cast<int>(end - begin);
+        const quorin_ustring text(units.data() + begin, count);
+        const riravu::Reading r = riravu::Read(s, text);
+        if (r.ok) {
+          out[i] = r.value;
+          if (r.caution != quorin::units::typedinput::ReadCaution::kNone) {
+            if (cautions++ == 0) {
+              first_caution = i;
+              caution = r.caution;
+              std::string input;
+              riravu::AppendUtf8(input, text);
+              caution_message = riravu::CautionMessage(input, r.caution);
+            }
+          }
         } else {
           out[i] = std::nan("");
-          failures.push_back({i, o});
+          Failure f{i, InCodePoints(r, units.data() + begin, count), {}};
+          if (messages) {
+            std::string input;
+            riravu::AppendUtf8(input, text);
+            f.message = riravu::ReadMessage(s.kind, input, text, r);
+          }
+          failures.push_back(std::move(f));
         }
       }
       begin = end;
@@ -525,56 +933,20 @@ py::tuple ReadMany(Settings const& s, int kind, bool strict, int mode, py::handl
   }
   py::list failure_list;
   for (Failure const& f : failures) {
-    failure_list.append(py::make_tuple(f.index, f.outcome.code, f.outcome.position,
-                                       f.outcome.length, f.outcome.column));
+    riravu::Reading const& r = f.outcome.reading;
+    failure_list.append(py::make_tuple(
+        f.index, static_cast<int>(r.code),
+        f.outcome.position < 0 ? py::object(py::none()) : py::object(py::int_(f.outcome.position)),
+        f.outcome.length, r.column <= 0 ? py::object(py::none()) : py::object(py::int_(r.column)),
+        f.message));
   }
   py::list caution_list;
-  for (auto const& [index, caution] : cautions) caution_list.append(py::make_tuple(index, caution));
+  if (cautions > 0) {
+    caution_list.append(
+        py::make_tuple(first_caution, static_cast<int>(caution), caution_message, cautions));
+  }
   return py::make_tuple(values, failure_list, caution_list);
 }
-
-// ---- The scalar fast path of format_length --------------------------------------
-
-// format_length(66.5): one positional float or int and no keywords is written
-// with a default formatter here; every other call goes to the Python function
-// registered by _set_format_length_fallback.
-CLengthFormatter const& DefaultLengthFormatter() {
-  static const CLengthFormatter formatter;
-  return formatter;
-}
-PyObject* g_format_length_fallback = nullptr;
-
-PyObject* FastFormatLength(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  if (nargs == 1 && kwnames == nullptr) {
-    PyObject* arg = args[0];
-    double value = 0.0;
-    bool have = false;
-    if (PyFloat_CheckExact(arg)) {
-      value = PyFloat_AS_DOUBLE(arg);
-      have = true;
-    } else if (PyLong_CheckExact(arg)) {
-      value = PyLong_AsDouble(arg);
-      if (value == -1.0 && PyErr_Occurred() != nullptr) {
-        PyErr_Clear();  // the fallback says what is wrong
-      } else {
-        have = true;
-      }
-    }
-    if (have && std::isfinite(value)) {
-      const quorin_ustring text = DefaultLengthFormatter().Format(value);
-      return NewStr(text.c_str(), text.length());
-    }
-  }
-  if (g_format_length_fallback == nullptr) {
-    PyErr_SetString(PyExc_RuntimeError, "riravu is not initialised");
-    return nullptr;
-  }
-  return PyObject_Vectorcall(g_format_length_fallback, args, static_cast<size_t>(nargs), kwnames);
-}
-
-PyMethodDef g_fast_format_length = {
-    "format_length", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(FastFormatLength)),
-    METH_FASTCALL | METH_KEYWORDS, nullptr};
 
 // ---- The settings model -----------------------------------------------------------
 
@@ -677,105 +1049,247 @@ void BindInfo(py::module_& m, char const* name) {
       .def("remove_observer", &O::RemoveObserver);
 }
 
-Settings MakeSettings(int format, int unit, int precision, int area_unit, int area_precision,
-                      int volume_unit, int volume_precision, bool suppress_units, bool force_inches,
-                      bool show_fraction, int angle_precision, bool no_marker) {
-  Settings s;
-  s.marker = !no_marker;
-  s.length.SetFormatterData(
-      {precision, static_cast<ELengthFormat>(format), static_cast<ELengthUnit>(unit),
-       area_precision, static_cast<EAreaUnit>(area_unit), volume_precision,
-       static_cast<EVolumeUnit>(volume_unit), suppress_units, force_inches, show_fraction});
-  s.angle.set_precision(angle_precision);
-  return s;
+// The choice name of a library value of option `id`: the inverse of
+// ChoiceValue.
+py::object ChoiceName(OptionId id, int value) {
+  OptionInfo const& info = riravu::Info(id);
+  for (std::size_t i = 0; i < info.choices.size(); ++i) {
+    if (riravu::ChoiceValue(id, static_cast<int>(i)) == value) return py::str(info.choices[i]);
+  }
+  return py::none();
 }
 
-py::tuple SettingsFields(Settings const& s) {
+// The options in effect in `settings`, by Python names: what the formatter
+// objects show as their properties.
+py::dict Effective(Held const& held) {
+  riravu::Settings const& s = *held.settings;
   CLengthFormatter const& f = s.length;
-  return py::make_tuple(static_cast<int>(f.length_format()), static_cast<int>(f.length_unit()),
-                        f.length_precision(), static_cast<int>(f.area_unit()), f.area_precision(),
-                        static_cast<int>(f.volume_unit()), f.volume_precision(),
-                        f.suppress_units_display(), f.force_inch_display(), f.show_fraction(),
-                        s.angle.precision(), !s.marker);
+  py::dict d;
+  d["format"] = ChoiceName(OptionId::kFormat, static_cast<int>(f.length_format()));
+  d["unit"] = ChoiceName(OptionId::kUnit, static_cast<int>(f.length_unit()));
+  d["precision"] = s.kind == Kind::kAngle ? s.angle.precision() : f.length_precision();
+  d["area_unit"] = ChoiceName(OptionId::kAreaUnit, static_cast<int>(f.area_unit()));
+  d["area_precision"] = f.area_precision();
+  d["volume_unit"] = ChoiceName(OptionId::kVolumeUnit, static_cast<int>(f.volume_unit()));
+  d["volume_precision"] = f.volume_precision();
+  d["suppress_units"] = f.suppress_units_display();
+  d["force_inches"] = f.force_inch_display();
+  d["show_fraction"] = f.show_fraction();
+  d["no_marker"] = !s.marker;
+  d["architectural"] = s.architectural;
+  d["mode"] = ChoiceName(OptionId::kMode, static_cast<int>(s.mode));
+  d["strict"] = s.strict;
+  return d;
 }
 
-// The names of one of the tool's options and the library's values for them,
-// in the tool's order.
-template <typename E, std::size_t N>
-py::dict ChoiceTable(riravu::Choice<E> const (&choices)[N]) {
-  py::dict table;
-  for (riravu::Choice<E> const& choice : choices)
-    table[choice.name] = static_cast<int>(choice.value);
-  return table;
+// The length a length's precision rounds to, in inches.
+double Step(Held const& held) {
+  CLengthFormatter const& f = held.settings->length;
+  double step = f.GetLengthPrecisionAsLength();
+  if (f.length_format() == kLengthFormatDecimal) {
+    step *= quorin::units::conversion::toInchesFrom(f.length_unit());
+  }
+  return step;
 }
 
-std::string VersionText() {
-  // "@(#)PROGRAM:RiravuDezaz  PROJECT:common_units-26.2.242\n": the version
-  // follows the last '-'.
-  std::string text(reinterpret_cast<char const*>(RiravuDezazVersionString));
-  text = text.substr(0, text.find('\n'));
-  return text.substr(text.rfind('-') + 1);
+// Settings for keyword options given as a dict, as a public function of
+// `kind` and `op` takes them.
+Held SettingsOf(int kind, int op, py::dict options) {
+  if (kind < 0 || kind >= riravu::kKindCount || op < 0 || op > 2) {
+    throw py::value_error("no such kind or operation");
+  }
+  static constexpr char const* kOps[] = {"write", "read", "parse"};
+  const Function function{kOps[op], static_cast<Kind>(kind), static_cast<Op>(op)};
+  py::tuple names(static_cast<py::ssize_t>(options.size()));
+  std::vector<PyObject*> values;
+  py::ssize_t i = 0;
+  for (auto item : options) {
+    names[i++] = py::reinterpret_borrow<py::object>(item.first);
+    values.push_back(item.second.ptr());
+  }
+  riravu::Options given;
+  int errors = kRaise;
+  if (!TakeKeywords(function, values.data(), names.ptr(), given, errors)) {
+    throw py::error_already_set();
+  }
+  SettingsPtr settings = Resolve(given);
+  if (settings == nullptr) throw py::error_already_set();
+  return Held{settings};
+}
+
+// The settings a LengthInfo or AngleInfo writes with (the library's
+// MakeLengthFormatter and MakeAngleFormatter).
+Held LengthInfoSettings(Observed<LengthInfo> const& o) {
+  auto s = std::make_shared<riravu::Settings>();
+  s->kind = Kind::kLength;
+  s->length = quorin::units::MakeLengthFormatter(o.info);
+  s->marker = !o.info.GetSuppressApproximateDisplay();
+  return Held{s};
+}
+
+Held AngleInfoSettings(Observed<AngleInfo> const& o) {
+  auto s = std::make_shared<riravu::Settings>();
+  s->kind = Kind::kAngle;
+  s->angle = quorin::units::MakeAngleFormatter(o.info);
+  s->marker = !o.info.GetSuppressApproximateDisplay();
+  return Held{s};
+}
+
+// The core's option table: (name, Python name, type, choices, the library
+// values of the choices, kinds written, kinds read, help), kinds by name.
+py::list OptionRows() {
+  static constexpr char const* kTypes[] = {"choice", "count", "flag"};
+  py::list rows;
+  for (OptionInfo const& info : riravu::OptionTable()) {
+    py::list choices;
+    for (std::string_view c : info.choices) choices.append(py::str(c));
+    py::list writes;
+    py::list reads;
+    for (int k = 0; k < riravu::kKindCount; ++k) {
+      const py::str kind(riravu::KindName(static_cast<Kind>(k)));
+      if (riravu::Takes(info, static_cast<Kind>(k), true)) writes.append(kind);
+      if (riravu::Takes(info, static_cast<Kind>(k), false)) reads.append(kind);
+    }
+    py::list values;
+    for (std::size_t i = 0; i < info.choices.size(); ++i) {
+      values.append(riravu::ChoiceValue(info.id, static_cast<int>(i)));
+    }
+    rows.append(py::make_tuple(py::str(info.name), PythonName(info.name),
+                               kTypes[static_cast<int>(info.type)], py::tuple(choices),
+                               py::tuple(values), py::tuple(writes), py::tuple(reads),
+                               py::str(info.help)));
+  }
+  return rows;
+}
+
+// The settings model's units: names and the library's UnitsInfo::Units.
+py::dict InfoUnits() {
+  py::dict d;
+  d["in"] = static_cast<int>(UnitsInfo::kUnitsInches);
+  d["ft"] = static_cast<int>(UnitsInfo::kUnitsFeet);
+  d["mm"] = static_cast<int>(UnitsInfo::kUnitsMillimeters);
+  d["cm"] = static_cast<int>(UnitsInfo::kUnitsCentimeters);
+  d["m"] = static_cast<int>(UnitsInfo::kUnitsMeters);
+  d["pt"] = static_cast<int>(UnitsInfo::kUnitsPoints);
+  d["yd"] = static_cast<int>(UnitsInfo::kUnitsYards);
+  d["rad"] = static_cast<int>(UnitsInfo::kUnitsRadians);
+  d["deg"] = static_cast<int>(UnitsInfo::kUnitsDegrees);
+  d["grad"] = static_cast<int>(UnitsInfo::kUnitsGradians);
+  return d;
+}
+
+py::tuple LoadTranslations(std::string const& path) {
+  const riravu::TranslationsLoad load = riravu::LoadTranslations(path);
+  py::list keys;
+  py::list warnings;
+  for (std::string const& key : load.keys) keys.append(py::str(key));
+  for (std::string const& warning : load.warnings) warnings.append(py::str(warning));
+  return py::make_tuple(load.ok ? std::string() : load.error, load.error_number, keys, warnings);
+}
+
+void Connect(py::dict hooks) {
+  const auto keep = [&hooks](char const* name, PyObject*& slot) {
+    py::object f = hooks[name];
+    Py_XDECREF(slot);
+    slot = f.release().ptr();
+  };
+  keep("format_values", g_format_values);
+  keep("read_texts", g_read_texts);
+  keep("read_error", g_read_error);
+  keep("warn_caution", g_warn_caution);
+  py::dict enums = hooks["enums"];
+  for (int i = 0; i < riravu::kOptionCount; ++i) {
+    const std::string name = PythonName(riravu::Info(static_cast<OptionId>(i)).name);
+    if (!enums.contains(name)) continue;
+    py::object e = enums[py::str(name)];
+    if (!PyType_Check(e.ptr())) throw py::type_error(name + ": not a class");
+    Py_XDECREF(g_option_enums[i]);
+    g_option_enums[i] = e.release().ptr();
+  }
+}
+
+// The public function `name`, with the docstring (and signature) `doc`,
+// reported as a function of `module`.
+py::object MakeFunction(std::string const& name, std::string doc, std::string const& module) {
+  for (Public& p : g_public) {
+    if (name != p.name) continue;
+    if (p.def.ml_name != nullptr) throw py::value_error(name + " is made already");
+    p.doc = std::move(doc);
+    p.def = {p.name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(p.entry)),
+             METH_FASTCALL | METH_KEYWORDS, p.doc.c_str()};
+    py::str owner(module);
+    PyObject* f = PyCFunction_NewEx(&p.def, nullptr, owner.ptr());
+    if (f == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(f);
+  }
+  throw py::value_error("no public function " + name);
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_riravu, m) {
-  m.doc() = "The compiled part of riravu; use the riravu package.";
+  m.doc() = "The compiled part of riravu, over the core (frontend/); use the riravu package.";
 
-  py::class_<Settings>(m, "Settings")
-      .def(py::init(&MakeSettings))
-      .def("fields", &SettingsFields)
-      .def("step", [](Settings const& s) { return s.length.GetLengthPrecisionAsLength(); });
+  for (int i = 0; i < riravu::kOptionCount; ++i) {
+    const std::string name = PythonName(riravu::Info(static_cast<OptionId>(i)).name);
+    g_option_names[i] = PyUnicode_InternFromString(name.c_str());
+  }
+  g_errors_name = PyUnicode_InternFromString("errors");
 
-  m.def("format_one", &FormatOne);
-  m.def("format_many", &FormatMany);
-  m.def("read_one", &ReadOne);
-  m.def("read_many", &ReadMany);
-  m.def("reason_text", [](int code) {
-    return std::string(typedinput::ReasonText(static_cast<typedinput::ReadCode>(code)));
+  py::class_<Held>(m, "Settings")
+      .def("effective", &Effective)
+      .def("step", &Step)
+      .def_property_readonly("kind",
+                             [](Held const& h) { return static_cast<int>(h.settings->kind); });
+
+  m.def("connect", &Connect);
+  m.def("make_function", &MakeFunction);
+  m.def("settings", &SettingsOf);
+  m.def("format_one", [](Held const& held, double value) {
+    PyObject* text = WriteOne(*held.settings, value);
+    if (text == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(text);
   });
-  m.def("caution_text", [](int caution) {
-    return std::string(typedinput::CautionText(static_cast<typedinput::ReadCaution>(caution)));
+  m.def("format_many", &FormatMany);
+  m.def("read_many", &ReadMany);
+  m.def("options", &OptionRows);
+  m.def("kinds", [] {
+    py::list kinds;
+    for (int k = 0; k < riravu::kKindCount; ++k) {
+      kinds.append(py::str(riravu::KindName(static_cast<Kind>(k))));
+    }
+    return kinds;
+  });
+  m.def("nouns", [] {
+    py::list nouns;
+    for (int k = 0; k < riravu::kKindCount; ++k) {
+      nouns.append(py::str(riravu::Noun(static_cast<Kind>(k))));
+    }
+    return nouns;
+  });
+  m.def("code_names", [] {
+    py::list names;
+    for (int c = 0; c < riravu::kCodeCount; ++c) names.append(py::str(riravu::CodeName(c)));
+    return names;
+  });
+  m.def("code_reason", [](int code) { return std::string(riravu::CodeReason(code)); });
+  m.def("caution_names", [] {
+    py::list names;
+    for (int c = 0; c < riravu::kCautionCount; ++c) names.append(py::str(riravu::CautionName(c)));
+    return names;
   });
   m.def("set_decimal_separator", [](int unit) {
     return quorin::osutils::SetDecimalSeparator(static_cast<unsigned short>(unit));
   });
   m.def("decimal_separator",
         [] { return static_cast<int>(quorin::osutils::GetDecimalSeparator()); });
-  m.def("load_translations", &riravu_python::LoadTranslations);
-  m.def("clear_translations", &riravu_python::ClearTranslations);
-  // The fast entry point, made once from the Python function it falls back
-  // to, whose docstring it takes.
-  m.def("make_format_length", [m](py::object fallback) -> py::object {
-    static std::string doc;
-    if (g_format_length_fallback != nullptr) throw py::value_error("made already");
-    doc = py::str(fallback.attr("__doc__"));
-    g_fast_format_length.ml_doc = doc.c_str();
-    g_format_length_fallback = fallback.release().ptr();
-    PyObject* fast = PyCFunction_NewEx(&g_fast_format_length, nullptr, m.ptr());
-    if (fast == nullptr) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(fast);
-  });
-  m.attr("version") = VersionText();
-  m.attr("formats") = ChoiceTable(riravu::kFormats);
-  m.attr("length_units") = ChoiceTable(riravu::kLengthUnits);
-  m.attr("area_units") = ChoiceTable(riravu::kAreaUnits);
-  m.attr("volume_units") = ChoiceTable(riravu::kVolumeUnits);
-  m.attr("modes") = ChoiceTable(riravu::kModes);
+  m.def("load_translations", &LoadTranslations);
+  m.def("clear_translations", [] { Localization::ClearTranslations(); });
+  m.attr("version") = std::string(riravu::Version());
+  m.attr("info_units") = InfoUnits();
 
   BindInfo<LengthInfo>(m, "LengthInfo");
   BindInfo<AngleInfo>(m, "AngleInfo");
-  m.def("length_info_settings", [](Observed<LengthInfo> const& o, int angle_precision) {
-    Settings s;
-    s.length = quorin::units::MakeLengthFormatter(o.info);
-    s.angle.set_precision(angle_precision);
-    s.marker = !o.info.GetSuppressApproximateDisplay();
-    return s;
-  });
-  m.def("angle_info_settings", [](Observed<AngleInfo> const& o) {
-    Settings s;
-    s.angle = quorin::units::MakeAngleFormatter(o.info);
-    s.marker = !o.info.GetSuppressApproximateDisplay();
-    return s;
-  });
+  m.def("length_info_settings", &LengthInfoSettings);
+  m.def("angle_info_settings", &AngleInfoSettings);
 }

@@ -1,0 +1,147 @@
+"""The options: the core's table, the enums of its choices, the keywords of each function.
+
+Everything here is read from the compiled module, which has it from the core
+(frontend/options.h): the option names (Python spells ``area-unit`` as
+``area_unit``), the choices of each and which operations of which kinds take
+it. Nothing here decides what an option means.
+"""
+
+from __future__ import annotations
+
+import enum
+from typing import Any, Dict, List, NamedTuple, Tuple
+
+from riravu import _riravu
+
+
+class Option(NamedTuple):
+    """One row of the core's option table."""
+
+    name: str                   # the core's (and the tool's) name: "area-unit"
+    python_name: str            # the keyword: "area_unit"
+    type: str                   # "choice", "count" or "flag"
+    choices: Tuple[str, ...]    # the names of a choice, in the core's order
+    values: Tuple[int, ...]     # the library's values of those choices
+    writes: Tuple[str, ...]     # the kinds whose writing takes it
+    reads: Tuple[str, ...]      # the kinds whose reading takes it
+    help: str
+
+
+OPTIONS: Tuple[Option, ...] = tuple(Option(*row) for row in _riravu.options())
+BY_NAME: Dict[str, Option] = {o.python_name: o for o in OPTIONS}
+KINDS: Tuple[str, ...] = tuple(_riravu.kinds())
+
+# The operations of a public function, as the compiled module numbers them.
+WRITE, READ, PARSE = 0, 1, 2
+
+
+def keywords(kind: str, op: int) -> Tuple[str, ...]:
+    """The option keywords a function of `kind` and `op` takes, in the core's order.
+
+    parse_length is read_length with the strict parser: it takes neither
+    ``strict`` nor ``mode``.
+    """
+    found: List[str] = []
+    for o in OPTIONS:
+        if op == PARSE and o.name in ("mode", "strict"):
+            continue
+        if kind in (o.writes if op == WRITE else o.reads):
+            found.append(o.python_name)
+    return tuple(found)
+
+
+class _Listed(enum.EnumMeta):
+    """The enums' type: help() shows their members, not every method of str or int."""
+
+    def __dir__(cls) -> List[str]:
+        return ["__class__", "__doc__", "__members__", "__module__", *cls._member_names_]
+
+
+class _Choice(str, enum.Enum, metaclass=_Listed):
+    """The choices of an option: each member is also its name as a str."""
+
+
+class _Number(enum.IntEnum, metaclass=_Listed):
+    """A number of the core's, by name."""
+
+
+def _member(name: str) -> str:
+    return name.upper().replace("-", "_")
+
+
+def _choices(name: str, option: str, doc: str) -> Any:
+    members = [(_member(c), c) for c in BY_NAME[option].choices]
+    made = _Choice(name, members, module="riravu", qualname=name)  # type: ignore[call-overload]
+    made.__doc__ = doc
+    return made
+
+
+def _numbers(name: str, names: List[str], doc: str) -> Any:
+    made = _Number(name, [(_member(n), i) for i, n in enumerate(names)],  # type: ignore[call-overload]
+                   module="riravu", qualname=name)
+    made.__doc__ = doc
+    return made
+
+
+LengthFormat = _choices("LengthFormat", "format", """How a length is written (``format=``).
+
+FEET_INCHES 5' 6 1/2", FRACTIONAL 66 1/2", DECIMAL_FEET 5.54', DECIMAL 66.50"
+or 1689.10 mm, in the unit.""")
+LengthUnit = _choices("LengthUnit", "unit", "The unit of decimal lengths (``unit=``).")
+AreaUnit = _choices("AreaUnit", "area_unit", "The square unit of decimal areas (``area_unit=``).")
+VolumeUnit = _choices("VolumeUnit", "volume_unit",
+                      "The cubic unit, litres or US gallons of decimal volumes (``volume_unit=``).")
+ReadMode = _choices("ReadMode", "mode", """How typed text is read (``mode=``; FIELD by default).
+
+FIELD is what a dimension field should take from a person typing: half-typed
+texts are refused (ReadCode.INCOMPLETE), ``12''`` is 12 inches. COMPATIBLE
+reads every text the library's own parsers read, with their values
+(``12''`` as 12 feet), and the wider typed grammar.""")
+
+# The enum of each choice option, for the compiled module's checks.
+ENUMS: Dict[str, Any] = {"format": LengthFormat, "unit": LengthUnit, "area_unit": AreaUnit,
+                         "volume_unit": VolumeUnit, "mode": ReadMode}
+
+ReadCode = _numbers("ReadCode", _riravu.code_names(), """Why a text was not read (ReadError.code).
+
+The values are the core's codes; 1 to 18 are the typed readers' own.""")
+ReadCaution = _numbers("ReadCaution", _riravu.caution_names(),
+                       "A doubt about a text that was read all the same (ReadWarning.caution).")
+
+_INFO_UNITS: Dict[str, int] = dict(_riravu.info_units)
+Units = _Choice("Units", [(_member(n), n) for n in _INFO_UNITS],  # type: ignore[call-overload]
+                module="riravu", qualname="Units")
+Units.__doc__ = "The units of the settings model (LengthInfo.units, AngleInfo.units)."
+
+
+def choice_value(option: str, value: Any) -> int:
+    """The library's value of a choice given by name or member, as the core checks it."""
+    o = BY_NAME[option]
+    own = ENUMS[option]
+    if isinstance(value, enum.Enum) and not isinstance(value, own):
+        raise TypeError(f"{option} must be a str or riravu.{own.__name__}, "
+                        f"not {type(value).__name__}")
+    if not isinstance(value, str):
+        raise TypeError(f"{option} must be a str or riravu.{own.__name__}, "
+                        f"not {type(value).__name__}")
+    # The core refuses a name it does not know, with its message.
+    kind = (o.writes or o.reads)[0]
+    _riravu.settings(KINDS.index(kind), WRITE if o.writes else READ, {option: value})
+    return o.values[[c.lower() for c in o.choices].index(value.lower())]
+
+
+def info_unit(value: Any) -> int:
+    """The settings model's value of a unit given by name or Units member."""
+    if isinstance(value, str) and not isinstance(value, enum.Enum) or isinstance(value, Units):
+        found = _INFO_UNITS.get(str(value.value if isinstance(value, Units) else value).lower())
+        if found is not None:
+            return found
+        raise ValueError(f"units={value!r} is not one of: {', '.join(_INFO_UNITS)}")
+    raise TypeError(f"units must be a str or riravu.Units, not {type(value).__name__}")
+
+
+def info_unit_name(value: int) -> Any:
+    for name, number in _INFO_UNITS.items():
+        if number == value:
+            return Units(name)
+    return value
