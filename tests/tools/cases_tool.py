@@ -21,6 +21,7 @@ count of rows run and skipped is printed. Exit status 1 when a row fails.
 from __future__ import annotations
 
 import os
+import re
 import subprocess
 import sys
 from typing import List, Optional, Tuple
@@ -65,10 +66,21 @@ def command(row: "cases.Row") -> Tuple[Optional[List[str]], bytes, str]:
     return args + ["--", row.input], b"", ""
 
 
+def spelled(row: "cases.Row") -> str:
+    """The message of an option row with the option named as the tool names it: the table's
+    'unit: "furlong" is not ...' and 'unknown option "presicion"; did you mean "precision"?'
+    are the tool's '--unit: "furlong" is not ...' and 'unknown option "--presicion"; ...'."""
+    if row.code == "unknown_option":
+        return re.sub(r'"([a-z][a-z-]*)"', r'"--\1"', row.message)
+    if row.code == "bad_value":
+        return "--" + row.message
+    return row.message
+
+
 def expected(row: "cases.Row") -> Tuple[str, int, str]:
     """What `row` should print on standard output, its exit status and standard error."""
     if row.code in OPTION_CODES:
-        return "", 2, "riravu: " + row.message + "\n"
+        return "", 2, "riravu: " + spelled(row) + "\n"
     if row.code != "ok":
         return "\n", 1, "riravu: " + row.message + "\n"
     out = ("" if row.expected is None else row.expected) + "\n"
@@ -99,6 +111,10 @@ def main() -> int:
         out = result.stdout.decode("utf-8", "replace")
         err = result.stderr.decode("utf-8", "replace")
         want_out, want_status, want_err = expected(row)
+        if stdin and want_err:
+            # A line of standard input is reported with its number.
+            want_err = "\n".join(line.replace("riravu: ", "riravu: line 1: ", 1) if line else line
+                                  for line in want_err.split("\n"))
         if want_status == 2:
             # The usage that follows the message is the tool's own.
             err = err[:err.find("\n") + 1]

@@ -1138,7 +1138,7 @@ TEST(Riravu, SuggestsTheNearestName) {
       {{"length", "parse", "--to-unit", "mm", "1"},
        "",
        "",
-       "unknown option \"--to-unit\"; one of",
+       "riravu: unknown option \"--to-unit\"\nUsage: riravu length parse",
        2},
       // Numbers and everything after -- are values, not options.
       {{"length", "format", "-66.5", "-1e-3"}, "", "-5' 6 1/2\"\n~ 0\"\n", "", 0},

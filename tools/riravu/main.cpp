@@ -322,6 +322,9 @@ std::string Unknown(char const* what, std::string const& typed,
   std::string message = std::string("unknown ") + what + " \"" + typed + "\"";
   const std::string nearest = Nearest(typed, names);
   if (!nearest.empty()) return message + "; did you mean \"" + nearest + "\"?";
+  // An option is named as the core names it, without a list: the usage
+  // after the message points to --help.
+  if (std::string_view(what) == "option") return message;
   message += "; one of ";
   for (std::size_t i = 0; i < names.size(); ++i) message += (i > 0 ? ", " : "") + names[i];
   return message;
