@@ -309,6 +309,45 @@ TEST(FrontendCases, RowsSpeakTheCoresNames) {
   }
 }
 
+// The option list in the table's header ("# option" lines), which the faces
+// check their options against, is the core's table.
+TEST(FrontendCases, OptionListIsTheCoresTable) {
+  std::ifstream file(RIRAVU_CASES_TSV, std::ios::binary);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with("# option ")) listed.push_back(line);
+  }
+  const auto joined = [](auto const& names, auto keep) {
+    std::string out;
+    for (auto const& name : names) {
+      if (!keep(name)) continue;
+      if (!out.empty()) out += ',';
+      out += name;
+    }
+    return out.empty() ? std::string("-") : out;
+  };
+  std::vector<std::string> expected;
+  for (riravu::OptionInfo const& info : riravu::OptionTable()) {
+    const std::string_view type = info.type == riravu::OptionType::kChoice  ? "choice"
+                                  : info.type == riravu::OptionType::kCount ? "count"
+                                                                            : "flag";
+    std::vector<std::string> kinds;
+    for (int k = 0; k < riravu::kKindCount; ++k) {
+      kinds.emplace_back(riravu::KindName(static_cast<Kind>(k)));
+    }
+    const auto takes = [&info](bool writing) {
+      return [&info, writing](std::string const& kind) {
+        Kind k{};
+        return riravu::KindOf(kind, k) && riravu::Takes(info, k, writing);
+      };
+    };
+    expected.push_back("# option " + std::string(info.name) + " " + std::string(type) + " " +
+                       joined(info.choices, [](auto const&) { return true; }) + " writes=" +
+                       joined(kinds, takes(true)) + " reads=" + joined(kinds, takes(false)));
+  }
+  EXPECT_EQ(listed, expected);
+}
+
 // Every option is given, in some row, to every kind and operation that takes
 // it, and every kind is written and read with no option at all.
 TEST(FrontendCases, EveryOptionOfEveryKindHasRows) {
