@@ -143,7 +143,9 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
       "  riravu length format --no-marker 11.97                   ->  1'\n"
-      "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n",
+      "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n"
+      "  riravu length format nan inf   (nan, a missing value, gives a blank line; inf is\n"
+      "                                 refused: cannot write inf as a length)\n",
       "Examples:\n"
       "  riravu length parse \"5' 6 1/2\\\"\"                         ->  66.5\n"
       "  riravu length parse \"5 ft 6 in\"                          ->  66\n"
