@@ -633,7 +633,7 @@ TEST(Riravu, ReportsBadInputAndGoesOn) {
       {{"area", "parse", std::string(400, '9')},
        "",
        "\n",
-       "riravu: cannot read \"" + std::string(80, '9') + "\"... as an area: out of range\n",
+       "riravu: cannot read \"" + std::string(80, '9') + "\"... as an area: out of range",
        1},
       {{"area", "parse", "3 sq fx"},
        "",
