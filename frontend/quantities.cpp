@@ -77,21 +77,27 @@ Reading ReadAny(Settings const& s, quorin_ustring const& text) {
   CLengthFormatter const& f = s.length;
   if (s.strict) {
     double value = 0.0;
+    bool ok = false;
     switch (s.kind) {
       case Kind::kLength:
-        return Strict(f.Parse(text, value), value);
+        ok = f.Parse(text, value);
+        break;
       case Kind::kArea:
-        return Strict(f.ParseArea(text, value), value);
+        ok = f.ParseArea(text, value);
+        break;
       case Kind::kVolume:
-        return Strict(f.ParseVolume(text, value), value);
+        ok = f.ParseVolume(text, value);
+        break;
       case Kind::kAngle:
-        return Strict(s.angle.Parse(text, value), value);
+        ok = s.angle.Parse(text, value);
+        break;
       case Kind::kScale:
         // 0 is the parser's answer for every text that is no scale.
         value = ScaleFormatter::Parse(text);
-        return Strict(value != 0.0, value);
+        ok = value != 0.0;
+        break;
     }
-    return Reading();
+    return Strict(ok, value);
   }
   switch (s.kind) {
     case Kind::kLength:

@@ -1242,6 +1242,8 @@ TEST(TypedFieldMode, RefusesValuesBeyondTheDoubleRange) {
   }
   EXPECT_FALSE(typed::ReadAngle(quorin_ustring(nines + ":12"), kField).ok);
   EXPECT_FALSE(typed::ReadAngle(quorin_ustring(nines + "/12"), kField).ok);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("1/" + nines), kField).code,
+            typed::ReadCode::kOutOfRange);
   EXPECT_EQ(typed::ReadAngle(quorin_ustring(nines + ":12"), typed::ReadMode::kCompatible).value,
             std::atan2(HUGE_VAL, 12.0));
 }

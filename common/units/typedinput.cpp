@@ -1151,7 +1151,7 @@ Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
       if (!IsSlash(s.At(k))) continue;
       Scanner pitch = s;
       const Reading slope = Slope(pitch, i, k, k + 1);
-      if (slope.ok) return slope;
+      if (slope.ok || slope.code == ReadCode::kOutOfRange) return slope;
       break;
     }
   }
