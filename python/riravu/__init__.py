@@ -42,6 +42,13 @@ from riravu._settings import AngleInfo, LengthInfo, load_translations, set_decim
 
 __version__: str = _riravu.version
 
+# The public classes are riravu's, whichever room they were made in: so
+# help(), repr and pickle name them riravu.LengthFormatter.
+for _public in (LengthFormatter, AngleFormatter, LengthInfo, AngleInfo, ReadError, ParseError,
+                ReadWarning):
+    _public.__module__ = "riravu"
+del _public
+
 __all__ = [
     # functions
     "format_length", "format_area", "format_volume", "format_angle", "format_scale",

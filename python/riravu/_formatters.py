@@ -346,7 +346,7 @@ class LengthFormatter(_Formatter):
         """The length the precision rounds to, in inches (1/16 by default).
 
         >>> riravu.LengthFormatter(unit="mm", precision=1).step
-        0.003937007874015749
+        0.003937007874015748
         """
         return float(self._settings("length", WRITE).step())
 

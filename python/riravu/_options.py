@@ -54,7 +54,7 @@ class _Listed(enum.EnumMeta):
     """The enums' type: help() shows their members, not every method of str or int."""
 
     def __dir__(cls) -> List[str]:
-        return ["__class__", "__doc__", "__members__", "__module__", *cls._member_names_]
+        return ["__class__", "__doc__", "__module__", *cls._member_names_]
 
 
 class _Choice(str, enum.Enum, metaclass=_Listed):

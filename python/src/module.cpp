@@ -186,6 +186,9 @@ bool TakesKeyword(Function const& function, OptionInfo const& info) {
   return riravu::Takes(info, function.kind, Writing(function.op));
 }
 
+// A keyword no option of the function has: a TypeError, with the core's
+// message (and its nearest name, in Python's spelling) for a name the kind
+// has no option of.
 void UnexpectedKeyword(Function const& function, PyObject* name) {
   const char* typed = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
   if (typed == nullptr) {
@@ -193,15 +196,21 @@ void UnexpectedKeyword(Function const& function, PyObject* name) {
     PyErr_Format(PyExc_TypeError, "%s() keywords must be strings", function.name);
     return;
   }
-  std::vector<std::string> names;
-  for (OptionInfo const& info : riravu::OptionTable()) {
-    if (TakesKeyword(function, info)) names.push_back(PythonName(info.name));
+  std::string core(typed);
+  for (char& c : core) {
+    if (c == '_') c = '-';
   }
-  if (function.op != Op::kWrite) names.emplace_back("errors");
-  std::string message = std::string(function.name) + "() got an unexpected keyword argument '" +
-                        typed + "'";
-  const std::string nearest = riravu::Nearest(typed, names);
-  if (!nearest.empty()) message += "; did you mean '" + nearest + "'?";
+  OptionInfo const* info = riravu::FindOption(core);
+  if (info != nullptr && riravu::TakesAny(*info, function.kind)) {
+    PyErr_Format(PyExc_TypeError, "%s() does not take \"%s\": %s %s does", function.name, typed,
+                 function.op == Op::kWrite ? "reading" : "writing",
+                 std::string(riravu::Noun(function.kind)).c_str());
+    return;
+  }
+  riravu::Options scratch(function.kind);
+  std::string message;
+  riravu::Set(scratch, core, "", &message, typed,
+              [](std::string_view core_name) { return PythonName(core_name); });
   PyErr_SetString(PyExc_TypeError, message.c_str());
 }
 
@@ -502,14 +511,28 @@ bool WarnCaution(PyObject* text, quorin_ustring const& units,
 }
 
 PyObject* ReadOne(riravu::Settings const& settings, int errors, PyObject* text) {
+  // The usual text, short and of 1-byte characters, is copied through the
+  // stack into the string's own inline units: nothing is allocated.
+  constexpr Py_ssize_t kShort = 64;
+  std::uint16_t shortcut[kShort];
   std::vector<std::uint16_t> buffer;
-  if (!AppendUnits(text, buffer)) return nullptr;
-  if (buffer.size() > kMostUnits) {
-    PyErr_SetString(PyExc_ValueError, "text is too long to read");
-    return nullptr;
+  if (PyUnicode_READY(text) != 0) return nullptr;
+  const std::uint16_t* data = shortcut;
+  Py_ssize_t size = PyUnicode_GET_LENGTH(text);
+  if (PyUnicode_KIND(text) == PyUnicode_1BYTE_KIND && size <= kShort) {
+    const auto* p = static_cast<const Py_UCS1*>(PyUnicode_DATA(text));
+    for (Py_ssize_t i = 0; i < size; ++i) shortcut[i] = p[i];
+  } else {
+    if (!AppendUnits(text, buffer)) return nullptr;
+    if (buffer.size() > kMostUnits) {
+      PyErr_SetString(PyExc_ValueError, "text is too long to read");
+      return nullptr;
+    }
+    data = buffer.data();
+    size = static_cast<Py_ssize_t>(buffer.size());
   }
-  const int count = static_cast<int>(buffer.size());
-  const quorin_ustring units(buffer.data(), count);
+  const int count = static_cast<int>(size);
+  const quorin_ustring units(data, count);
   const riravu::Reading reading = riravu::Read(settings, units);
   if (reading.ok) {
     if (reading.caution != quorin::units::typedinput::ReadCaution::kNone &&
@@ -520,8 +543,8 @@ PyObject* ReadOne(riravu::Settings const& settings, int errors, PyObject* text) 
     return PyFloat_FromDouble(reading.value);
   }
   if (errors == kCoerce) return PyFloat_FromDouble(std::nan(""));
-  PyObject* error = NewReadError(text, settings, InCodePoints(reading, buffer.data(), count),
-                                 units, Py_None);
+  PyObject* error =
+      NewReadError(text, settings, InCodePoints(reading, data, count), units, Py_None);
   if (error == nullptr) return nullptr;
   if (errors == kRaise) {
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error)), error);
@@ -543,6 +566,7 @@ bool IsMissingText(PyObject* text) {
 struct Last {
   riravu::Options options{};
   SettingsPtr settings;
+  SettingsPtr plain;  // of a call without keywords
 };
 
 PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_ssize_t nargs,
@@ -552,16 +576,21 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
                  function.name, nargs);
     return nullptr;
   }
-  riravu::Options options;
   int errors = kRaise;
-  if (!TakeKeywords(function, args + 1, kwnames, options, errors)) return nullptr;
-  if (last.settings == nullptr || !(last.options == options)) {
-    SettingsPtr settings = Resolve(options);
-    if (settings == nullptr) return nullptr;
-    last.options = options;
-    last.settings = std::move(settings);
+  SettingsPtr const* held = &last.plain;
+  if (kwnames != nullptr || last.plain == nullptr) {
+    riravu::Options options;
+    if (!TakeKeywords(function, args + 1, kwnames, options, errors)) return nullptr;
+    if (last.settings == nullptr || !(last.options == options)) {
+      SettingsPtr settings = Resolve(options);
+      if (settings == nullptr) return nullptr;
+      last.options = options;
+      last.settings = std::move(settings);
+    }
+    if (kwnames == nullptr) last.plain = last.settings;
+    held = &last.settings;
   }
-  riravu::Settings const& settings = *last.settings;
+  riravu::Settings const& settings = **held;
   PyObject* arg = args[0];
   if (function.op == Op::kWrite) {
     if (PyFloat_Check(arg)) return WriteOne(settings, PyFloat_AS_DOUBLE(arg));
@@ -577,7 +606,7 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
       return WriteOne(settings, value);
     }
     if (arg == Py_None) Py_RETURN_NONE;
-    return PyObject_CallFunctionObjArgs(g_format_values, arg, Handle(last.settings).ptr(),
+    return PyObject_CallFunctionObjArgs(g_format_values, arg, Handle(*held).ptr(),
                                         nullptr);
   }
   if (PyUnicode_Check(arg)) return ReadOne(settings, errors, arg);
@@ -585,7 +614,7 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
     if (errors == kReport) return Py_BuildValue("(d[])", std::nan(""));
     return PyFloat_FromDouble(std::nan(""));
   }
-  return PyObject_CallFunction(g_read_texts, "OOi", arg, Handle(last.settings).ptr(), errors);
+  return PyObject_CallFunction(g_read_texts, "OOi", arg, Handle(*held).ptr(), errors);
 }
 
 template <int K, int O>
