@@ -367,6 +367,20 @@ TEST(Riravu, WritesWithTheSettingsDefaults) {
       {{"area", "format", "--area-unit", "m", "10000"}, "", "6.45 m²\n", "", 0},
       {{"area", "convert", "--to-area-unit", "ft", "1 m2"}, "", "10.76 ft²\n", "", 0},
       {{"volume", "convert", "--to-volume-unit", "l", "1 ft3"}, "", "28.32 L\n", "", 0},
+      // An option given twice: the last counts, flags too; every value is checked.
+      {{"length", "format", "--unit", "mm", "--unit=cm", "--precision", "3", "--precision", "1",
+        "1"},
+       "",
+       "~ 2.5 cm\n",
+       "",
+       0},
+      {{"length", "format", "--no-marker", "--no-marker=false", "11.97"}, "", "~ 1'\n", "", 0},
+      {{"length", "parse", "--mode", "compatible", "--mode", "field", "12''"}, "", "12\n", "", 0},
+      {{"length", "format", "--precision", "12", "--precision", "1", "1"},
+       "",
+       "",
+       "riravu: --precision must be 0 to 9, not \"12\"\n",
+       2},
   });
 }
 

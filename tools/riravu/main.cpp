@@ -41,7 +41,9 @@ struct GivenOption {
 struct Side {
   Kind kind = Kind::kLength;
   std::vector<GivenOption> given;
-  std::string flag_sink;  // where CLI11 puts a flag's value; `given` has them all
+  // Where CLI11 puts an option's value; `given` has every one, in order.
+  std::string flag_sink;
+  std::string value_sink;
 };
 
 // "in|ft|mm|cm|m|yd", "N" or nothing: what the help shows after the name.
@@ -73,12 +75,13 @@ void AddCoreOptions(CLI::App& app, Kind kind, std::string const& prefix, bool wr
             side.given.push_back({&info, name, value});
           });
     } else {
-      app.add_option_function<std::string>(
-             name,
-             [&side, &info, name](std::string const& value) {
-               side.given.push_back({&info, name, value});
-             },
-             help)
+      // Given twice, the last counts, as in every face; each value is
+      // still checked.
+      app.add_option(name, side.value_sink, help)
+          ->each([&side, &info, name](std::string const& value) {
+            side.given.push_back({&info, name, value});
+          })
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
           ->option_text(ValueText(info));
     }
   }
