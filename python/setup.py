@@ -14,7 +14,7 @@ setup(
     version=VERSION,
     description="Lengths, areas, volumes, angles and drawing scales between numbers and text",
     packages=["riravu"],
-    package_data={"riravu": ["py.typed", "__init__.pyi"]},
+    package_data={"riravu": ["py.typed", "__init__.pyi", "_riravu.pyi"]},
     python_requires=">=3.9",
     install_requires=["numpy"],
     cmake_args=["-DCMAKE_BUILD_TYPE=Release"],

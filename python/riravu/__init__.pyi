@@ -1,7 +1,8 @@
-# Type stubs of riravu. A number gives a str and a str a float; None gives
-# None (formatting) or NaN (reading); any array-like gives a numpy array of
-# its shape, or a pandas Series for a Series (typed Any here, so that the
-# stubs need no pandas stubs).
+# Type stubs of riravu (the face, __init__.py, and what it takes from its
+# rooms). An option left None is the core's default. A number gives a str
+# and a str a float; None gives None (formatting) or NaN (reading); any
+# array-like gives a numpy array of its shape, or a pandas Series for a
+# Series (typed Any here, so that the stubs need no pandas stubs).
 import enum
 import os
 from typing import Any, Callable, List, Literal, Optional, Sequence, Tuple, Union, overload
@@ -44,8 +45,8 @@ class VolumeUnit(str, enum.Enum):
     GAL = "gal"
 
 class ReadMode(str, enum.Enum):
-    COMPATIBLE = "compatible"
     FIELD = "field"
+    COMPATIBLE = "compatible"
 
 class Units(str, enum.Enum):
     IN = "in"
@@ -79,6 +80,9 @@ class ReadCode(enum.IntEnum):
     UNIT_ON_ONE_SIDE_ONLY = 16
     ZERO_SCALE = 17
     INCOMPLETE = 18
+    NOT_ACCEPTED = 19
+    NOT_FINITE = 20
+    NOT_A_NUMBER = 21
 
 class ReadCaution(enum.IntEnum):
     NONE = 0
@@ -89,41 +93,39 @@ class ReadCaution(enum.IntEnum):
 
 class ReadError(ValueError):
     text: str
+    kind: str
     noun: str
     code: ReadCode
     reason: str
-    position: int
+    position: Optional[int]
     length: int
-    column: int
+    column: Optional[int]
     index: Any
-    def __init__(self, text: str, noun: str, code: int, position: int, length: int,
+    def __init__(self, message: str, text: str = ..., kind: str = ..., code: int = ...,
+                 position: Optional[int] = ..., length: int = ..., column: Optional[int] = ...,
                  index: Any = ...) -> None: ...
 
-class ParseError(ValueError):
-    text: str
-    noun: str
-    index: Any
-    def __init__(self, text: str, noun: str, index: Any = ...) -> None: ...
+class ParseError(ReadError): ...
 
 class ReadWarning(UserWarning):
     text: str
     caution: ReadCaution
     index: Any
     count: int
-    def __init__(self, text: str, noun: str, caution: int, index: Any = ...,
+    def __init__(self, message: str, text: str = ..., caution: int = ..., index: Any = ...,
                  count: int = ...) -> None: ...
 
-_Format = Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal"], str]
-_LengthUnit = Union[LengthUnit, str]
-_AreaUnit = Union[AreaUnit, str]
-_VolumeUnit = Union[VolumeUnit, str]
+_Format = Optional[Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal"], str]]
+_LengthUnit = Optional[Union[LengthUnit, str]]
+_AreaUnit = Optional[Union[AreaUnit, str]]
+_VolumeUnit = Optional[Union[VolumeUnit, str]]
 _Mode = Union[ReadMode, Literal["compatible", "field"], str]
 _Errors = Literal["raise", "coerce", "report"]
 _Numbers = Union[Sequence[Optional[float]], npt.NDArray[Any]]
 _Texts = Union[Sequence[Optional[str]], npt.NDArray[Any]]
 _Values = npt.NDArray[np.float64]
 _Report = List[Tuple[Any, ReadError]]
-_ParseReport = List[Tuple[Any, ParseError]]
+_ParseReport = List[Tuple[Any, ReadError]]
 
 # ---- format_* ------------------------------------------------------------------
 @overload
@@ -149,39 +151,39 @@ def format_length(value: Any, /, *, format: _Format = ..., unit: _LengthUnit = .
 
 @overload
 def format_area(value: float, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-                area_precision: int = ..., suppress_units: bool = ...) -> str: ...
+                area_precision: Optional[int] = ..., suppress_units: bool = ...) -> str: ...
 @overload
 def format_area(value: None, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-                area_precision: int = ..., suppress_units: bool = ...) -> None: ...
+                area_precision: Optional[int] = ..., suppress_units: bool = ...) -> None: ...
 @overload
 def format_area(value: _Numbers, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-                area_precision: int = ..., suppress_units: bool = ...) -> npt.NDArray[Any]: ...
+                area_precision: Optional[int] = ..., suppress_units: bool = ...) -> npt.NDArray[Any]: ...
 @overload
 def format_area(value: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-                area_precision: int = ..., suppress_units: bool = ...) -> Any: ...
+                area_precision: Optional[int] = ..., suppress_units: bool = ...) -> Any: ...
 
 @overload
 def format_volume(value: float, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                  volume_precision: int = ..., suppress_units: bool = ...) -> str: ...
+                  volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> str: ...
 @overload
 def format_volume(value: None, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                  volume_precision: int = ..., suppress_units: bool = ...) -> None: ...
+                  volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> None: ...
 @overload
 def format_volume(value: _Numbers, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                  volume_precision: int = ...,
+                  volume_precision: Optional[int] = ...,
                   suppress_units: bool = ...) -> npt.NDArray[Any]: ...
 @overload
 def format_volume(value: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                  volume_precision: int = ..., suppress_units: bool = ...) -> Any: ...
+                  volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> Any: ...
 
 @overload
-def format_angle(value: float, /, *, precision: int = ..., no_marker: bool = ...) -> str: ...
+def format_angle(value: float, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> str: ...
 @overload
-def format_angle(value: None, /, *, precision: int = ..., no_marker: bool = ...) -> None: ...
+def format_angle(value: None, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> None: ...
 @overload
-def format_angle(value: _Numbers, /, *, precision: int = ..., no_marker: bool = ...) -> npt.NDArray[Any]: ...
+def format_angle(value: _Numbers, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> npt.NDArray[Any]: ...
 @overload
-def format_angle(value: Any, /, *, precision: int = ..., no_marker: bool = ...) -> Any: ...
+def format_angle(value: Any, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> Any: ...
 
 @overload
 def format_scale(value: float, /, *, architectural: bool = ..., no_marker: bool = ...) -> str: ...
@@ -211,117 +213,129 @@ def parse_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...
 
 @overload
 def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
-                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
 def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
-                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
 def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
-                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
 def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
-                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
 def read_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
-                mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
 def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-              mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+              mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
 def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-              mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+              mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
 def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-              mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+              mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
 def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-              mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+              mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
 def read_area(text: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
-              mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+              mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
 def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
 def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
 def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                mode: _Mode = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
 def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                mode: _Mode = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
 def read_volume(text: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
-                mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+                mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_angle(text: Optional[str], /, *, mode: _Mode = ...,
+def read_angle(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_angle(text: Optional[str], /, *, mode: _Mode = ...,
+def read_angle(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_angle(text: _Texts, /, *, mode: _Mode = ...,
+def read_angle(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_angle(text: _Texts, /, *, mode: _Mode = ...,
+def read_angle(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_angle(text: Any, /, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+def read_angle(text: Any, /, *, mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_scale(text: Optional[str], /, *, mode: _Mode = ...,
+def read_scale(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_scale(text: Optional[str], /, *, mode: _Mode = ...,
+def read_scale(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_scale(text: _Texts, /, *, mode: _Mode = ...,
+def read_scale(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_scale(text: _Texts, /, *, mode: _Mode = ...,
+def read_scale(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_scale(text: Any, /, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+def read_scale(text: Any, /, *, mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 # ---- Objects ----------------------------------------------------------------------------
 class LengthFormatter:
-    # Read back as the enum member; set by member or name.
+    # Read back as the value in effect (an enum member for a choice); set by
+    # member or name, None for the default.
     length_format: _Format
     unit: _LengthUnit
     precision: Optional[int]
     area_unit: _AreaUnit
-    area_precision: int
+    area_precision: Optional[int]
     volume_unit: _VolumeUnit
-    volume_precision: int
-    suppress_units: bool
-    force_inches: bool
-    show_fraction: bool
+    volume_precision: Optional[int]
+    suppress_units: Optional[bool]
+    force_inches: Optional[bool]
+    show_fraction: Optional[bool]
+    no_marker: Optional[bool]
+    mode: Optional[_Mode]
+    strict: Optional[bool]
     def __init__(self, *, format: _Format = ..., unit: _LengthUnit = ...,
-                 precision: Optional[int] = ..., area_unit: _AreaUnit = ...,
-                 area_precision: int = ..., volume_unit: _VolumeUnit = ...,
-                 volume_precision: int = ..., suppress_units: bool = ...,
-                 force_inches: bool = ..., show_fraction: bool = ...,
-                  no_marker: bool = ...) -> None: ...
+                 precision: Optional[int] = ..., suppress_units: Optional[bool] = ...,
+                 force_inches: Optional[bool] = ..., show_fraction: Optional[bool] = ...,
+                 no_marker: Optional[bool] = ..., mode: Optional[_Mode] = ...,
+                 strict: Optional[bool] = ..., area_unit: _AreaUnit = ...,
+                 area_precision: Optional[int] = ..., volume_unit: _VolumeUnit = ...,
+                 volume_precision: Optional[int] = ...) -> None: ...
     @property
     def step(self) -> float: ...
     def format(self, value: Any) -> Any: ...
     def parse(self, text: Any, *, errors: _Errors = ...) -> Any: ...
-    def read(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def read(self, text: Any, *, mode: Optional[_Mode] = ..., strict: Optional[bool] = ...,
+             errors: _Errors = ...) -> Any: ...
     def format_area(self, value: Any) -> Any: ...
-    def read_area(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def read_area(self, text: Any, *, mode: Optional[_Mode] = ..., strict: Optional[bool] = ...,
+                  errors: _Errors = ...) -> Any: ...
     def format_volume(self, value: Any) -> Any: ...
-    def read_volume(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def read_volume(self, text: Any, *, mode: Optional[_Mode] = ...,
+                    strict: Optional[bool] = ..., errors: _Errors = ...) -> Any: ...
 
 class AngleFormatter:
-    precision: int
-    no_marker: bool
-    def __init__(self, *, precision: int = ..., no_marker: bool = ...) -> None: ...
+    precision: Optional[int]
+    no_marker: Optional[bool]
+    mode: Optional[_Mode]
+    strict: Optional[bool]
+    def __init__(self, *, precision: Optional[int] = ..., no_marker: Optional[bool] = ...,
+                 mode: Optional[_Mode] = ..., strict: Optional[bool] = ...) -> None: ...
     def format(self, value: Any) -> Any: ...
-    def read(self, text: Any, *, mode: _Mode = ..., errors: _Errors = ...) -> Any: ...
+    def read(self, text: Any, *, mode: Optional[_Mode] = ..., strict: Optional[bool] = ...,
+             errors: _Errors = ...) -> Any: ...
 
 class _Info:
     format: _Format

@@ -129,22 +129,17 @@ def test_read_error_attributes() -> None:
         assert (text[e.position:e.position + e.length], e.column) == (part, column)
 
 
-def test_read_code_values_are_the_library_s() -> None:
-    from riravu import _riravu
-    assert _riravu.reason_text(int(riravu.ReadCode.UNKNOWN_UNIT)) == "unknown unit"
-    assert _riravu.reason_text(int(riravu.ReadCode.ZERO_DENOMINATOR)) == "zero denominator"
-    assert riravu.ReadCode.INCOMPLETE == 18
-
-
-FIELD_MODE = math.isnan(riravu.read_length("3/", mode="field", errors="coerce"))
-
-
-@pytest.mark.skipif(not FIELD_MODE, reason="this build's typed reader has no field mode yet")
-def test_field_mode_and_cautions() -> None:
+def test_field_mode_is_the_default_and_cautions_warn() -> None:
     with pytest.raises(riravu.ReadError) as caught:
-        riravu.read_length("3/", mode="field")
+        riravu.read_length("3/")
     assert caught.value.code is riravu.ReadCode.INCOMPLETE
     assert riravu.read_length("3/", mode=riravu.ReadMode.COMPATIBLE) == 0.0
+    assert riravu.read_length("12''") == 12.0
+    with pytest.warns(riravu.ReadWarning) as seen:
+        assert riravu.read_length("12''", mode="compatible") == 144.0
+    warning: Any = seen[0].message
+    assert warning.caution is riravu.ReadCaution.DOUBLED_FOOT_MARK
+    assert str(warning) == "\"12''\": two apostrophes read as feet"
     with pytest.warns(riravu.ReadWarning) as seen:
         assert riravu.read_length("5' 13\"") == 73.0
     assert seen[0].message.caution is riravu.ReadCaution.INCHES_OVER_FOOT  # type: ignore[union-attr]

@@ -85,8 +85,6 @@ def test_errors_modes() -> None:
         riravu.parse_length(["1'", "12 ft"])
 
 
-@pytest.mark.skipif(not math.isnan(riravu.read_length("3/", mode="field", errors="coerce")),
-                    reason="this build's typed reader has no cautions yet")
 def test_cautions_of_a_column_warn_once() -> None:
     with pytest.warns(riravu.ReadWarning) as seen:
         riravu.read_length(["1'", "5' 13\"", "5' 14\""])

@@ -17,6 +17,8 @@ text = riravu.format_angle(0.5, precision=2)
 text = riravu.format_scale(0.01, architectural=True)
 value: float = riravu.parse_length("5' 6\"")
 value = riravu.read_length("5 ft 6 in", mode=riravu.ReadMode.FIELD)
+value = riravu.read_length("12''", mode="compatible", strict=False)
+text = riravu.format_length(12.5, unit="mm", no_marker=True)
 value = riravu.read_area("2 sq ft")
 value = riravu.read_volume("2 gal")
 value = riravu.read_angle("45°")
@@ -25,11 +27,13 @@ values: npt.NDArray[np.float64] = riravu.read_length(["1'", "2'"], errors="coerc
 values, report = riravu.read_length(["1'", "5 fx"], errors="report")
 for index, error in report:
     code: riravu.ReadCode = error.code
-    where: int = error.position + error.length + error.column
+    if error.position is not None and error.column is not None:
+        where: int = error.position + error.length + error.column
 parse_values, parse_report = riravu.parse_length(["1'"], errors="report")
 formatter = riravu.LengthFormatter(format="fractional", precision=3)
 formatter.unit = "mm"
 formatter.precision = 2
+formatter.precision = None
 step: float = formatter.step
 text = formatter.format(66.5)
 value = formatter.read("1'")
@@ -48,5 +52,5 @@ try:
     keys: list[str] = riravu.load_translations("labels.po")
 except OSError:
     pass
-warning = riravu.ReadWarning("5' 13\"", "a length", 1)
+warning = riravu.ReadWarning("\"5' 13\"\": 12 inches or more after feet", "5' 13\"", 1)
 caution: riravu.ReadCaution = warning.caution
