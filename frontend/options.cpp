@@ -57,8 +57,7 @@ constexpr OptionInfo kTable[kOptionCount] = {
      kLength | kAngle,
      0,
      "Decimals, or the power of two of the inch fraction in feet-inches and fractional (4: "
-     "sixteenths; default 2 decimals, or sixteenths); for angles, decimals of degrees (default "
-     "1)"},
+     "sixteenths; default 2 decimals, or sixteenths)"},
     {kAreaUnit, "area-unit", kChoice, kUnits, kArea, kArea,
      "Square unit of decimal areas (default in); without a format it implies decimal"},
     {kAreaPrecision, "area-precision", kCount, {}, kArea, 0, "Decimals of areas (default 2)"},
@@ -191,6 +190,11 @@ OptionInfo const* FindOption(std::string_view name) {
     if (info.name == name) return &info;
   }
   return nullptr;
+}
+
+std::string_view OptionHelp(OptionInfo const& option, Kind kind) {
+  if (option.id == kPrecision && kind == Kind::kAngle) return "Decimals of degrees (default 1)";
+  return option.help;
 }
 
 bool Takes(OptionInfo const& option, Kind kind, bool writing) {

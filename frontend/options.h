@@ -78,6 +78,10 @@ std::span<OptionInfo const> OptionTable();
 OptionInfo const& Info(OptionId id);
 // The option of `name` ("area-unit"); nullptr for any other name.
 OptionInfo const* FindOption(std::string_view name);
+// The help of `option` for a kind: the table's help, save where the kind
+// gives the option a meaning of its own (an angle's precision is its
+// decimals of degrees).
+std::string_view OptionHelp(OptionInfo const& option, Kind kind);
 // Whether writing (or reading) a value of `kind` takes `option`.
 bool Takes(OptionInfo const& option, Kind kind, bool writing);
 inline bool TakesAny(OptionInfo const& option, Kind kind) {

@@ -53,8 +53,10 @@ inline constexpr int kCautionCount = 5;
 // `position` and `length` are UTF-16 indexes of the part that could not be
 // read (length 0 where something is missing), `column` the 1-based column in
 // code points of `position`; -1, 0 and 0 where the reader cannot tell (the
-// strict parsers, a value out of range). `caution` is a doubt about a text
-// that was read all the same.
+// strict parsers, and a value beyond the double range that a parser of the
+// compatible mode gave; the typed readers' own out-of-range refusals keep
+// their part and column). `caution` is a doubt about a text that was read
+// all the same.
 struct Reading {
   bool ok = false;
   double value = 0.0;

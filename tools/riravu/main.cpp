@@ -66,7 +66,7 @@ void AddCoreOptions(CLI::App& app, Kind kind, std::string const& prefix, bool wr
     if (!Takes(info, kind, writing)) continue;
     const std::string name =
         (info.id == OptionId::kNoMarker ? std::string("--") : prefix) + std::string(info.name);
-    const std::string help(info.help);
+    const std::string help(OptionHelp(info, kind));
     if (info.type == OptionType::kFlag) {
       // A flag alone is "true"; --no-marker=false and the like reach the
       // core as they were typed.
