@@ -1,16 +1,20 @@
 // riravu: lengths, areas, volumes, angles and drawing scales between numbers
 // in internal units (inches, square and cubic inches, radians, drawing/model
-// ratios) and the text people read and type, by the same C++ code as the
-// library and its `riravu` tool, compiled to WebAssembly.
+// ratios) and the text people read and type, by the same C++ core as the
+// library's `riravu` tool and its Python package, compiled to WebAssembly.
 //
 // Importing is enough: the module is ready when the import resolves (a
 // top-level await). Under Node.js the .wasm is read from the package
-// folder; in the browser it is fetched beside this file.
+// folder; in the browser it is fetched beside this file. A CommonJS project
+// requires index.cjs, which hands out the same API behind a promise.
 //
-// Every function checks its arguments and throws a TypeError (wrong type,
-// unknown option name) or a RangeError (a value out of its range) that
-// names them; nothing reaches the module that could stop it. Nothing
-// returned holds module memory: there is nothing to free.
+// This file adapts the core to JavaScript and decides no rule of its own:
+// the option names (in camelCase), their values and defaults, what a unit
+// alone means, the missing values and the edges of the domain, the codes and
+// every message come from the module (js/src/binding.cpp, over frontend/).
+// It checks only JavaScript's types (a TypeError names the argument) and
+// caches the settings the core resolved from each distinct options object.
+// Nothing returned holds module memory: there is nothing to free.
 
 import createRiravuModule from "./dist/riravu_wasm.mjs";
 
@@ -43,68 +47,26 @@ function compiledModule() {
   return compiled;
 }
 
-// ---- Names of the options and codes -----------------------------------------
-
-const FORMATS = { decimal: 0, "feet-inches": 1, "decimal-feet": 2, fractional: 3 };
-const LENGTH_UNITS = { in: 0, ft: 1, mm: 2, cm: 3, m: 4, yd: 5 };
-const AREA_UNITS = { in: 0, ft: 1, mm: 2, cm: 3, m: 4, yd: 5 };
-const VOLUME_UNITS = { in: 0, ft: 1, mm: 2, cm: 3, m: 4, yd: 5, l: 6, gal: 7 };
-const MODES = { compatible: 0, field: 1 };
-
-const CODE_NAMES = [
-  "ok", "numberExpected", "unknownUnit", "fractionWithoutNumerator", "denominatorExpected",
-  "zeroDenominator", "numberWithoutUnit", "notDecimalSeparator", "onlyPlusJoins",
-  "unexpectedCharacter", "outOfRange", "notAreaUnit", "notVolumeUnit", "outOfOrder",
-  "negativeScale", "moreThanTwoSides", "unitOnOneSideOnly", "zeroScale", "incomplete",
-];
-const CAUTION_NAMES = ["none", "inchesOverFoot", "minutesOverDegree", "doubledFootMark", "noDigit"];
-
-/** The stable numbers of the reasons a text is refused, by name (C++ ReadCode). */
-export const ReadCode = Object.freeze(Object.fromEntries(CODE_NAMES.map((n, i) => [n, i])));
-/** The stable numbers of the doubts about a text that was read (C++ ReadCaution). */
-export const ReadCaution = Object.freeze(Object.fromEntries(CAUTION_NAMES.map((n, i) => [n, i])));
-
-const NOUNS = ["a length", "an area", "a volume", "an angle", "a scale"];
-const KIND = { length: 0, area: 1, volume: 2, angle: 3, scale: 4 };
-
-// ---- The error ---------------------------------------------------------------
-
-// A text as the tool quotes it in a message: at most 80 UTF-8 bytes, control
-// characters escaped.
-function quote(text) {
-  let out = '"';
-  let bytes = 0;
-  for (const ch of text) {
-    const cp = ch.codePointAt(0);
-    bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    if (bytes > 80) return `${out}"...`;
-    if (ch === "\n") out += "\\n";
-    else if (ch === "\r") out += "\\r";
-    else if (ch === "\t") out += "\\t";
-    else if (cp < 0x20 || cp === 0x7f) out += `\\x${cp.toString(16).toUpperCase().padStart(2, "0")}`;
-    else out += ch;
-  }
-  return `${out}"`;
-}
-
-// The message of a refused text: its reason, the offending span and its column.
-function readMessage(text, noun, fields) {
-  const span = fields.length > 0
-    ? ` ${quote(text.slice(fields.position, fields.position + fields.length))}`
-    : "";
-  return `cannot read ${quote(text)} as ${noun}: ${fields.reason}${span} at ${fields.column}`;
+// JavaScript's spelling of a core name: "unknown_unit" is unknownUnit,
+// "area-unit" areaUnit.
+function camelCase(name) {
+  return name.replace(/[-_]([a-z])/g, (_, c) => c.toUpperCase());
 }
 
 /**
- * A text a reader refused. `position` and `length` give the offending span
- * in UTF-16 units of `text` (empty where something was missing), `column` is
- * position + 1 counted in code points, `reason` the fixed English reason,
- * `code` its stable name (a key of ReadCode) and `codeNumber` its number.
- * The message is the tool's: cannot read "5 fx" as a length: unknown unit "fx" at 3
+ * A text a reader refused: a RangeError, as a value out of the domain is.
+ * `message` is the core's, as the tool prints it:
+ *   cannot read "5 fx" as a length: unknown unit "fx" at 3
+ * `position` and `length` give the offending span in UTF-16 units of `text`
+ * (empty where something was missing; position -1 where the reader cannot
+ * tell: the strict readers, a value out of range), `column` is position + 1
+ * counted in code points (0 where it cannot tell), `reason` the English
+ * reason, `code` its stable name (a key of ReadCode) and `codeNumber` its
+ * number.
  */
-export class ReadError extends Error {
-  constructor(fields) {
-    super(readMessage(fields.text, fields.noun, fields));
+export class ReadError extends RangeError {
+  constructor(message, fields) {
+    super(message);
     this.name = "ReadError";
     this.text = fields.text;
     this.position = fields.position;
@@ -116,133 +78,27 @@ export class ReadError extends Error {
   }
 }
 
-// ---- Checking arguments ---------------------------------------------------------
-
 function typeName(value) {
   if (value === null) return "null";
   if (Array.isArray(value)) return "an array";
-  return typeof value === "object" ? "an object" : `a ${typeof value}`;
+  const type = typeof value;
+  return type === "object" ? "an object" : type === "undefined" ? "undefined" : `a ${type}`;
 }
 
-function checkNumber(where, name, value) {
-  if (typeof value !== "number") {
-    throw new TypeError(`${where}: ${name} must be a number, not ${typeName(value)}`);
-  }
+// The JavaScript type of each type of option, and how a message says it.
+const JS_TYPES = {
+  choice: ["string", "a string"],
+  count: ["number", "a number"],
+  flag: ["boolean", "true or false"],
+};
+
+// A value of an option as the core reads it: true is "true", 2 is "2".
+function textOf(value) {
+  return typeof value === "boolean" ? (value ? "true" : "false") : String(value);
 }
 
-function checkText(where, text) {
-  if (typeof text !== "string") {
-    throw new TypeError(`${where}: the text must be a string, not ${typeName(text)}`);
-  }
-}
-
-function checkOptions(where, options, allowed) {
-  if (options === null || typeof options !== "object" || Array.isArray(options)) {
-    throw new TypeError(`${where}: options must be an object, not ${typeName(options)}`);
-  }
-  for (const name in options) {
-    if (!allowed.has(name)) {
-      throw new TypeError(`${where}: unknown option "${name}"; the options are ${[...allowed].join(", ")}`);
-    }
-  }
-}
-
-function choice(where, name, value, names) {
-  if (value === undefined) return undefined;
-  if (typeof value !== "string") {
-    throw new TypeError(`${where}: option ${name} must be a string, not ${typeName(value)}`);
-  }
-  const key = value.toLowerCase();
-  if (!Object.hasOwn(names, key)) {
-    throw new RangeError(`${where}: option ${name} "${value}" is not one of ${Object.keys(names).join(", ")}`);
-  }
-  return names[key];
-}
-
-function integer(where, name, value, max, fallback) {
-  if (value === undefined) return fallback;
-  if (typeof value !== "number") {
-    throw new TypeError(`${where}: option ${name} must be a number, not ${typeName(value)}`);
-  }
-  if (!Number.isInteger(value) || value < 0 || value > max) {
-    throw new RangeError(`${where}: option ${name} must be a whole number from 0 to ${max}, not ${value}`);
-  }
-  return value;
-}
-
-function flag(where, name, value) {
-  if (value === undefined) return false;
-  if (typeof value !== "boolean") {
-    throw new TypeError(`${where}: option ${name} must be true or false, not ${typeName(value)}`);
-  }
-  return value;
-}
-
-const LENGTH_OPTIONS = new Set([
-  "format", "unit", "precision", "areaUnit", "areaPrecision", "volumeUnit", "volumePrecision",
-  "suppressUnits", "forceInches", "showFraction", "mode",
-]);
-const ANGLE_OPTIONS = new Set(["precision", "mode"]);
-const SCALE_OPTIONS = new Set(["architectural", "mode"]);
-
-// The length settings packed into one int, as binding.cpp unpacks them.
-// A unit without a format means the decimal format; without a precision a
-// decimal format writes 2 decimals and a fraction format sixteenths, as the
-// tool does.
-function packLength(where, options) {
-  checkOptions(where, options, LENGTH_OPTIONS);
-  const unit = choice(where, "unit", options.unit, LENGTH_UNITS);
-  let format = choice(where, "format", options.format, FORMATS);
-  if (format === undefined) format = unit === undefined ? FORMATS["feet-inches"] : FORMATS.decimal;
-  const fraction = format === FORMATS["feet-inches"] || format === FORMATS.fractional;
-  const precision = integer(where, "precision", options.precision, 9, fraction ? 4 : 2);
-  if (fraction && precision > 6) {
-    throw new RangeError(`${where}: a precision of ${precision} is beyond sixty-fourths: feet-inches and fractional take 0 to 6`);
-  }
-  const areaUnit = choice(where, "areaUnit", options.areaUnit, AREA_UNITS) ?? 0;
-  const areaPrecision = integer(where, "areaPrecision", options.areaPrecision, 9, 2);
-  const volumeUnit = choice(where, "volumeUnit", options.volumeUnit, VOLUME_UNITS) ?? 0;
-  const volumePrecision = integer(where, "volumePrecision", options.volumePrecision, 9, 2);
-  const mode = choice(where, "mode", options.mode, MODES) ?? 0;
-  return format | ((unit ?? 0) << 2) | (precision << 5) | (areaUnit << 9) | (areaPrecision << 12) |
-    (volumeUnit << 16) | (volumePrecision << 19) |
-    (flag(where, "suppressUnits", options.suppressUnits) ? 1 << 23 : 0) |
-    (flag(where, "forceInches", options.forceInches) ? 1 << 24 : 0) |
-    (flag(where, "showFraction", options.showFraction) ? 1 << 25 : 0) | (mode << 26);
-}
-
-const DEFAULT_LENGTH = packLength("", {});
-const FIELD_MODE = 1 << 26;
-
-function lengthSettings(where, options) {
-  return options === undefined ? DEFAULT_LENGTH : packLength(where, options);
-}
-
-function angleSettings(where, options) {
-  if (options === undefined) return { precision: 1, mode: 0 };
-  checkOptions(where, options, ANGLE_OPTIONS);
-  return {
-    precision: integer(where, "precision", options.precision, 9, 1),
-    mode: choice(where, "mode", options.mode, MODES) ?? 0,
-  };
-}
-
-function scaleSettings(where, options) {
-  if (options === undefined) return { architectural: false, mode: 0 };
-  checkOptions(where, options, SCALE_OPTIONS);
-  return {
-    architectural: flag(where, "architectural", options.architectural),
-    mode: choice(where, "mode", options.mode, MODES) ?? 0,
-  };
-}
-
-// The read mode of angle and scale options, packed as lengthSettings packs it.
-function angleMode(where, options) {
-  return angleSettings(where, options).mode ? FIELD_MODE : 0;
-}
-function scaleMode(where, options) {
-  return scaleSettings(where, options).mode ? FIELD_MODE : 0;
-}
+// Settings handles cached before the cache is emptied.
+const CACHE_LIMIT = 256;
 
 // ---- One instance of the module -----------------------------------------------
 
@@ -253,10 +109,17 @@ function scaleMode(where, options) {
  * functions as this module's exports, which use ".".
  */
 export async function createRiravu(options = {}) {
-  checkOptions("createRiravu", options, new Set(["decimalSeparator"]));
+  if (options === null || typeof options !== "object" || Array.isArray(options)) {
+    throw new TypeError(`createRiravu: options must be an object, not ${typeName(options)}`);
+  }
+  for (const name in options) {
+    if (name !== "decimalSeparator") {
+      throw new TypeError(`createRiravu: unknown option "${name}"; the option is decimalSeparator`);
+    }
+  }
   const separator = options.decimalSeparator ?? ".";
   if (separator !== "." && separator !== ",") {
-    throw new RangeError(`createRiravu: option decimalSeparator must be "." or ",", not ${JSON.stringify(separator)}`);
+    throw new RangeError(`createRiravu: decimalSeparator must be "." or ",", not ${JSON.stringify(separator)}`);
   }
   const wasm = await compiledModule();
   const M = await createRiravuModule({
@@ -270,24 +133,165 @@ export async function createRiravu(options = {}) {
 }
 
 function bind(M) {
-  const outIndex = M.outputPointer() >>> 1;
-  const result = M.resultPointer() >>> 0;
-  let inPointer = M.inputPointer(0) >>> 0;
+  // The module's own exports, without the loader's wrappers: each wrapper
+  // puts the export in its place at its first call, made here with
+  // arguments that change nothing (handle -1 is no settings).
+  const raw = {};
+  for (const [name, args] of [["rv_format", [-1, 0]], ["rv_read", [-1, 0]], ["rv_input", [0]], ["rv_values", [0]],
+    ["rv_format_many", [-1, 0]], ["rv_joined", []], ["rv_joined_units", []], ["rv_text_ends", []], ["rv_ids", []], ["rv_texts", [0]], ["rv_ends", [0]], ["rv_read_many", [-1, 0]],
+    ["rv_problems", []], ["rv_output", []], ["rv_result", []]]) {
+    M[`_${name}`](...args);
+    raw[name] = M[`_${name}`];
+  }
+  const rvFormat = raw.rv_format;
+  const rvRead = raw.rv_read;
+  const outIndex = raw.rv_output() >>> 1;
+  const result = raw.rv_result() >>> 0;
+  const valueIndex = result >>> 3;
+  let inIndex = raw.rv_input(0) >>> 1;
   let inCapacity = 1024;
   const utf16 = new TextDecoder("utf-16le");
   const ascii = new TextDecoder("utf-8");
-  const reasons = CODE_NAMES.map((_, i) => M.reasonText(i));
-  const cautions = CAUTION_NAMES.map((_, i) => M.cautionText(i));
 
-  // The module object holds hundreds of properties: the hot calls keep
+  // ---- The core's tables ------------------------------------------------------
+  const names = M.names();
+  const KINDS = names.kinds;
+  const CODES = names.codes.map(camelCase);
+  const REASONS = names.reasons;
+  const CAUTIONS = names.cautions.map(camelCase);
+  const CAUTION_TEXTS = names.cautionTexts;
+  const kindsOf = (bits) => KINDS.filter((_, k) => (bits & (1 << k)) !== 0);
+  const optionTable = Object.freeze(M.optionTable().map((o) => Object.freeze({
+    name: o.name,
+    coreName: o.coreName,
+    type: o.type,
+    choices: Object.freeze(o.choices),
+    writes: Object.freeze(kindsOf(o.writes)),
+    reads: Object.freeze(kindsOf(o.reads)),
+    help: o.help,
+  })));
+  const ReadCode = Object.freeze(Object.fromEntries(CODES.map((n, i) => [n, i])));
+  const ReadCaution = Object.freeze(Object.fromEntries(CAUTIONS.map((n, i) => [n, i])));
+  // Each option by its JavaScript name: its core name, JavaScript type, the
+  // values the core made of the JavaScript values given so far, and its
+  // weight in the number that keys cached settings (the options' values in
+  // mixed radix: a choice has its choices and "not given", a count 0 to 9
+  // and "not given", a flag three values; below 2^53 for every option).
+  const byName = Object.create(null);
+  let weight = 1;
+  for (const o of optionTable) {
+    const [jsType, words] = JS_TYPES[o.type];
+    byName[o.name] = { coreName: o.coreName, jsType, words, weight, values: new Map() };
+    weight *= o.type === "choice" ? o.choices.length + 1 : o.type === "count" ? 11 : 3;
+  }
+  if (weight > Number.MAX_SAFE_INTEGER) throw new Error("riravu: the option table is too large for its keys");
+
+  // ---- Settings handles ----------------------------------------------------------
+  // The core resolves an options object once (Set for each option, then
+  // Resolve) into settings the module keeps by handle; the handles are cached
+  // here by a key of the options' names and values, so a call with options
+  // already seen costs a key and a lookup.
+  const caches = KINDS.map(() => new Map());
+  const strictCaches = KINDS.map(() => new Map());
+  let cached = 0;
+  let defaults;
+  let strictDefaults;
+
+  function resolve(kind, options, reader, strict) {
+    M.beginOptions(kind);
+    if (options !== undefined) {
+      for (const name in options) {
+        const value = options[name];
+        if (value === undefined || (reader && name === "onCaution")) continue;
+        const info = byName[name];
+        const text = info === undefined ? "" : textOf(value);
+        const set = M.setOption(info === undefined ? name : info.coreName, text, name);
+        if (set === 1) throw new TypeError(M.lastMessage());
+        if (set !== 0) throw new RangeError(M.lastMessage());
+      }
+    }
+    if (strict) M.setOption("strict", "true", "strict");
+    const handle = M.resolveOptions();
+    if (handle < 0) throw new RangeError(M.lastMessage());
+    return handle;
+  }
+
+  function resetHandles() {
+    for (const cache of [...caches, ...strictCaches]) cache.clear();
+    cached = 0;
+    M.resetSettings();
+    defaults = KINDS.map((_, k) => resolve(k, undefined, false, false));
+    strictDefaults = KINDS.map((_, k) => resolve(k, undefined, false, true));
+  }
+  resetHandles();
+
+  // The TypeError of option `name` given a value not of its JavaScript
+  // type: the core's message where it refuses the value's text too
+  // (noMarker: "maybe"), else one that names the type.
+  function typeError(where, kind, name, info, value) {
+    const type = typeof value;
+    if (type === "string" || type === "number" || type === "boolean") {
+      M.beginOptions(kind);
+      if (M.setOption(info.coreName, textOf(value), name) !== 0) return new TypeError(M.lastMessage());
+    }
+    return new TypeError(`${where}: ${name} must be ${info.words}, not ${typeName(value)}`);
+  }
+
+  // The settings handle of `options` for a value of `kind`: the defaults
+  // when none are given. `reader`: the call reads, and takes onCaution;
+  // `strict`: the strict reader whatever the options say (parseLength).
+  function handleOf(where, kind, options, reader, strict) {
+    if (options === undefined) return strict ? strictDefaults[kind] : defaults[kind];
+    if (options === null || typeof options !== "object" || Array.isArray(options)) {
+      throw new TypeError(`${where}: options must be an object, not ${typeName(options)}`);
+    }
+    let key = 0;
+    for (const name in options) {
+      const value = options[name];
+      if (value === undefined) continue;
+      const info = byName[name];
+      if (info === undefined) {
+        if (reader && name === "onCaution") {
+          if (typeof value !== "function") {
+            throw new TypeError(`${where}: onCaution must be a function, not ${typeName(value)}`);
+          }
+          continue;
+        }
+        return resolve(kind, options, reader, strict);  // throws: the core names it
+      }
+      let index = info.values.get(value);
+      if (index === undefined) {
+        if (typeof value !== info.jsType) throw typeError(where, kind, name, info, value);
+        index = M.optionValue(info.coreName, textOf(value));
+        if (index < 0) return resolve(kind, options, reader, strict);  // throws the core's message
+        info.values.set(value, index);
+      }
+      key += (index + 1) * info.weight;
+    }
+    if (key === 0) return strict ? strictDefaults[kind] : defaults[kind];
+    const cache = (strict ? strictCaches : caches)[kind];
+    let handle = cache.get(key);
+    if (handle === undefined) {
+      if (cached >= CACHE_LIMIT) resetHandles();
+      handle = resolve(kind, options, reader, strict);
+      (strict ? strictCaches : caches)[kind].set(key, handle);
+      cached++;
+    }
+    return handle;
+  }
+
+  // The module object holds hundreds of properties: the hot paths keep
   // theirs. A view of the memory is replaced when the memory grows, which
   // detaches the old one (its length becomes 0).
-  const formatLengthCall = M.formatLength;
-  const readValueCall = M.readValue;
   let units16 = M.HEAPU16;
+  let floats = M.HEAPF64;
   function heap16() {
     if (units16.length === 0) units16 = M.HEAPU16;
     return units16;
+  }
+  function heapF64() {
+    if (floats.length === 0) floats = M.HEAPF64;
+    return floats;
   }
 
   // The text the last formatter wrote. Up to 24 units, the texts of nearly
@@ -328,20 +332,92 @@ function bind(M) {
     }
   }
 
+  // Writes `text` into the input buffer; its length in units.
   function input(text) {
     const n = text.length;
     if (n > inCapacity) {
-      inPointer = M.inputPointer(n) >>> 0;
+      inIndex = raw.rv_input(n) >>> 1;
       inCapacity = n;
     }
     const heap = heap16();
-    const base = inPointer >>> 1;
+    const base = inIndex;
     for (let i = 0; i < n; i++) heap[base + i] = text.charCodeAt(i);
     return n;
   }
 
-  // The reading the last reader left, as tryRead* returns it.
-  function reading() {
+  // ---- Writing -------------------------------------------------------------------
+
+  // The text of `value` with the settings of `handle`: null for a missing
+  // value (null, undefined, NaN), a RangeError with the core's message for
+  // one no text can hold (an infinity, a value whose text would overflow).
+  function write(where, handle, value) {
+    if (typeof value !== "number") {
+      if (value === null || value === undefined) return null;
+      throw new TypeError(`${where}: the value must be a number, not ${typeName(value)}`);
+    }
+    const n = rvFormat(handle, value);
+    if (n >= 0) return output(n);
+    if (n === -1) return null;
+    throw new RangeError(M.writeMessage(handle, value, -2 - n));
+  }
+
+  // formatLengths and its kin: one text a value, null for a missing one.
+  function writeMany(where, kind, values, options) {
+    const handle = handleOf(where, kind, options, false, false);
+    let count;
+    let numbers = values;
+    if (values instanceof Float64Array) {
+      count = values.length;
+    } else if (Array.isArray(values)) {
+      count = values.length;
+      numbers = new Float64Array(count);
+      for (let i = 0; i < count; i++) {
+        const value = values[i];
+        if (typeof value === "number") numbers[i] = value;
+        else if (value === null || value === undefined) numbers[i] = NaN;
+        else throw new TypeError(`${where}: values[${i}] must be a number, not ${typeName(value)}`);
+      }
+    } else {
+      throw new TypeError(`${where}: values must be a Float64Array or an array of numbers, not ${typeName(values)}`);
+    }
+    if (count === 0) return [];
+    const pointer = raw.rv_values(count) >>> 0;
+    M.HEAPF64.set(numbers, pointer >>> 3);
+    const distinct = raw.rv_format_many(handle, count);
+    if (distinct < 0) {
+      const index = -1 - distinct;
+      const code = M.HEAP32[(result + 8 + 12) >>> 2];
+      throw new RangeError(`values[${index}]: ${M.writeMessage(handle, numbers[index], code)}`);
+    }
+    // Each distinct text made once, from one decode of them all; ASCII texts
+    // come one byte a unit, which the UTF-8 decoder reads fastest.
+    const start = raw.rv_joined() >>> 0;
+    const units = raw.rv_joined_units();
+    const joined = units >= 0
+      ? ascii.decode(M.HEAPU8.subarray(start, start + units))
+      : utf16.decode(M.HEAPU16.subarray(start >>> 1, (start >>> 1) + (-1 - units)));
+    const ints = M.HEAP32;
+    const endsIndex = raw.rv_text_ends() >>> 2;
+    const strings = new Array(distinct);
+    for (let d = 0, from = 0; d < distinct; d++) {
+      const to = ints[endsIndex + d];
+      strings[d] = joined.substring(from, to);
+      from = to;
+    }
+    const idsIndex = raw.rv_ids() >>> 2;
+    const texts = new Array(count);
+    for (let i = 0; i < count; i++) {
+      const id = ints[idsIndex + i];
+      texts[i] = id >= 0 ? strings[id] : null;
+    }
+    return texts;
+  }
+
+  // ---- Reading -------------------------------------------------------------------
+
+  // The reading the last reader left, as tryRead* returns it, with the
+  // message a person reads: why the text was refused, or its caution.
+  function reading(text) {
     const ints = M.HEAP32;
     const i = (result + 8) >>> 2;
     const ok = ints[i] !== 0;
@@ -349,86 +425,69 @@ function bind(M) {
     const caution = ints[i + 5];
     return {
       ok,
-      value: ok ? M.HEAPF64[result >>> 3] : 0,
+      value: ok ? M.HEAPF64[valueIndex] : 0,
       position: ints[i + 1],
       column: ints[i + 4],
       length: ints[i + 2],
-      reason: reasons[code] ?? "",
-      code: CODE_NAMES[code] ?? String(code),
+      reason: REASONS[code] ?? "",
+      code: CODES[code] ?? String(code),
       codeNumber: code,
-      caution: CAUTION_NAMES[caution] ?? String(caution),
-      cautionText: cautions[caution] ?? "",
+      caution: CAUTIONS[caution] ?? String(caution),
+      cautionText: CAUTION_TEXTS[caution] ?? "",
+      message: ok ? M.lastCautionMessage() : M.lastReadMessage(),
     };
   }
 
-  function fail(r, text, kind) {
-    return new ReadError({ ...r, text, noun: NOUNS[kind] });
-  }
-
-  function readTyped(where, kind, text, packed) {
-    checkText(where, text);
-    const n = input(text);
-    if (readValueCall(kind, n, packed, false)) return M.HEAPF64[result >>> 3];
-    throw fail(reading(), text, kind);
-  }
-
-  function tryTyped(where, kind, text, packed) {
-    checkText(where, text);
-    readValueCall(kind, input(text), packed, false);
-    return reading();
-  }
-
-  function readStrict(where, kind, text, packed) {
-    checkText(where, text);
-    return readValueCall(kind, input(text), packed, true) ? M.HEAPF64[result >>> 3] : NaN;
-  }
-
-  // read<Name> and tryRead<Name>: the reader of `kind` with the settings
-  // `settings(where, options)` packs.
-  function readers(name, kind, settings) {
-    const read = `read${name}`;
-    const tryRead = `tryRead${name}`;
+  // What tryRead* gives for a missing text: a missing value, read.
+  function missingReading() {
     return {
-      [read](text, options) {
-        return readTyped(read, kind, text, settings(read, options));
-      },
-      [tryRead](text, options) {
-        return tryTyped(tryRead, kind, text, settings(tryRead, options));
-      },
+      ok: true, value: null, position: 0, column: 0, length: 0, reason: "", code: "ok", codeNumber: 0,
+      caution: "none", cautionText: "", message: "",
     };
   }
 
-  function formatMany(where, kind, values, packed) {
-    let count;
-    if (values instanceof Float64Array) {
-      count = values.length;
-    } else if (Array.isArray(values)) {
-      count = values.length;
-      for (let i = 0; i < count; i++) checkNumber(where, `values[${i}]`, values[i]);
-    } else {
-      throw new TypeError(`${where}: values must be a Float64Array or an array of numbers, not ${typeName(values)}`);
-    }
-    if (count === 0) return [];
-    const pointer = M.valuesPointer(count) >>> 0;
-    M.HEAPF64.set(values, pointer >>> 3);
-    const units = M.formatMany(kind, count, packed);
-    const start = M.joinedPointer() >>> 0;
-    // ASCII texts come one byte a unit: the UTF-8 decoder reads them fastest.
-    const joined = units >= 0
-      ? ascii.decode(M.HEAPU8.subarray(start, start + units))
-      : utf16.decode(M.HEAPU16.subarray(start >>> 1, (start >>> 1) - units));
-    const endsIndex = M.endsPointer(count) >>> 2;
-    const ends = M.HEAP32;
-    const texts = new Array(count);
-    for (let i = 0, from = 0; i < count; i++) {
-      const to = ends[endsIndex + i];
-      texts[i] = joined.substring(from, to);
-      from = to;
-    }
-    return texts;
+  function readError(r, text) {
+    const { ok, value, caution, cautionText, message, ...fields } = r;
+    return new ReadError(message, { text, ...fields });
   }
 
-  function readMany(where, kind, texts, packed, strict) {
+  // read<Kind>: the value of `text`, null for a missing text; a ReadError
+  // when it cannot be read; a caution goes to options.onCaution.
+  function readOne(where, kind, text, options, strict) {
+    const handle = handleOf(where, kind, options, true, strict);
+    if (typeof text !== "string") {
+      if (text === null || text === undefined) return null;
+      throw new TypeError(`${where}: the text must be a string, not ${typeName(text)}`);
+    }
+    const answer = rvRead(handle, input(text));
+    if (answer === 0) return heapF64()[valueIndex];
+    if ((answer & 255) !== 0) {
+      if (strict) return NaN;
+      throw readError(reading(text), text);
+    }
+    const value = heapF64()[valueIndex];
+    const onCaution = options?.onCaution;
+    if (onCaution !== undefined) onCaution(CAUTIONS[answer >> 8], M.lastCautionMessage());
+    return value;
+  }
+
+  function tryReadOne(where, kind, text, options) {
+    const handle = handleOf(where, kind, options, true, false);
+    if (typeof text !== "string") {
+      if (text === null || text === undefined) return missingReading();
+      throw new TypeError(`${where}: the text must be a string, not ${typeName(text)}`);
+    }
+    const answer = rvRead(handle, input(text));
+    const r = reading(text);
+    const onCaution = options?.onCaution;
+    if (answer !== 0 && (answer & 255) === 0 && onCaution !== undefined) onCaution(r.caution, r.message);
+    return r;
+  }
+
+  // readLengths and parseLengths: the values (NaN where a text is missing or
+  // refused), the refused texts and the texts read with a caution.
+  function readMany(where, kind, texts, options, strict) {
+    const handle = handleOf(where, kind, options, true, strict);
     if (!Array.isArray(texts)) {
       throw new TypeError(`${where}: texts must be an array of strings, not ${typeName(texts)}`);
     }
@@ -436,117 +495,148 @@ function bind(M) {
     let total = 0;
     for (let i = 0; i < count; i++) {
       const text = texts[i];
-      if (typeof text !== "string") {
+      if (typeof text === "string") total += text.length;
+      else if (text !== null && text !== undefined) {
         throw new TypeError(`${where}: texts[${i}] must be a string, not ${typeName(text)}`);
       }
-      total += text.length;
     }
-    const textsIndex = M.textsPointer(total) >>> 1;
-    const endsIndex = M.endsPointer(count) >>> 2;
+    const textsIndex = raw.rv_texts(total) >>> 1;
+    const endsIndex = raw.rv_ends(count) >>> 2;
     const heap = M.HEAPU16;
     const ends = M.HEAP32;
     let at = textsIndex;
     for (let i = 0; i < count; i++) {
       const text = texts[i];
-      for (let k = 0, n = text.length; k < n; k++) heap[at++] = text.charCodeAt(k);
-      ends[endsIndex + i] = at - textsIndex;
+      if (typeof text === "string") {
+        for (let k = 0, n = text.length; k < n; k++) heap[at++] = text.charCodeAt(k);
+        ends[endsIndex + i] = at - textsIndex;
+      } else {
+        ends[endsIndex + i] = -1 - (at - textsIndex);
+      }
     }
-    const problems = M.readMany(kind, count, packed, strict);
-    const valuesPointer = M.valuesPointer(count) >>> 0;
-    const values = M.HEAPF64.slice(valuesPointer >>> 3, (valuesPointer >>> 3) + count);
+    const problems = raw.rv_read_many(handle, count);
+    const valuesIndex = raw.rv_values(count) >>> 3;
+    const values = M.HEAPF64.slice(valuesIndex, valuesIndex + count);
     const errors = [];
-    const warnings = [];
+    const cautions = [];
     if (problems > 0) {
-      const p = M.problemsPointer() >>> 2;
+      const p = raw.rv_problems() >>> 2;
       const ints = M.HEAP32.slice(p, p + problems * 6);
-      for (let k = 0; k < problems * 6; k += 6) {
-        const index = ints[k];
-        const code = ints[k + 3];
-        const caution = ints[k + 5];
-        if (strict) {
-          // The strict reader gives no reason.
+      const messages = [];
+      for (let k = 0; k < problems; k++) messages.push(M.problemMessage(handle, k));
+      const onCaution = options?.onCaution;
+      for (let k = 0; k < problems; k++) {
+        const f = k * 6;
+        const index = ints[f];
+        const code = ints[f + 3];
+        const caution = ints[f + 5];
+        if (code !== 0) {
           errors.push({
-            index, position: 0, column: 0, length: 0, reason: "", code: "", codeNumber: -1,
-            message: `cannot read ${quote(texts[index])} as ${NOUNS[kind]}`,
+            index, position: ints[f + 1], column: ints[f + 4], length: ints[f + 2],
+            reason: REASONS[code] ?? "", code: CODES[code] ?? String(code), codeNumber: code,
+            message: messages[k],
           });
-        } else if (code !== 0) {
-          const fields = {
-            position: ints[k + 1],
-            column: ints[k + 4],
-            length: ints[k + 2],
-            reason: reasons[code] ?? "",
-            code: CODE_NAMES[code] ?? String(code),
-            codeNumber: code,
-          };
-          errors.push({ index, ...fields, message: readMessage(texts[index], NOUNS[kind], fields) });
         } else {
-          warnings.push({ index, caution: CAUTION_NAMES[caution] ?? String(caution), cautionText: cautions[caution] ?? "" });
+          cautions.push({ index, caution: CAUTIONS[caution], cautionText: CAUTION_TEXTS[caution], message: messages[k] });
+          if (onCaution !== undefined) onCaution(CAUTIONS[caution], messages[k], index);
         }
       }
     }
-    return { values, errors, cautions: warnings };
+    return { values, errors, cautions };
   }
+
+  // ---- The API -------------------------------------------------------------------
+
+  const LENGTH = 0;
+  const AREA = 1;
+  const VOLUME = 2;
+  const ANGLE = 3;
+  const SCALE = 4;
+  const defaultLength = defaults[LENGTH];
 
   const api = {
     version: M.version(),
+    optionTable,
 
     formatLength(value, options) {
-      checkNumber("formatLength", "the value", value);
-      return output(formatLengthCall(value, lengthSettings("formatLength", options)));
+      // The defaults without a lookup: the commonest call.
+      return write("formatLength", options === undefined ? defaults[LENGTH] : handleOf("formatLength", LENGTH, options, false, false), value);
     },
     formatArea(value, options) {
-      checkNumber("formatArea", "the value", value);
-      return output(M.formatValue(KIND.area, value, lengthSettings("formatArea", options)));
+      return write("formatArea", handleOf("formatArea", AREA, options, false, false), value);
     },
     formatVolume(value, options) {
-      checkNumber("formatVolume", "the value", value);
-      return output(M.formatValue(KIND.volume, value, lengthSettings("formatVolume", options)));
+      return write("formatVolume", handleOf("formatVolume", VOLUME, options, false, false), value);
     },
     formatAngle(radians, options) {
-      checkNumber("formatAngle", "the value", radians);
-      return output(M.formatAngle(radians, angleSettings("formatAngle", options).precision));
+      return write("formatAngle", handleOf("formatAngle", ANGLE, options, false, false), radians);
     },
     formatScale(scale, options) {
-      checkNumber("formatScale", "the value", scale);
-      return output(M.formatScale(scale, scaleSettings("formatScale", options).architectural));
+      return write("formatScale", handleOf("formatScale", SCALE, options, false, false), scale);
     },
 
     parseLength(text, options) {
-      return readStrict("parseLength", KIND.length, text, lengthSettings("parseLength", options));
+      return readOne("parseLength", LENGTH, text, options, true);
     },
-    ...readers("Length", KIND.length, lengthSettings),
-    ...readers("Area", KIND.area, lengthSettings),
-    ...readers("Volume", KIND.volume, lengthSettings),
-    ...readers("Angle", KIND.angle, angleMode),
-    ...readers("Scale", KIND.scale, scaleMode),
+    readLength(text, options) {
+      return readOne("readLength", LENGTH, text, options, false);
+    },
+    tryReadLength(text, options) {
+      return tryReadOne("tryReadLength", LENGTH, text, options);
+    },
+    readArea(text, options) {
+      return readOne("readArea", AREA, text, options, false);
+    },
+    tryReadArea(text, options) {
+      return tryReadOne("tryReadArea", AREA, text, options);
+    },
+    readVolume(text, options) {
+      return readOne("readVolume", VOLUME, text, options, false);
+    },
+    tryReadVolume(text, options) {
+      return tryReadOne("tryReadVolume", VOLUME, text, options);
+    },
+    readAngle(text, options) {
+      return readOne("readAngle", ANGLE, text, options, false);
+    },
+    tryReadAngle(text, options) {
+      return tryReadOne("tryReadAngle", ANGLE, text, options);
+    },
+    readScale(text, options) {
+      return readOne("readScale", SCALE, text, options, false);
+    },
+    tryReadScale(text, options) {
+      return tryReadOne("tryReadScale", SCALE, text, options);
+    },
 
     formatLengths(values, options) {
-      return formatMany("formatLengths", KIND.length, values, lengthSettings("formatLengths", options));
+      return writeMany("formatLengths", LENGTH, values, options);
     },
     formatAreas(values, options) {
-      return formatMany("formatAreas", KIND.area, values, lengthSettings("formatAreas", options));
+      return writeMany("formatAreas", AREA, values, options);
     },
     formatVolumes(values, options) {
-      return formatMany("formatVolumes", KIND.volume, values, lengthSettings("formatVolumes", options));
+      return writeMany("formatVolumes", VOLUME, values, options);
     },
     readLengths(texts, options) {
-      return readMany("readLengths", KIND.length, texts, lengthSettings("readLengths", options), false);
+      return readMany("readLengths", LENGTH, texts, options, false);
     },
     parseLengths(texts, options) {
-      return readMany("parseLengths", KIND.length, texts, lengthSettings("parseLengths", options), true);
+      return readMany("parseLengths", LENGTH, texts, options, true);
     },
 
     ReadError,
     ReadCode,
     ReadCaution,
   };
+  void defaultLength;
   return Object.freeze(api);
 }
 
 const riravu = await createRiravu();
 
 export const {
-  version,
+  version, optionTable, ReadCode, ReadCaution,
   formatLength, formatArea, formatVolume, formatAngle, formatScale,
   parseLength, readLength, tryReadLength, readArea, tryReadArea, readVolume, tryReadVolume,
   readAngle, tryReadAngle, readScale, tryReadScale,

@@ -1,35 +1,118 @@
-// The WebAssembly side of the JavaScript package: the library's formatters
-// and readers behind a few embind functions that take and return numbers
-// only. Texts cross through fixed buffers in the module's memory, so a call
-// makes no JavaScript string on this side and leaves nothing to delete:
-//  - a formatter writes its UTF-16 text into the output buffer and returns
-//    its length in units;
-//  - a reader reads the UTF-16 text the caller wrote into the input buffer
-//    and stores its Reading in the result block;
-//  - the list calls take a buffer of doubles, or one UTF-16 text with the
-//    end of each item, and write all their answers at once.
-// Settings arrive packed in one int (see index.js, packSettings): format,
-// unit, precision, area and volume units and precisions, display flags and
-// the read mode. Values outside the enumerations are refused by index.js
-// before they get here.
+// The WebAssembly side of the JavaScript package: the core (frontend/)
+// behind a few calls. index.js decides nothing of its own: the option
+// names, their values and defaults, what a unit alone means, the edges of
+// the domain, the codes and every message come from here.
+//
+// Two kinds of call:
+//  - embind functions for what is done once or on a failure: the tables
+//    (options, kinds, codes, cautions), building the settings of an options
+//    object (Set, then Resolve, giving a handle that index.js caches per
+//    distinct options), the messages, the version;
+//  - plain exports (rv_*) for the hot calls, which take and return numbers
+//    only: a value written with the settings of a handle, a text read with
+//    them, and the list calls. Texts cross through buffers in the module's
+//    memory, so a call makes no JavaScript string on this side:
+//      - a writer puts its UTF-16 text into the output buffer and returns
+//        its length in units;
+//      - a reader reads the UTF-16 text the caller wrote into the input
+//        buffer and leaves its Reading in the result block;
+//      - the list calls take a buffer of doubles, or one UTF-16 text with
+//        the end of each item, and write all their answers at once.
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/units/angleformatter.h"
-#include "common/units/lengthformatter.h"
-#include "common/units/scaleformatter.h"
 #include "common/units/typedinput.h"
+#include "frontend/messages.h"
+#include "frontend/options.h"
+#include "frontend/quantities.h"
 #include "platform/osutils.h"
 #include "platform/quorin_ustring.h"
 
 namespace {
 
+using emscripten::val;
 using quorin::utils::quorin_ustring;
 namespace typedinput = quorin::units::typedinput;
+
+// ---- Settings handles ----------------------------------------------------------
+
+// The settings index.js resolved, by handle. A handle stays valid until
+// ResetSettings; index.js keeps at most a few hundred.
+std::vector<riravu::Settings> g_settings;
+
+// The options being built (BeginOptions, SetOption, ResolveOptions) and the
+// message of the last refusal.
+riravu::Options g_options;
+std::string g_message;
+
+riravu::Settings const* SettingsOf(int handle) {
+  return handle >= 0 && static_cast<std::size_t>(handle) < g_settings.size()
+             ? &g_settings[static_cast<std::size_t>(handle)]
+             : nullptr;
+}
+
+// JavaScript's spelling of a core name: "area-unit" is areaUnit.
+std::string CamelCase(std::string_view core_name) {
+  std::string out;
+  bool upper = false;
+  for (const char c : core_name) {
+    if (c == '-') {
+      upper = true;
+      continue;
+    }
+    out.push_back(upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c);
+    upper = false;
+  }
+  return out;
+}
+
+void BeginOptions(int kind) {
+  g_options =
+      riravu::Options(static_cast<riravu::Kind>(kind >= 0 && kind < riravu::kKindCount ? kind : 0));
+}
+
+// Sets the option of core name `name` (or the name as the caller spelled
+// it, when it is none) to `text`; the SetResult, with the message at
+// LastMessage() on a refusal.
+int SetOption(std::string const& name, std::string const& text, std::string const& spelled) {
+  return static_cast<int>(riravu::Set(g_options, name, text, &g_message, spelled, &CamelCase));
+}
+
+// The handle of the settings the options built mean, or -1 with the
+// message at LastMessage().
+int ResolveOptions() {
+  riravu::Settings settings;
+  if (!riravu::Resolve(g_options, settings, g_message)) return -1;
+  g_settings.push_back(settings);
+  return static_cast<int>(g_settings.size()) - 1;
+}
+
+void ResetSettings() { g_settings.clear(); }
+
+// The value (choice index, count, 0 or 1) the core makes of `text` for the
+// option of core name `name`, or -1 where it refuses it: index.js keeps the
+// answers, and keys the settings it caches by them.
+int OptionValue(std::string const& name, std::string const& text) {
+  riravu::OptionInfo const* info = riravu::FindOption(name);
+  if (info == nullptr) return -1;
+  for (int k = 0; k < riravu::kKindCount; ++k) {
+    riravu::Options options(static_cast<riravu::Kind>(k));
+    if (!riravu::TakesAny(*info, options.kind)) continue;
+    if (riravu::Set(options, name, text) != riravu::SetResult::kOk) return -1;
+    return options.Get(info->id);
+  }
+  return -1;
+}
+
+std::string LastMessage() { return g_message; }
+
+// ---- Buffers -----------------------------------------------------------------
 
 // Longer than any text of one value: 309 whole digits, 64 decimals, marks
 // and unit labels.
@@ -38,6 +121,8 @@ char16_t g_out[kOutCapacity];
 
 // The input text of one reader call; grows for a long text.
 std::vector<char16_t> g_in(1024);
+int g_in_count = 0;
+int g_in_handle = -1;
 
 // Where a reader leaves its answer; index.js reads it through HEAPF64 and
 // HEAP32 at resultPointer().
@@ -46,136 +131,24 @@ struct Result {
   std::int32_t ok, position, length, code, column, caution;
 };
 Result g_result;
+riravu::Reading g_reading;
 
 // The buffers of the list calls, kept between calls: 1,000,000 values
 // allocate once.
 std::vector<double> g_values;
 std::vector<char16_t> g_texts;
 std::vector<std::int32_t> g_ends;
-std::vector<std::int32_t>
-    g_errors;  // per failure or caution: index, position, length, code, column, caution
+// Per failure, refusal or caution of a list call: index, position, length,
+// code, column, caution.
+std::vector<std::int32_t> g_problems;
+std::vector<riravu::Reading> g_problem_readings;
+std::vector<riravu::Reading> g_distinct_readings;  // of a list read, by distinct text
 std::u16string g_joined;
 std::string g_joined8;
+quorin_ustring g_text;  // the text of one value, reused
 
-CLengthFormatter Unpack(int packed) {
-  CLengthFormatter f;
-  f.set_length_format(static_cast<ELengthFormat>(packed & 3));
-  f.set_length_unit(static_cast<ELengthUnit>((packed >> 2) & 7));
-  f.set_length_precision((packed >> 5) & 15);
-  f.set_area_unit(static_cast<EAreaUnit>((packed >> 9) & 7));
-  f.set_area_precision((packed >> 12) & 15);
-  f.set_volume_unit(static_cast<EVolumeUnit>((packed >> 16) & 7));
-  f.set_volume_precision((packed >> 19) & 15);
-  f.set_suppress_units_display(((packed >> 23) & 1) != 0);
-  f.set_force_inch_display(((packed >> 24) & 1) != 0);
-  f.set_show_fraction(((packed >> 25) & 1) != 0);
-  return f;
-}
-
-typedinput::ReadMode ModeOf(int packed) {
-  return ((packed >> 26) & 1) != 0 ? typedinput::ReadMode::kField
-                                   : typedinput::ReadMode::kCompatible;
-}
-
-// The formatter of the last settings: a loop over one set of settings
-// unpacks them once.
-CLengthFormatter const& FormatterOf(int packed) {
-  static int last = -1;
-  static CLengthFormatter formatter;
-  if (packed != last) {
-    formatter = Unpack(packed);
-    last = packed;
-  }
-  return formatter;
-}
-
-int Put(quorin_ustring const& text, char16_t* out, int room) {
-  int n = text.length();
-  if (n > room) n = room;
-  unsigned short const* units = text.c_str();
-  for (int i = 0; i < n; ++i) out[i] = static_cast<char16_t>(units[i]);
-  return n;
-}
-
-enum Kind : int { kLength = 0, kArea = 1, kVolume = 2, kAngle = 3, kScale = 4 };
-
-quorin_ustring Write(CLengthFormatter const& f, int kind, double value) {
-  switch (kind) {
-    case kArea:
-      return f.FormatArea(value, !f.suppress_units_display());
-    case kVolume:
-      return f.FormatVolume(value, !f.suppress_units_display());
-    default:
-      return f.Format(value);
-  }
-}
-
-int FormatValue(int kind, double value, int packed) {
-  return Put(Write(FormatterOf(packed), kind, value), g_out, kOutCapacity);
-}
-
-int FormatLength(double value, int packed) {
-  return Put(FormatterOf(packed).Format(value), g_out, kOutCapacity);
-}
-
-int FormatAngle(double radians, int precision) {
-  CAngleFormatter f;
-  f.set_precision(precision);
-  return Put(f.Format(radians), g_out, kOutCapacity);
-}
-
-int FormatScale(double scale, bool architectural) {
-  if (architectural) {
-    const quorin_ustring text = typedinput::FormatArchitecturalScale(scale);
-    if (!text.empty()) return Put(text, g_out, kOutCapacity);
-  }
-  return Put(ScaleFormatter::Format(scale), g_out, kOutCapacity);
-}
-
-// Reads `text` as `kind`: typed in the packed mode, or with the library's
-// own parser when `strict`.
-typedinput::Reading Read(int kind, quorin_ustring const& text, int packed, bool strict) {
-  CLengthFormatter const& f = FormatterOf(packed);
-  if (strict) {
-    typedinput::Reading r;
-    double value = 0.0;
-    switch (kind) {
-      case kArea:
-        r.ok = f.ParseArea(text, value);
-        break;
-      case kVolume:
-        r.ok = f.ParseVolume(text, value);
-        break;
-      case kAngle:
-        r.ok = CAngleFormatter().Parse(text, value);
-        break;
-      case kScale:
-        value = ScaleFormatter::Parse(text);
-        r.ok = value != 0.0;
-        break;
-      default:
-        r.ok = f.Parse(text, value);
-        break;
-    }
-    r.value = r.ok ? value : 0.0;
-    return r;
-  }
-  const typedinput::ReadMode mode = ModeOf(packed);
-  switch (kind) {
-    case kArea:
-      return typedinput::ReadArea(text, f, mode);
-    case kVolume:
-      return typedinput::ReadVolume(text, f, mode);
-    case kAngle:
-      return typedinput::ReadAngle(text, mode);
-    case kScale:
-      return typedinput::ReadScale(text, mode);
-    default:
-      return typedinput::ReadLength(text, f, mode);
-  }
-}
-
-void Store(typedinput::Reading const& r) {
+void Store(riravu::Reading const& r) {
+  g_reading = r;
   g_result.value = r.value;
   g_result.ok = r.ok ? 1 : 0;
   g_result.position = r.position;
@@ -185,113 +158,113 @@ void Store(typedinput::Reading const& r) {
   g_result.caution = static_cast<std::int32_t>(r.caution);
 }
 
-// Reads the `count` units at inputPointer(); the answer goes to the result block.
-int ReadValue(int kind, int count, int packed, bool strict) {
-  const quorin_ustring text(reinterpret_cast<unsigned short const*>(g_in.data()), count);
-  const typedinput::Reading r = Read(kind, text, packed, strict);
-  Store(r);
-  return g_result.ok;
+// ---- Messages ------------------------------------------------------------------
+
+std::string Utf8Of(quorin_ustring const& text) {
+  std::string utf8;
+  riravu::AppendUtf8(utf8, text);
+  return utf8;
 }
 
-std::uintptr_t InputPointer(int units) {
-  if (static_cast<std::size_t>(units) > g_in.size()) g_in.resize(static_cast<std::size_t>(units));
-  return reinterpret_cast<std::uintptr_t>(g_in.data());
+// Why the last text read (at inputPointer()) could not be read, or "" when
+// it was.
+std::string LastReadMessage() {
+  riravu::Settings const* s = SettingsOf(g_in_handle);
+  if (s == nullptr || g_reading.ok) return {};
+  const quorin_ustring text(reinterpret_cast<unsigned short const*>(g_in.data()), g_in_count);
+  return riravu::ReadMessage(s->kind, Utf8Of(text), text, g_reading);
 }
 
-// Room for `count` doubles for FormatMany.
-std::uintptr_t ValuesPointer(int count) {
-  g_values.resize(static_cast<std::size_t>(count));
-  return reinterpret_cast<std::uintptr_t>(g_values.data());
+// The caution of the last text read, or "".
+std::string LastCautionMessage() {
+  const quorin_ustring text(reinterpret_cast<unsigned short const*>(g_in.data()), g_in_count);
+  return riravu::CautionMessage(Utf8Of(text), g_reading.caution);
 }
 
-// Formats the `count` values at valuesPointer() into one text at
-// joinedPointer(), the texts one after another, the end of text i (in
-// units) at endsPointer()[i]: one JavaScript decode of it and a substring
-// per value cost less than a string made per value. One byte a unit while
-// every unit is ASCII, the usual case, which JavaScript decodes fastest;
-// two bytes a unit otherwise. Returns the length in units, negated for the
-// two-byte text.
-int FormatMany(int kind, int count, int packed) {
-  g_joined.clear();
-  g_ends.resize(static_cast<std::size_t>(count));
-  CLengthFormatter const& f = FormatterOf(packed);
-  std::size_t used = 0;
-  bool ascii = true;
-  for (int i = 0; i < count; ++i) {
-    const double value = g_values[static_cast<std::size_t>(i)];
-    const quorin_ustring text = Write(f, kind, value);
-    unsigned short const* units = text.c_str();
-    const auto n = static_cast<std::size_t>(text.length());
-    if (ascii) {
-      if (g_joined8.size() < used + n) g_joined8.resize(2 * (used + n) + 1024);
-      char* out = g_joined8.data() + used;
-      unsigned short any = 0;
-      for (std::size_t k = 0; k < n; ++k) {
-        any |= units[k];
-        out[k] = static_cast<char>(units[k]);
-      }
-      if (any < 0x80) {
-        used += n;
-        g_ends[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(used);
-        continue;
-      }
-      ascii = false;  // the two-byte text from here
-      g_joined.assign(g_joined8.begin(), g_joined8.begin() + static_cast<std::ptrdiff_t>(used));
-    }
-    g_joined.append(reinterpret_cast<char16_t const*>(units), n);
-    g_ends[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(g_joined.size());
+// The text of item `index` of the last list read.
+quorin_ustring ItemText(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= g_ends.size()) return {};
+  const int start = index == 0 ? 0 : g_ends[static_cast<std::size_t>(index) - 1];
+  const int end = g_ends[static_cast<std::size_t>(index)];
+  return quorin_ustring(reinterpret_cast<unsigned short const*>(g_texts.data()) + start,
+                        end - start);
+}
+
+// The message of problem `k` of the last list read of settings `handle`:
+// why its text could not be read, or its caution.
+std::string ProblemMessage(int handle, int k) {
+  riravu::Settings const* s = SettingsOf(handle);
+  if (s == nullptr || k < 0 || static_cast<std::size_t>(k) >= g_problem_readings.size()) return {};
+  const quorin_ustring text = ItemText(g_problems[static_cast<std::size_t>(k) * 6]);
+  riravu::Reading const& r = g_problem_readings[static_cast<std::size_t>(k)];
+  return r.ok ? riravu::CautionMessage(Utf8Of(text), r.caution)
+              : riravu::ReadMessage(s->kind, Utf8Of(text), text, r);
+}
+
+std::string WriteMessage(int handle, double value, int code) {
+  riravu::Settings const* s = SettingsOf(handle);
+  return riravu::WriteMessage(s != nullptr ? s->kind : riravu::Kind::kLength, value,
+                              static_cast<riravu::Code>(code));
+}
+
+// ---- Tables --------------------------------------------------------------------
+
+val Strings(std::span<std::string_view const> names) {
+  val out = val::array();
+  for (std::size_t i = 0; i < names.size(); ++i) out.set(i, std::string(names[i]));
+  return out;
+}
+
+// The options, as [{ name, coreName, type, choices, writes, reads, help }],
+// `writes` and `reads` the bits (1 << kind) of the kinds whose writing or
+// reading takes the option.
+val OptionTable() {
+  static constexpr char const* kTypes[] = {"choice", "count", "flag"};
+  val out = val::array();
+  int i = 0;
+  for (riravu::OptionInfo const& info : riravu::OptionTable()) {
+    val option = val::object();
+    option.set("name", CamelCase(info.name));
+    option.set("coreName", std::string(info.name));
+    option.set("type", std::string(kTypes[static_cast<int>(info.type)]));
+    option.set("choices", Strings(info.choices));
+    option.set("writes", info.writes);
+    option.set("reads", info.reads);
+    option.set("help", std::string(info.help));
+    out.set(i++, option);
   }
-  return ascii ? static_cast<int>(used) : -static_cast<int>(g_joined.size());
+  return out;
 }
 
-std::uintptr_t JoinedPointer() {
-  return g_joined.empty() ? reinterpret_cast<std::uintptr_t>(g_joined8.data())
-                          : reinterpret_cast<std::uintptr_t>(g_joined.data());
-}
-
-// Room for texts of `units` UTF-16 units in all and the ends of `count` items.
-std::uintptr_t TextsPointer(int units) {
-  g_texts.resize(static_cast<std::size_t>(units));
-  return reinterpret_cast<std::uintptr_t>(g_texts.data());
-}
-std::uintptr_t EndsPointer(int count) {
-  g_ends.resize(static_cast<std::size_t>(count));
-  return reinterpret_cast<std::uintptr_t>(g_ends.data());
-}
-
-// Reads the `count` items of the UTF-16 text at textsPointer() (item i ends
-// at unit ends[i]), each value into the doubles at valuesPointer() (NaN
-// where it fails); returns how many items failed or carry a caution, their
-// fields at problemsPointer(), six ints each.
-int ReadMany(int kind, int count, int packed, bool strict) {
-  g_values.resize(static_cast<std::size_t>(count));
-  g_errors.clear();
-  auto const* units = reinterpret_cast<unsigned short const*>(g_texts.data());
-  int start = 0;
-  for (int i = 0; i < count; ++i) {
-    const int end = g_ends[static_cast<std::size_t>(i)];
-    const quorin_ustring text(units + start, end - start);
-    start = end;
-    const typedinput::Reading r = Read(kind, text, packed, strict);
-    g_values[static_cast<std::size_t>(i)] = r.ok ? r.value : __builtin_nan("");
-    if (!r.ok || r.caution != typedinput::ReadCaution::kNone) {
-      g_errors.insert(g_errors.end(), {i, r.position, r.length, static_cast<std::int32_t>(r.code),
-                                       r.column, static_cast<std::int32_t>(r.caution)});
-    }
+// { kinds, nouns, codes, reasons, cautions, cautionTexts }: the names by
+// number, as the core writes them.
+val Names() {
+  val kinds = val::array();
+  val nouns = val::array();
+  for (int k = 0; k < riravu::kKindCount; ++k) {
+    kinds.set(k, std::string(riravu::KindName(static_cast<riravu::Kind>(k))));
+    nouns.set(k, std::string(riravu::Noun(static_cast<riravu::Kind>(k))));
   }
-  return static_cast<int>(g_errors.size() / 6);
-}
-
-std::uintptr_t ProblemsPointer() { return reinterpret_cast<std::uintptr_t>(g_errors.data()); }
-
-std::uintptr_t OutputPointer() { return reinterpret_cast<std::uintptr_t>(g_out); }
-std::uintptr_t ResultPointer() { return reinterpret_cast<std::uintptr_t>(&g_result); }
-
-std::string ReasonText(int code) {
-  return typedinput::ReasonText(static_cast<typedinput::ReadCode>(code));
-}
-std::string CautionText(int caution) {
-  return typedinput::CautionText(static_cast<typedinput::ReadCaution>(caution));
+  val codes = val::array();
+  val reasons = val::array();
+  for (int c = 0; c < riravu::kCodeCount; ++c) {
+    codes.set(c, std::string(riravu::CodeName(c)));
+    reasons.set(c, std::string(riravu::CodeReason(c)));
+  }
+  val cautions = val::array();
+  val texts = val::array();
+  for (int c = 0; c < riravu::kCautionCount; ++c) {
+    cautions.set(c, std::string(riravu::CautionName(c)));
+    texts.set(c, std::string(typedinput::CautionText(static_cast<typedinput::ReadCaution>(c))));
+  }
+  val out = val::object();
+  out.set("kinds", kinds);
+  out.set("nouns", nouns);
+  out.set("codes", codes);
+  out.set("reasons", reasons);
+  out.set("cautions", cautions);
+  out.set("cautionTexts", texts);
+  return out;
 }
 
 // Chooses the decimal separator; only before the first read or write.
@@ -299,29 +272,327 @@ bool SetDecimalSeparator(int separator) {
   return quorin::osutils::SetDecimalSeparator(static_cast<unsigned short>(separator));
 }
 
-std::string Version() { return RIRAVU_JS_VERSION; }
+std::string Version() { return std::string(riravu::Version()); }
 
 }  // namespace
 
+// ---- The hot calls -----------------------------------------------------------------
+
+extern "C" {
+
+// Writes `value` with the settings of `handle` into the output buffer: the
+// length of the text in units; -1 for a missing value (NaN); -2 - code when
+// the value is refused (kNotFinite, kOutOfRange) or the handle is not one.
+EMSCRIPTEN_KEEPALIVE int rv_format(int handle, double value) {
+  riravu::Settings const* s = SettingsOf(handle);
+  if (s == nullptr) return -2 - static_cast<int>(riravu::Code::kNotAccepted);
+  riravu::Code code = riravu::Code::kOk;
+  const riravu::Written written = riravu::Write(*s, value, g_text, code);
+  if (written == riravu::Written::kMissing) return -1;
+  if (written == riravu::Written::kRefused) return -2 - static_cast<int>(code);
+  int n = g_text.length();
+  if (n > kOutCapacity) n = kOutCapacity;
+  unsigned short const* units = g_text.c_str();
+  for (int i = 0; i < n; ++i) g_out[i] = static_cast<char16_t>(units[i]);
+  return n;
+}
+
+// Reads the `count` units at inputPointer() with the settings of `handle`;
+// the Reading goes to the result block. Returns its code plus its caution
+// times 256: 0 for a text read without a doubt.
+EMSCRIPTEN_KEEPALIVE int rv_read(int handle, int count) {
+  riravu::Settings const* s = SettingsOf(handle);
+  g_in_handle = handle;
+  g_in_count = count;
+  if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_in.size()) {
+    Store(riravu::Reading());
+    return g_result.code;
+  }
+  const quorin_ustring text(reinterpret_cast<unsigned short const*>(g_in.data()), count);
+  Store(riravu::Read(*s, text));
+  return g_result.code | (g_result.caution << 8);
+}
+
+// Room for an input text of `units` UTF-16 units.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_input(int units) {
+  if (units > 0 && static_cast<std::size_t>(units) > g_in.size()) {
+    g_in.resize(static_cast<std::size_t>(units));
+  }
+  return reinterpret_cast<std::uintptr_t>(g_in.data());
+}
+
+// Room for `count` doubles for rv_format_many.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_values(int count) {
+  g_values.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+  return reinterpret_cast<std::uintptr_t>(g_values.data());
+}
+
+}  // extern "C"
+
+namespace {
+
+// The texts of a list call, each distinct text once: a list of lengths
+// repeats its texts (a cut list, a column of a table), and a JavaScript
+// string made once and shared costs far less than one made per item, as a
+// text read once costs less than one read again. An open-addressing table
+// of the distinct texts of the call, emptied at each call; the texts it
+// holds are those of up to 16 ASCII units other than NUL (nearly every text
+// of a length), packed into two words, so that a lookup touches one slot.
+struct Key {
+  std::uint64_t a = 0, b = 0;
+};
+
+// Packs a text of 1 to 16 ASCII units other than NUL into `key` (never 0, 0).
+bool Pack(unsigned short const* units, std::size_t n, Key& key) {
+  if (n == 0 || n > 16) return false;
+  std::uint64_t words[2] = {0, 0};
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned u = units[i];
+    if (u == 0 || u >= 0x80) return false;
+    words[i >> 3] |= std::uint64_t{u} << ((i & 7) * 8);
+  }
+  key.a = words[0];
+  key.b = words[1];
+  return true;
+}
+
+// A text of the table and what it stands for: the value a reader gave it
+// without a doubt, or a number (of its written text, or of its reading with
+// a doubt or a refusal) as -1 - number.
+struct Slot {
+  std::uint64_t a, b;  // 0, 0: an empty slot
+  double value;
+  std::int32_t id;  // -1 when `value` is the value
+  std::int32_t unused;
+};
+std::vector<Slot> g_table;
+std::size_t g_distinct = 0;  // texts in the table
+
+// Empties the table for a call of `count` items: room for up to 32768
+// distinct texts at first, more as they come.
+void StartDistinct(std::size_t count) {
+  std::size_t size = 16;
+  while (size < 2 * count && size < (std::size_t{1} << 16)) size *= 2;
+  g_table.assign(size, Slot{});
+  g_distinct = 0;
+}
+
+// The slot of `key`, or the empty slot where it goes.
+std::size_t SlotOf(std::vector<Slot> const& table, Key key) {
+  // The finalizer of MurmurHash3 over both words.
+  std::uint64_t h = key.a ^ (key.b * 0x9E3779B97F4A7C15ull);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  const std::size_t mask = table.size() - 1;
+  for (auto i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    Slot const& slot = table[i];
+    if ((slot.a == key.a && slot.b == key.b) || (slot.a == 0 && slot.b == 0)) return i;
+  }
+}
+
+bool Empty(Slot const& slot) { return slot.a == 0 && slot.b == 0; }
+
+// Fills the empty slot `at`; grows the table past half full.
+void AddDistinct(std::size_t at, Key key, double value, std::int32_t id) {
+  g_table[at] = Slot{key.a, key.b, value, id, 0};
+  if (2 * ++g_distinct <= g_table.size()) return;
+  std::vector<Slot> table(2 * g_table.size(), Slot{});
+  for (Slot const& slot : g_table) {
+    if (!Empty(slot)) table[SlotOf(table, Key{slot.a, slot.b})] = slot;
+  }
+  g_table.swap(table);
+}
+
+std::vector<std::int32_t> g_ids;        // per value: its distinct text, -1 when missing
+std::vector<std::int32_t> g_text_ends;  // per distinct text: its end in the joined text
+int g_joined_units = 0;                 // negated minus one for the two-byte text
+
+}  // namespace
+
+extern "C" {
+
+// Writes the `count` values at rv_values() with the settings of `handle`:
+// the distinct texts one after another in one text at rv_joined() (of
+// rv_joined_units() units), the end of distinct text d at rv_text_ends()[d],
+// and which text each value has at rv_ids() (-1 for a missing value).
+// JavaScript decodes the joined text once and takes a substring per distinct
+// text. One byte a unit while every unit is ASCII, the usual case, which
+// JavaScript decodes fastest; two bytes a unit otherwise. Returns how many
+// distinct texts; on a refused value, -1 - its index, the code in the result
+// block.
+EMSCRIPTEN_KEEPALIVE int rv_format_many(int handle, int count) {
+  riravu::Settings const* s = SettingsOf(handle);
+  if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_values.size()) return 0;
+  const auto n_values = static_cast<std::size_t>(count);
+  g_joined.clear();
+  g_ids.resize(n_values);
+  g_text_ends.clear();
+  StartDistinct(n_values);
+  std::size_t used = 0;  // units in g_joined8 while ascii
+  bool ascii = true;
+  for (std::size_t at = 0; at < n_values; ++at) {
+    riravu::Code code = riravu::Code::kOk;
+    const riravu::Written written = riravu::Write(*s, g_values[at], g_text, code);
+    if (written == riravu::Written::kRefused) {
+      g_result.code = static_cast<std::int32_t>(code);
+      return -1 - static_cast<int>(at);
+    }
+    if (written == riravu::Written::kMissing) {
+      g_ids[at] = -1;
+      continue;
+    }
+    unsigned short const* units = g_text.c_str();
+    const auto n = static_cast<std::size_t>(g_text.length());
+    Key key;
+    const bool packed = Pack(units, n, key);
+    std::size_t slot = 0;
+    if (packed) {
+      slot = SlotOf(g_table, key);
+      if (!Empty(g_table[slot])) {
+        g_ids[at] = g_table[slot].id;
+        continue;
+      }
+    }
+    const auto id = static_cast<std::int32_t>(g_text_ends.size());
+    g_ids[at] = id;
+    if (packed) AddDistinct(slot, key, 0.0, id);
+    if (ascii) {
+      unsigned short any = 0;
+      for (std::size_t k = 0; k < n; ++k) any |= units[k];
+      if (any < 0x80) {
+        if (g_joined8.size() < used + n) g_joined8.resize(2 * (used + n) + 1024);
+        char* out = g_joined8.data() + used;
+        for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<char>(units[k]);
+        used += n;
+        g_text_ends.push_back(static_cast<std::int32_t>(used));
+        continue;
+      }
+      ascii = false;  // the two-byte text from here
+      g_joined.assign(g_joined8.begin(), g_joined8.begin() + static_cast<std::ptrdiff_t>(used));
+    }
+    g_joined.append(reinterpret_cast<char16_t const*>(units), n);
+    g_text_ends.push_back(static_cast<std::int32_t>(g_joined.size()));
+  }
+  g_joined_units = ascii ? static_cast<int>(used) : -1 - static_cast<int>(g_joined.size());
+  return static_cast<int>(g_text_ends.size());
+}
+
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_joined() {
+  return g_joined_units < 0 ? reinterpret_cast<std::uintptr_t>(g_joined.data())
+                            : reinterpret_cast<std::uintptr_t>(g_joined8.data());
+}
+EMSCRIPTEN_KEEPALIVE int rv_joined_units() { return g_joined_units; }
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_text_ends() {
+  return reinterpret_cast<std::uintptr_t>(g_text_ends.data());
+}
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_ids() {
+  return reinterpret_cast<std::uintptr_t>(g_ids.data());
+}
+
+// Room for texts of `units` UTF-16 units in all and the ends of `count` items.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_texts(int units) {
+  g_texts.resize(static_cast<std::size_t>(units > 0 ? units : 0));
+  return reinterpret_cast<std::uintptr_t>(g_texts.data());
+}
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_ends(int count) {
+  g_ends.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+  return reinterpret_cast<std::uintptr_t>(g_ends.data());
+}
+
+// Reads the `count` items of the UTF-16 text at rv_texts() (item i ends at
+// unit ends[i]; a missing item, -1 - its end, is not read) with the settings
+// of `handle`, each value into the doubles at rv_values() (NaN where it
+// fails or is missing); returns how many items failed or carry a caution,
+// their fields at rv_problems(), six ints each. A text that came before in
+// the list is not read again: it has the reading it had.
+EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
+  riravu::Settings const* s = SettingsOf(handle);
+  g_problems.clear();
+  g_problem_readings.clear();
+  if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_ends.size()) return 0;
+  const auto n_items = static_cast<std::size_t>(count);
+  g_values.resize(n_items);
+  g_distinct_readings.clear();
+  StartDistinct(n_items);
+  auto const* units = reinterpret_cast<unsigned short const*>(g_texts.data());
+  const auto total = static_cast<std::int32_t>(g_texts.size());
+  std::int32_t start = 0;
+  for (std::size_t at = 0; at < n_items; ++at) {
+    std::int32_t end = g_ends[at];
+    if (end < 0) {
+      g_values[at] = __builtin_nan("");
+      start = -1 - end;
+      g_ends[at] = start;  // ItemText sees an empty text
+      continue;
+    }
+    if (end < start || end > total) {
+      end = start;
+      g_ends[at] = end;
+    }
+    unsigned short const* text_units = units + start;
+    const auto n = static_cast<std::size_t>(end - start);
+    start = end;
+    Key key;
+    const bool packed = Pack(text_units, n, key);
+    std::size_t slot = 0;
+    if (packed) {
+      slot = SlotOf(g_table, key);
+      Slot const& found = g_table[slot];
+      if (found.id < 0 && !Empty(found)) {
+        g_values[at] = found.value;
+        continue;
+      }
+    }
+    riravu::Reading r;
+    if (packed && !Empty(g_table[slot])) {
+      r = g_distinct_readings[static_cast<std::size_t>(g_table[slot].id)];
+    } else {
+      r = riravu::Read(*s, quorin_ustring(text_units, static_cast<int>(n)));
+      if (packed) {
+        const bool plain = r.ok && r.caution == typedinput::ReadCaution::kNone;
+        const auto id = static_cast<std::int32_t>(g_distinct_readings.size());
+        if (!plain) g_distinct_readings.push_back(r);
+        AddDistinct(slot, key, r.value, plain ? -1 : id);
+      }
+    }
+    g_values[at] = r.ok ? r.value : __builtin_nan("");
+    if (!r.ok || r.caution != typedinput::ReadCaution::kNone) {
+      g_problems.insert(g_problems.end(), {static_cast<std::int32_t>(at), r.position, r.length,
+                                           static_cast<std::int32_t>(r.code), r.column,
+                                           static_cast<std::int32_t>(r.caution)});
+      g_problem_readings.push_back(r);
+    }
+  }
+  return static_cast<int>(g_problem_readings.size());
+}
+
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_problems() {
+  return reinterpret_cast<std::uintptr_t>(g_problems.data());
+}
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_output() { return reinterpret_cast<std::uintptr_t>(g_out); }
+EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_result() {
+  return reinterpret_cast<std::uintptr_t>(&g_result);
+}
+
+}  // extern "C"
+
 EMSCRIPTEN_BINDINGS(riravu) {
   using emscripten::function;
-  function("formatLength", &FormatLength);
-  function("formatValue", &FormatValue);
-  function("formatAngle", &FormatAngle);
-  function("formatScale", &FormatScale);
-  function("readValue", &ReadValue);
-  function("formatMany", &FormatMany);
-  function("readMany", &ReadMany);
-  function("inputPointer", &InputPointer);
-  function("valuesPointer", &ValuesPointer);
-  function("joinedPointer", &JoinedPointer);
-  function("textsPointer", &TextsPointer);
-  function("endsPointer", &EndsPointer);
-  function("problemsPointer", &ProblemsPointer);
-  function("outputPointer", &OutputPointer);
-  function("resultPointer", &ResultPointer);
-  function("reasonText", &ReasonText);
-  function("cautionText", &CautionText);
+  function("optionTable", &OptionTable);
+  function("names", &Names);
+  function("beginOptions", &BeginOptions);
+  function("setOption", &SetOption);
+  function("resolveOptions", &ResolveOptions);
+  function("resetSettings", &ResetSettings);
+  function("optionValue", &OptionValue);
+  function("lastMessage", &LastMessage);
+  function("lastReadMessage", &LastReadMessage);
+  function("lastCautionMessage", &LastCautionMessage);
+  function("problemMessage", &ProblemMessage);
+  function("writeMessage", &WriteMessage);
   function("setDecimalSeparator", &SetDecimalSeparator);
   function("version", &Version);
 }
