@@ -46,8 +46,9 @@ def _numbers(value: Any) -> np.ndarray:
     if isinstance(value, np.ma.MaskedArray):
         if value.dtype.kind not in "iufO":
             raise TypeError(f"value must hold numbers, not {value.dtype} values")
-        value = value.astype(object).filled(None) if value.dtype.kind == "O" else \
-            value.astype(np.float64).filled(np.nan)
+        mask = np.ma.getmaskarray(value)
+        value = np.array(value.data, dtype=object if value.dtype.kind == "O" else np.float64)
+        value[mask] = None if value.dtype.kind == "O" else np.nan
     if isinstance(value, np.ndarray):
         array = value
     else:
@@ -81,11 +82,11 @@ def _numbers(value: Any) -> np.ndarray:
 
 def format_values(value: Any, settings: Any) -> Any:
     """Writes a number that is no float or int (numpy's), or an array-like of numbers."""
+    if value is np.ma.masked:
+        return None
     if isinstance(value, numbers.Number) and not isinstance(value, (complex, np.complexfloating)):
         if isinstance(value, (bool, np.bool_)):
             raise TypeError("value must be a number, None or an array-like of numbers, not bool")
-        if value is np.ma.masked:
-            return None
         return _riravu.format_one(settings, _number(value))
     if isinstance(value, (str, bytes, bytearray, numbers.Number)):
         raise TypeError("value must be a number, None or an array-like of numbers, "
@@ -107,6 +108,9 @@ def format_values(value: Any, settings: Any) -> Any:
 
 def read_texts(text: Any, settings: Any, errors: int) -> Any:
     """Reads an array-like of str (None, NaN and masked items missing)."""
+    if text is np.ma.masked:
+        missing = math.nan
+        return (missing, []) if errors == _REPORT else missing
     if isinstance(text, (bytes, bytearray)):
         raise TypeError("text must be a str or an array-like of str, not bytes "
                         "(decode it first)")
@@ -121,7 +125,9 @@ def read_texts(text: Any, settings: Any, errors: int) -> Any:
         shape = (len(text),)
     elif isinstance(text, np.ndarray):
         if isinstance(text, np.ma.MaskedArray):
-            text = text.astype(object).filled(None)
+            mask = np.ma.getmaskarray(text)
+            text = np.array(text.data, dtype=object)  # a copy: the data stays the caller's
+            text[mask] = None
         if text.dtype.kind not in "OU":
             raise TypeError(f"texts must hold str, not {text.dtype} values")
         shape = text.shape
