@@ -18,22 +18,26 @@ const settings = () => ({
   mode: $("mode").value,
 });
 
-// The options of the readers for the current settings.
+// The options of the readers for the current settings: the package's
+// defaults (the field mode) unless the compatible mode or the strict reader
+// is chosen. Lengths and areas read a bare number in the chosen unit.
+function readMode(s) {
+  return s.mode === "strict" ? { strict: true } : s.mode === "compatible" ? { mode: "compatible" } : {};
+}
 function readOptions(s) {
-  return { format: s.format, unit: s.unit, areaUnit: s.unit, mode: s.mode === "field" ? "field" : "compatible" };
+  return { format: s.format, unit: s.unit, ...readMode(s) };
+}
+function areaReadOptions(s) {
+  return { format: s.format, areaUnit: s.unit, ...readMode(s) };
 }
 
-// What a reading of `text` gave, with the strict reader when chosen: the
-// value, or where and why it failed.
+// What a reading of `text` gave: the value, or where and why it failed.
+// The strict reader says only that it does not take the text.
 function readLengthText(text, s) {
-  const options = readOptions(s);
-  if (s.mode === "strict") {
-    const value = api.parseLength(text, options);
-    return Number.isNaN(value)
-      ? { ok: false, position: 0, length: 0, reason: "not a length the strict reader takes (try compatible)", column: 1 }
-      : { ok: true, value, caution: "none" };
-  }
-  return api.tryReadLength(text, options);
+  const reading = api.tryReadLength(text, readOptions(s));
+  return reading.code === "notAccepted"
+    ? { ...reading, reason: "not a length the strict reader takes (try compatible)", column: 1 }
+    : reading;
 }
 
 // The part of `text` a failed reading points at, quoted after a space; ""
@@ -49,7 +53,7 @@ let lastGood = null;
 function showBackdrop(text, reading) {
   const backdrop = $("length-backdrop");
   backdrop.replaceChildren();
-  if (reading === null || reading.ok || (reading.position === 0 && reading.length === 0 && text !== "")) {
+  if (reading === null || reading.ok || reading.position < 0) {
     backdrop.textContent = text;
     return;
   }
@@ -125,27 +129,29 @@ function showField(inputId, outputId, read, write) {
   if (reading.ok) {
     output.textContent = write(reading.value) + (reading.caution !== "none" ? `\nWarning: ${reading.cautionText}` : "");
   } else {
-    output.textContent = `Cannot read: ${reading.reason}${quotedSpan(input.value, reading)} at column ${reading.column}`;
+    output.textContent = reading.code === "notAccepted"
+      ? "Cannot read: not a form the strict reader takes"
+      : `Cannot read: ${reading.reason}${quotedSpan(input.value, reading)} at column ${reading.column}`;
   }
 }
 
 function updateOthers() {
   const s = settings();
-  const mode = s.mode === "field" ? "field" : "compatible";
-  showField("area", "area-out", (t) => api.tryReadArea(t, readOptions(s)), (v) =>
+  const mode = readMode(s);
+  showField("area", "area-out", (t) => api.tryReadArea(t, areaReadOptions(s)), (v) =>
     `${api.formatArea(v)} · ${api.formatArea(v, { format: "decimal", areaUnit: "m", areaPrecision: Math.max(s.decimals, 2) })}`);
   const pitch = $("angle-as").value === "pitch";
   showField("angle", "angle-out", (t) => {
     // A bare number in pitch mode is the rise in 12 of run.
     const bare = /^\s*[0-9]+([.,][0-9]*)?\s*$/.test(t);
-    return api.tryReadAngle(pitch && bare ? `${t.trim()}:12` : t, { mode });
+    return api.tryReadAngle(pitch && bare ? `${t.trim()}:12` : t, mode);
   }, (v) => {
     const degrees = `${api.formatAngle(v, { precision: s.decimals })}°`;
     if (!(Math.abs(v) < Math.PI / 2)) return degrees;
     const rise = api.formatLength(12 * Math.tan(v), { format: "decimal", precision: 2, suppressUnits: true });
     return `${degrees} · pitch ${rise} in 12`;
   });
-  showField("scale", "scale-out", (t) => api.tryReadScale(t, { mode }), (v) =>
+  showField("scale", "scale-out", (t) => api.tryReadScale(t, mode), (v) =>
     `${api.formatScale(v, { architectural: true })} · ${api.formatScale(v)}`);
 }
 
@@ -162,8 +168,7 @@ function updateList() {
       texts.push(line);
     }
   });
-  const options = readOptions(s);
-  const read = s.mode === "strict" ? api.parseLengths(texts, options) : api.readLengths(texts, options);
+  const read = api.readLengths(texts, readOptions(s));
   const bad = new Map(read.errors.map((e) => [e.index, e]));
   const unit = { format: "decimal", unit: s.unit, precision: s.decimals };
   const list = $("list-out");

@@ -73,6 +73,10 @@ test("typing a length shows it in every unit", async () => {
   assert.equal(await seen("#out-m"), "1.6764 m");
   assert.equal(await page.getAttribute("#length", "aria-invalid"), "false");
   assert.equal(await page.isVisible("#length-error"), false);
+  // The package's default, the field mode: two apostrophes are the inch mark.
+  await type("#length", "12''");
+  assert.equal(await seen("#out-feet-inches"), "1'");
+  assert.equal(await page.isVisible("#length-warning"), false);
 });
 
 test("a text that cannot be read marks its span, says why and keeps the last value", async () => {
