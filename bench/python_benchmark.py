@@ -12,12 +12,14 @@ its anchor, and the fastest run of each counts:
   read      riravu.read_length(texts)            vs [float(s) for s in the f-string texts]
             (texts: the list of what format_length wrote, like 5' 6 1/2")
   scalar    riravu.format_length(x), x = 66.5    vs f"{x:.2f}"
+  options   riravu.format_length(x, format="decimal", unit="mm")  vs f"{x:.2f}"
+  read1     riravu.read_length(t), t = 5' 6 1/2"  vs float(s), s = "66.50"
   threads4  4 threads, format_length of a quarter each, vs one thread on the whole
 
 The single-core cases run pinned to one CPU, when the machine lets this
 process choose (--no-pin leaves it alone); the threads may use any CPU. The last
 line sums the ratios up:
-  python-bench: format=0.31x read=0.82x scalar=0.55x threads4=0.28x
+  python-bench: format=0.29x read=1.05x scalar=0.44x options=1.19x read1=3.00x threads4=0.20x
 """
 
 from __future__ import annotations
@@ -91,6 +93,21 @@ def main() -> int:
                                          globals=dict(scope, format_length=riravu.format_length)))
         scalar_anchor.append(timeit.timeit('f"{x:.2f}"', number=calls, globals=scope))
 
+    # One value or one text with options given: the keywords are resolved
+    # into settings once, and found again on every call.
+    one = dict(scope, format_length=riravu.format_length, read_length=riravu.read_length,
+               t="5' 6 1/2\"", s="66.50")
+    options_runs: List[float] = []
+    options_anchor: List[float] = []
+    read1_runs: List[float] = []
+    read1_anchor: List[float] = []
+    for _ in range(args.repeat):
+        options_runs.append(timeit.timeit('format_length(x, format="decimal", unit="mm")',
+                                          number=calls, globals=one))
+        options_anchor.append(timeit.timeit('f"{x:.2f}"', number=calls, globals=one))
+        read1_runs.append(timeit.timeit("read_length(t)", number=calls, globals=one))
+        read1_anchor.append(timeit.timeit("float(s)", number=calls, globals=one))
+
     # The threads get every CPU this process may use: four fixed ones on a
     # shared machine are as likely as not busy with someone else's work.
     if everything and not args.no_pin:
@@ -120,10 +137,12 @@ def main() -> int:
     fmt = line("format", format_runs, format_anchor, 1e3, "ms")
     read = line("read", read_runs, read_anchor, 1e3, "ms")
     scalar = line("scalar", scalar_runs, scalar_anchor, 1e9 / calls, "ns")
+    options = line("options", options_runs, options_anchor, 1e9 / calls, "ns")
+    read1 = line("read1", read1_runs, read1_anchor, 1e9 / calls, "ns")
     print(f"  (threads: {where4})")
     threads4 = line("threads4", four_runs, one_runs, 1e3, "ms")
     print(f"python-bench: format={fmt:.2f}x read={read:.2f}x scalar={scalar:.2f}x "
-          f"threads4={threads4:.2f}x")
+          f"options={options:.2f}x read1={read1:.2f}x threads4={threads4:.2f}x")
     return 0
 
 

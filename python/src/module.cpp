@@ -17,6 +17,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cmath>
@@ -48,10 +49,10 @@ namespace py = pybind11;
 
 namespace {
 
-using quorin::utils::quorin_ustring;
 using quorin::units::AngleInfo;
 using quorin::units::LengthInfo;
 using quorin::units::UnitsInfo;
+using quorin::utils::quorin_ustring;
 using riravu::Code;
 using riravu::Kind;
 using riravu::OptionId;
@@ -107,14 +108,29 @@ void AppendUcs4(const Py_UCS4* p, Py_ssize_t width, std::vector<std::uint16_t>& 
 
 // A new str of UTF-16 units; ASCII, the usual case, is copied straight in.
 PyObject* NewStr(const std::uint16_t* units, Py_ssize_t n) {
-  std::uint16_t all = 0;
-  for (Py_ssize_t i = 0; i < n; ++i) all |= units[i];
-  if (all < 0x80) {
-    PyObject* s = PyUnicode_New(n, 127);
-    if (s == nullptr) return nullptr;
-    auto* out = static_cast<Py_UCS1*>(PyUnicode_DATA(s));
-    for (Py_ssize_t i = 0; i < n; ++i) out[i] = static_cast<Py_UCS1>(units[i]);
-    return s;
+  if (n <= 64) {
+    // Short, the usual text: copied once, then kept if it was all ASCII.
+    Py_UCS1 ascii[64];
+    std::uint16_t all = 0;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      all |= units[i];
+      ascii[i] = static_cast<Py_UCS1>(units[i]);
+    }
+    if (all < 0x80) {
+      PyObject* s = PyUnicode_New(n, 127);
+      if (s != nullptr) std::memcpy(PyUnicode_DATA(s), ascii, static_cast<std::size_t>(n));
+      return s;
+    }
+  } else {
+    std::uint16_t all = 0;
+    for (Py_ssize_t i = 0; i < n; ++i) all |= units[i];
+    if (all < 0x80) {
+      PyObject* s = PyUnicode_New(n, 127);
+      if (s == nullptr) return nullptr;
+      auto* out = static_cast<Py_UCS1*>(PyUnicode_DATA(s));
+      for (Py_ssize_t i = 0; i < n; ++i) out[i] = static_cast<Py_UCS1>(units[i]);
+      return s;
+    }
   }
   int order = -1;  // little-endian, as the units are in memory here
   return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), n * 2, "surrogatepass",
@@ -240,9 +256,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 bool Refuse(riravu::Options& options, OptionInfo const& info, std::string const& text) {
   std::string message;
   const std::string spelled = PythonName(info.name);
-  if (riravu::Set(options, info.name, text, &message, spelled,
-                  [](std::string_view core) { return PythonName(core); }) ==
-      riravu::SetResult::kOk) {
+  if (riravu::Set(options, info.name, text, &message, spelled, [](std::string_view core) {
+        return PythonName(core);
+      }) == riravu::SetResult::kOk) {
     return true;  // the core takes it after all
   }
   PyErr_SetString(PyExc_ValueError, message.c_str());
@@ -261,13 +277,14 @@ bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value
   switch (info.type) {
     case OptionType::kChoice: {
       PyObject* own = g_option_enums[id];
-      bool member = own != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(own));
+      bool member =
+          own != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(own));
       if (!member) {
         for (PyObject* other : g_option_enums) {
-          if (other != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other))) {
+          if (other != nullptr &&
+              PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other))) {
             PyErr_Format(PyExc_TypeError, "%s must be a str or riravu.%s, not %s", name.c_str(),
-                         reinterpret_cast<PyTypeObject*>(own)->tp_name,
-                         Py_TYPE(value)->tp_name);
+                         reinterpret_cast<PyTypeObject*>(own)->tp_name, Py_TYPE(value)->tp_name);
             return false;
           }
         }
@@ -456,8 +473,7 @@ PyObject* WriteOne(riravu::Settings const& settings, double value) {
     case riravu::Written::kRefused:
       break;
   }
-  PyErr_SetString(PyExc_ValueError,
-                  riravu::WriteMessage(settings.kind, value, code).c_str());
+  PyErr_SetString(PyExc_ValueError, riravu::WriteMessage(settings.kind, value, code).c_str());
   return nullptr;
 }
 
@@ -471,8 +487,8 @@ struct Outcome {
 Outcome InCodePoints(riravu::Reading const& reading, const std::uint16_t* units, int count) {
   Outcome o{reading};
   if (reading.ok || reading.position < 0 || reading.position > count) return o;
-  const int end = reading.position + reading.length <= count ? reading.position + reading.length
-                                                             : count;
+  const int end =
+      reading.position + reading.length <= count ? reading.position + reading.length : count;
   o.position = CodePoints(units, reading.position);
   o.length = CodePoints(units, end) - o.position;
   return o;
@@ -486,8 +502,7 @@ PyObject* NewReadError(PyObject* text, riravu::Settings const& settings, Outcome
   riravu::AppendUtf8(input, units);
   const std::string message = riravu::ReadMessage(settings.kind, input, units, o.reading);
   py::object position = o.position < 0 ? py::none() : py::object(py::int_(o.position));
-  py::object column =
-      o.reading.column <= 0 ? py::none() : py::object(py::int_(o.reading.column));
+  py::object column = o.reading.column <= 0 ? py::none() : py::object(py::int_(o.reading.column));
   PyObject* error =
       PyObject_CallFunction(g_read_error, "OiiOnOsO", text, static_cast<int>(settings.kind),
                             static_cast<int>(o.reading.code), position.ptr(), o.length,
@@ -498,8 +513,8 @@ PyObject* NewReadError(PyObject* text, riravu::Settings const& settings, Outcome
 // Warns of the caution of a text read all the same; false when the warning
 // is an error (a "error" filter).
 bool WarnCaution(PyObject* text, quorin_ustring const& units,
-                 quorin::units::typedinput::ReadCaution caution, PyObject* index,
-                 Py_ssize_t count, int stacklevel) {
+                 quorin::units::typedinput::ReadCaution caution, PyObject* index, Py_ssize_t count,
+                 int stacklevel) {
   std::string input;
   riravu::AppendUtf8(input, units);
   const std::string message = riravu::CautionMessage(input, caution);
@@ -598,16 +613,15 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
       const double value = PyLong_AsDouble(arg);
       if (value == -1.0 && PyErr_Occurred() != nullptr) {
         PyErr_Clear();
-        PyErr_SetString(PyExc_ValueError,
-                        (std::string(function.name) + "(): value is beyond the float range")
-                            .c_str());
+        PyErr_SetString(
+            PyExc_ValueError,
+            (std::string(function.name) + "(): value is beyond the float range").c_str());
         return nullptr;
       }
       return WriteOne(settings, value);
     }
     if (arg == Py_None) Py_RETURN_NONE;
-    return PyObject_CallFunctionObjArgs(g_format_values, arg, Handle(*held).ptr(),
-                                        nullptr);
+    return PyObject_CallFunctionObjArgs(g_format_values, arg, Handle(*held).ptr(), nullptr);
   }
   if (PyUnicode_Check(arg)) return ReadOne(settings, errors, arg);
   if (IsMissingText(arg)) {
@@ -670,6 +684,16 @@ struct Texts {
 bool ToRow(quorin_ustring const& text, Py_UCS4* row, py::ssize_t width) {
   const std::uint16_t* units = text.c_str();
   const int count = text.length();
+  if (count <= width) {
+    // The usual text has no surrogate: each unit is a character.
+    unsigned surrogates = 0;
+    for (int k = 0; k < count; ++k) surrogates |= (units[k] & 0xF800u) == 0xD800u;
+    if (surrogates == 0) {
+      for (int k = 0; k < count; ++k) row[k] = units[k];
+      for (py::ssize_t k = count; k < width; ++k) row[k] = 0;
+      return true;
+    }
+  }
   Py_UCS4* to = row;
   Py_UCS4* const end = row + width;
   for (int k = 0; k < count; ++k) {
@@ -697,6 +721,24 @@ py::object Refused(riravu::Settings const& s, const double* in, Refusal const& r
 
 py::object FormatManyObjects(riravu::Settings const& s, const double* in, py::ssize_t n,
                              std::vector<py::ssize_t> const& shape);
+
+// Asks for huge pages under a large result not yet written: a million texts
+// are some 40 MB, and the faults of its 4 KB pages cost as much as a
+// quarter of writing them. Only a hint; nothing changes where the system
+// does not take it.
+void Spacious(void* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  if (bytes < 4 * kHuge) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 // The usual case, no NaN: the texts go straight into a str_ array as wide as
 // the widest of the first few thousand; the rare wider text later on is kept
@@ -735,6 +777,7 @@ py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> 
   if (missing) return FormatManyObjects(s, in, n, shape);
   py::array out(py::dtype("<U" + std::to_string(width)), shape);
   auto* chars = static_cast<Py_UCS4*>(out.mutable_data());
+  Spacious(chars, static_cast<std::size_t>(n * width) * sizeof(Py_UCS4));
   std::vector<std::pair<py::ssize_t, quorin_ustring>> wider;
   py::ssize_t widest = width;
   {
@@ -832,8 +875,7 @@ py::object FormatManyObjects(riravu::Settings const& s, const double* in, py::ss
 // is false; for the first text read with a caution, (index, caution,
 // message, count) in a list, empty when there is none. A non-str item raises
 // TypeError naming its index.
-py::tuple ReadMany(Held const& held, py::handle texts, std::string const& argument,
-                   bool messages) {
+py::tuple ReadMany(Held const& held, py::handle texts, std::string const& argument, bool messages) {
   const SettingsPtr keep = held.settings;
   riravu::Settings const& s = *keep;
   std::vector<std::uint16_t> units;
