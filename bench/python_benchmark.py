@@ -10,7 +10,9 @@ its anchor, and the fastest run of each counts:
 
   format    riravu.format_length(array)          vs [f"{v:.2f}" for v in array.tolist()]
   read      riravu.read_length(texts)            vs [float(s) for s in the f-string texts]
-            (texts: the list of what format_length wrote, like 5' 6 1/2")
+            (texts: the list of what format_length wrote, like 5' 6 1/2"), in the field
+            mode, the default
+  readc     riravu.read_length(texts, mode="compatible")   vs the same anchor
   scalar    riravu.format_length(x), x = 66.5    vs f"{x:.2f}"
   options   riravu.format_length(x, format="decimal", unit="mm")  vs f"{x:.2f}"
   read1     riravu.read_length(t), t = 5' 6 1/2"  vs float(s), s = "66.50"
@@ -19,7 +21,7 @@ its anchor, and the fastest run of each counts:
 The single-core cases run pinned to one CPU, when the machine lets this
 process choose (--no-pin leaves it alone); the threads may use any CPU. The last
 line sums the ratios up:
-  python-bench: format=0.29x read=1.05x scalar=0.44x options=1.19x read1=3.00x threads4=0.20x
+  python-bench: format=0.21x read=2.05x readc=1.12x scalar=0.40x options=1.21x read1=3.10x threads4=0.25x
 """
 
 from __future__ import annotations
@@ -78,11 +80,13 @@ def main() -> int:
     format_anchor: List[float] = []
     read_runs: List[float] = []
     read_anchor: List[float] = []
+    readc_runs: List[float] = []
     for _ in range(args.repeat):
         format_runs.append(timed(lambda: riravu.format_length(values)))
         format_anchor.append(timed(lambda: [f"{v:.2f}" for v in values.tolist()]))
         read_runs.append(timed(lambda: riravu.read_length(texts)))
         read_anchor.append(timed(lambda: [float(s) for s in plain]))
+        readc_runs.append(timed(lambda: riravu.read_length(texts, mode="compatible")))
 
     calls = 200_000
     scope = {"riravu": riravu, "x": 66.5}
@@ -136,12 +140,13 @@ def main() -> int:
 
     fmt = line("format", format_runs, format_anchor, 1e3, "ms")
     read = line("read", read_runs, read_anchor, 1e3, "ms")
+    readc = line("readc", readc_runs, read_anchor, 1e3, "ms")
     scalar = line("scalar", scalar_runs, scalar_anchor, 1e9 / calls, "ns")
     options = line("options", options_runs, options_anchor, 1e9 / calls, "ns")
     read1 = line("read1", read1_runs, read1_anchor, 1e9 / calls, "ns")
     print(f"  (threads: {where4})")
     threads4 = line("threads4", four_runs, one_runs, 1e3, "ms")
-    print(f"python-bench: format={fmt:.2f}x read={read:.2f}x scalar={scalar:.2f}x "
+    print(f"python-bench: format={fmt:.2f}x read={read:.2f}x readc={readc:.2f}x scalar={scalar:.2f}x "
           f"options={options:.2f}x read1={read1:.2f}x threads4={threads4:.2f}x")
     return 0
 

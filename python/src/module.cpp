@@ -687,9 +687,11 @@ bool ToRow(quorin_ustring const& text, Py_UCS4* row, py::ssize_t width) {
   if (count <= width) {
     // The usual text has no surrogate: each unit is a character.
     unsigned surrogates = 0;
-    for (int k = 0; k < count; ++k) surrogates |= (units[k] & 0xF800u) == 0xD800u;
+    for (int k = 0; k < count; ++k) {
+      row[k] = units[k];
+      surrogates |= (units[k] & 0xF800u) == 0xD800u;
+    }
     if (surrogates == 0) {
-      for (int k = 0; k < count; ++k) row[k] = units[k];
       for (py::ssize_t k = count; k < width; ++k) row[k] = 0;
       return true;
     }
@@ -742,7 +744,8 @@ void Spacious(void* data, std::size_t bytes) {
 
 // The usual case, no NaN: the texts go straight into a str_ array as wide as
 // the widest of the first few thousand; the rare wider text later on is kept
-// aside and the array widened once at the end.
+// aside and the array widened once at the end. A NaN on the way sends the
+// values to the objects instead.
 py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> values,
                       std::vector<py::ssize_t> const& shape) {
   const SettingsPtr keep = held.settings;
@@ -760,12 +763,16 @@ py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> 
   Refusal refusal;
   {
     py::gil_scoped_release release;
-    for (py::ssize_t i = 0; i < n && !missing; ++i) missing = std::isnan(in[i]);
     const py::ssize_t sample = n < 2048 ? n : 2048;
     quorin_ustring text;
-    for (py::ssize_t i = 0; i < sample && !missing; ++i) {
+    for (py::ssize_t i = 0; i < sample; ++i) {
       Code code = Code::kOk;
-      if (riravu::Write(s, in[i], text, code) == riravu::Written::kRefused) {
+      const riravu::Written written = riravu::Write(s, in[i], text, code);
+      if (written == riravu::Written::kMissing) {
+        missing = true;
+        break;
+      }
+      if (written == riravu::Written::kRefused) {
         refusal = {i, code};
         break;
       }
@@ -785,7 +792,12 @@ py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> 
     quorin_ustring text;
     for (py::ssize_t i = 0; i < n; ++i) {
       Code code = Code::kOk;
-      if (riravu::Write(s, in[i], text, code) == riravu::Written::kRefused) {
+      const riravu::Written written = riravu::Write(s, in[i], text, code);
+      if (written == riravu::Written::kMissing) {
+        missing = true;  // the texts go to objects after all
+        break;
+      }
+      if (written == riravu::Written::kRefused) {
         refusal = {i, code};
         break;
       }
@@ -797,6 +809,7 @@ py::object FormatMany(Held const& held, py::array_t<double, py::array::c_style> 
     }
   }
   if (refusal.index >= 0) return Refused(s, in, refusal);
+  if (missing) return FormatManyObjects(s, in, n, shape);
   if (wider.empty()) return out;
   py::array wide(py::dtype("<U" + std::to_string(widest)), shape);
   auto* wide_chars = static_cast<Py_UCS4*>(wide.mutable_data());
