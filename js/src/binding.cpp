@@ -345,15 +345,26 @@ struct Key {
 // Packs a text of 1 to 16 ASCII units other than NUL into `key` (never 0, 0).
 bool Pack(unsigned short const* units, std::size_t n, Key& key) {
   if (n == 0 || n > 16) return false;
-  std::uint64_t words[2] = {0, 0};
-  for (std::size_t i = 0; i < n; ++i) {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  unsigned any = 0;     // every unit or'ed: ASCII when below 0x80
+  bool nonzero = true;  // no NUL
+  const std::size_t first = n < 8 ? n : 8;
+  for (std::size_t i = 0; i < first; ++i) {
     const unsigned u = units[i];
-    if (u == 0 || u >= 0x80) return false;
-    words[i >> 3] |= std::uint64_t{u} << ((i & 7) * 8);
+    any |= u;
+    nonzero &= u != 0;
+    a |= std::uint64_t{u} << (i * 8);
   }
-  key.a = words[0];
-  key.b = words[1];
-  return true;
+  for (std::size_t i = 8; i < n; ++i) {
+    const unsigned u = units[i];
+    any |= u;
+    nonzero &= u != 0;
+    b |= std::uint64_t{u} << ((i - 8) * 8);
+  }
+  key.a = a;
+  key.b = b;
+  return any < 0x80 && nonzero;
 }
 
 // A text of the table and what it stands for: the value a reader gave it
@@ -394,6 +405,11 @@ std::size_t SlotOf(std::vector<Slot> const& table, Key key) {
 }
 
 bool Empty(Slot const& slot) { return slot.a == 0 && slot.b == 0; }
+
+// Whether the texts of a call repeat enough to be worth the table, at item
+// `at`: a list whose first 4096 items are more than half distinct texts is
+// written and read item by item from there.
+bool Repeating(std::size_t at) { return at < 4096 || 2 * g_distinct <= at; }
 
 // Fills the empty slot `at`; grows the table past half full.
 void AddDistinct(std::size_t at, Key key, double value, std::int32_t id) {
@@ -447,7 +463,7 @@ EMSCRIPTEN_KEEPALIVE int rv_format_many(int handle, int count) {
     unsigned short const* units = g_text.c_str();
     const auto n = static_cast<std::size_t>(g_text.length());
     Key key;
-    const bool packed = Pack(units, n, key);
+    const bool packed = Repeating(at) && Pack(units, n, key);
     std::size_t slot = 0;
     if (packed) {
       slot = SlotOf(g_table, key);
@@ -536,7 +552,7 @@ EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
     const auto n = static_cast<std::size_t>(end - start);
     start = end;
     Key key;
-    const bool packed = Pack(text_units, n, key);
+    const bool packed = Repeating(at) && Pack(text_units, n, key);
     std::size_t slot = 0;
     if (packed) {
       slot = SlotOf(g_table, key);
