@@ -631,6 +631,9 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
   return PyObject_CallFunction(g_read_texts, "OOi", arg, Handle(*held).ptr(), errors);
 }
 
+// The last options of every function, by operation and kind.
+Last g_last[3][riravu::kKindCount];
+
 template <int K, int O>
 PyObject* Entry(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr char const* kNames[3][riravu::kKindCount] = {
@@ -638,9 +641,15 @@ PyObject* Entry(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
       {"read_length", "read_area", "read_volume", "read_angle", "read_scale"},
       {"parse_length", "parse_area", "parse_volume", "parse_angle", "parse_scale"},
   };
-  static const Function function{kNames[O][K], static_cast<Kind>(K), static_cast<Op>(O)};
-  static Last last;
-  return Call(function, last, args, nargs, kwnames);
+  static constexpr Function kFunction{kNames[O][K], static_cast<Kind>(K), static_cast<Op>(O)};
+  Last& last = g_last[O][K];
+  // The commonest call, one float and no keywords, straight on.
+  if constexpr (O == static_cast<int>(Op::kWrite)) {
+    if (nargs == 1 && kwnames == nullptr && last.plain != nullptr && PyFloat_CheckExact(args[0])) {
+      return WriteOne(*last.plain, PyFloat_AS_DOUBLE(args[0]));
+    }
+  }
+  return Call(kFunction, last, args, nargs, kwnames);
 }
 
 using EntryPoint = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
