@@ -853,6 +853,169 @@ TEST(Riravu, ConvertsTheExampleCutList) {
   EXPECT_EQ(r.status, 0);
 }
 
+// sum reads values as parse does, from arguments, lines or a column, times a
+// quantity column when asked, and writes the total as convert writes.
+TEST(Riravu, AddsUpValues) {
+  const std::string two_big = "1" + std::string(308, '0');  // 1e308, twice beyond the range
+  Check({
+      {{"length", "sum", "5' 6 1/2\"", "2' 11\""},
+       "",
+       "8' 5 1/2\"\n",
+       "riravu: 2 values read, 0 arguments could not be read\n",
+       0},
+      {{"length", "sum"},
+       "5 ft 6 in\n\n  \n6-1/2\"\r\n-1\"\n",
+       "5' 11 1/2\"\n",
+       "riravu: 3 values read, 0 lines could not be read\n",
+       0},
+      // Nothing to add is a total of 0.
+      {{"length", "sum"}, "", "0\"\n", "riravu: 0 values read, 0 lines could not be read\n", 0},
+      // The read options as parse takes them, the --to- options as convert.
+      {{"length", "sum", "--unit", "mm", "--to-unit", "cm", "--to-precision", "1", "10", "1 in"},
+       "",
+       "~ 3.5 cm\n",
+       "riravu: 2 values read",
+       0},
+      {{"length", "sum", "--to-format", "decimal-feet", "6", "12"},
+       "",
+       "1.50'\n",
+       "riravu: 2 values read",
+       0},
+      {{"length", "sum", "--to-unit", "mm", "--to-precision", "0", "--to-suppress-units",
+        "--no-marker", "1.01\""},
+       "",
+       "26\n",
+       "riravu: 1 value read",
+       0},
+      {{"area", "sum", "2 ft²", "72 sq in"}, "", "2.5 ft²\n", "riravu: 2 values read", 0},
+      {{"volume", "sum", "--to-volume-unit", "l", "1 gal", "2 L"},
+       "",
+       "5.79 L\n",
+       "riravu: 2 values read",
+       0},
+      // Unreadable lines are reported as parse reports them, counted, and
+      // leave the exit status 1; the rest is still added up.
+      {{"length", "sum"},
+       "1\"\n5 fx\n3/\n2\"\n",
+       "3\"\n",
+       "riravu: line 2: cannot read \"5 fx\" as a length: unknown unit \"fx\" at 3\n"
+       "riravu: line 3: cannot read \"3/\" as a length: incomplete at 3\n"
+       "riravu: 2 values read, 2 lines could not be read\n",
+       1},
+      {{"length", "sum", "1", "12abc"},
+       "",
+       "1\"\n",
+       "riravu: 1 value read, 1 argument could not be read\n",
+       1},
+      {{"length", "sum", "--strict", "5 ft"}, "", "0\"\n", "riravu: cannot read \"5 ft\"", 1},
+      // A caution is a warning, with the line number, as parse gives it.
+      {{"length", "sum"},
+       "1'\n5' 13\"\n",
+       "7' 1\"\n",
+       "riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet\n"
+       "riravu: 2 values read, 0 lines could not be read\n",
+       0},
+      // A quantity column: a number (blank counts 1); a bad one, or a line
+      // without the field, is an unreadable line.
+      {{"length", "sum", "--csv", "--header", "--column", "2", "--quantity-column", "3"},
+       "part,length,qty\n"
+       "a,1',2\n"
+       "b,\"3\"\"\",\n"
+       "c,2\",2.5\n"
+       "d,,7\n"
+       "e,1\",-1\n"
+       "f,1\",two\n"
+       "g,1\",nan\n"
+       "h,1\"\n",
+       "2' 7\"\n",
+       "riravu: line 7: cannot read \"two\" as a quantity\n"
+       "riravu: line 8: cannot read \"nan\" as a quantity: not a finite value\n"
+       "riravu: line 9: no field 3\n"
+       "riravu: 4 values read, 3 lines could not be read\n",
+       1},
+      {{"length", "sum", "--column", "2", "--quantity-column", "1", "--delimiter", ";"},
+       "3;1'\n",
+       "3'\n",
+       "riravu: 1 value read",
+       0},
+      // A total beyond the double range is out of range, never inf; a finite
+      // total whose text would overflow is refused as format refuses it.
+      {{"length", "sum", two_big, two_big},
+       "",
+       "",
+       "riravu: 2 values read, 0 arguments could not be read\n"
+       "riravu: cannot write the total as a length: out of range\n",
+       1},
+      {{"length", "sum", "--column", "1", "--quantity-column", "2"},
+       two_big + "\t2\n",
+       "",
+       "riravu: cannot write the total as a length: out of range\n",
+       1},
+      {{"area", "sum", "--to-area-unit", "mm", "1" + std::string(307, '0')},
+       "",
+       "",
+       "riravu: cannot write 1e+307 as an area: out of range\n",
+       1},
+      {{"length", "sum", "--column", "2", "--quantity-column", "2"},
+       "",
+       "",
+       "riravu: --quantity-column must name another field than --column",
+       2},
+      {{"length", "sum", "--quantity-column", "2"}, "", "", "requires --column", 2},
+      {{"length", "sum", "--keep-bad", "1"}, "", "", "--keep-bad", 2},
+      {{"angle", "sum", "1"}, "", "", "unknown command \"sum\"", 2},
+  });
+}
+
+// The total is the exact sum, rounded once: 10,000 sixteenths are 625", and
+// 100,000 tenths (no double holds 0.1) are 10,000 to nine decimals, where a
+// plain running sum drifts to 10000.000000019.
+TEST(Riravu, AddsUpExactly) {
+  std::string sixteenths;
+  std::string tenths;
+  std::string cancelling;
+  for (int i = 0; i < 10000; ++i) sixteenths += "1/16\"\n";
+  for (int i = 0; i < 100000; ++i) tenths += "0.1\n";
+  // Large values that cancel leave the small ones exact.
+  for (int i = 0; i < 1000; ++i) cancelling += "1000000000000000,1\n-1000000000000000,1\n0.1,1\n";
+  Result r = RunProgram(Tool(), {"length", "sum"}, sixteenths);
+  EXPECT_EQ(r.out, "52' 1\"\n");
+  EXPECT_EQ(r.err, "riravu: 10000 values read, 0 lines could not be read\n");
+  EXPECT_EQ(r.status, 0);
+  r = RunProgram(Tool(),
+                 {"length", "sum", "--format", "decimal", "--to-format", "decimal",
+                  "--to-precision", "9", "--to-suppress-units"},
+                 tenths);
+  EXPECT_EQ(r.out, "10000.000000000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = RunProgram(
+      Tool(),
+      {"length", "sum", "--format", "decimal", "--csv", "--column", "1", "--quantity-column", "2",
+       "--to-format", "decimal", "--to-precision", "9", "--to-suppress-units"},
+      cancelling);
+  EXPECT_EQ(r.out, "100.000000000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The cut list the documentation adds up: 4 x 66.5 + 2 x 35 + 2 x 35 + 66.5
+// + 66.5 = 539 inches.
+TEST(Riravu, AddsUpTheExampleCutList) {
+  const std::string cutlist =
+      ReadFile(Env("RIRAVU_EXAMPLES", RIRAVU_EXAMPLES_DEFAULT) + "/cutlist.csv");
+  Result r = RunProgram(
+      Tool(), {"length", "sum", "--csv", "--header", "--column", "2", "--quantity-column", "3"},
+      cutlist);
+  EXPECT_EQ(r.out, "44' 11\"\n");
+  EXPECT_EQ(r.err, "riravu: 5 values read, 0 lines could not be read\n");
+  EXPECT_EQ(r.status, 0);
+  r = RunProgram(Tool(),
+                 {"length", "sum", "--csv", "--header", "--column", "2", "--quantity-column", "3",
+                  "--to-unit", "m", "--to-precision", "3"},
+                 cutlist);
+  EXPECT_EQ(r.out, "~ 13.691 m\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(Riravu, ReadsTranslationsFromAPoFile) {
   const std::string po = Data("labels_de.po");
   Check({
@@ -926,9 +1089,9 @@ TEST(Riravu, InstallsAManualPage) {
   EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos);
   EXPECT_NE(text.find("RiravuDezaz " RIRAVU_VERSION), std::string::npos);
   for (const char* quantity : {"length", "area", "volume", "angle", "scale"}) {
-    for (const char* operation : {"format", "parse", "convert"}) {
+    for (const char* operation : {"format", "parse", "convert", "sum"}) {
       const Result help = RunProgram(Tool(), {quantity, operation, "--help"}, "");
-      if (help.status != 0) continue;  // angle and scale have no convert
+      if (help.status != 0) continue;  // angle and scale have no convert or sum
       std::istringstream lines(help.out);
       for (std::string line; std::getline(lines, line);) {
         const std::size_t start = line.find_first_not_of(' ');
@@ -1016,8 +1179,8 @@ TEST(Riravu, RefusesBadUsage) {
       {{"length"},
        "",
        "",
-       "riravu: a command is missing: format, parse, convert\n"
-       "Usage: riravu length format|parse|convert",
+       "riravu: a command is missing: format, parse, convert, sum\n"
+       "Usage: riravu length format|parse|convert|sum",
        2},
       {{"angle", "convert", "1"},
        "",
@@ -1185,22 +1348,27 @@ std::set<std::string> HelpOptions(const std::vector<std::string>& command) {
 // Every option of the core's table is on each command of every kind that
 // takes it, and no other: format and the output side of convert (with
 // --to-) those the kind takes when writing, parse and the input side of
-// convert those it takes when reading, beside the tool's own. An option the
-// core gains shows up here.
+// convert those it takes when reading, beside the tool's own; sum takes what
+// convert takes, with --quantity-column for --keep-bad. An option the core
+// gains shows up here.
 TEST(Riravu, TakesTheCoresOptions) {
   const std::set<std::string> own = {
       "--help",   "--decimal-separator", "--column", "--delimiter", "--csv",
       "--header", "--keep-bad"};
+  std::set<std::string> own_sum = own;
+  own_sum.erase("--keep-bad");
+  own_sum.insert("--quantity-column");
   for (int k = 0; k < riravu::kKindCount; ++k) {
     const auto kind = static_cast<riravu::Kind>(k);
     const std::string name(riravu::KindName(kind));
     const bool converts = kind != riravu::Kind::kAngle && kind != riravu::Kind::kScale;
-    for (const char* operation : {"format", "parse", "convert"}) {
-      if (!converts && std::string_view(operation) == "convert") continue;
+    for (const char* operation : {"format", "parse", "convert", "sum"}) {
+      const bool sum = std::string_view(operation) == "sum";
+      if (!converts && (sum || std::string_view(operation) == "convert")) continue;
       SCOPED_TRACE(name + " " + operation);
       const bool reads = std::string_view(operation) != "format";
       const bool writes = std::string_view(operation) != "parse";
-      std::set<std::string> expected = own;
+      std::set<std::string> expected = sum ? own_sum : own;
       if ((reads && riravu::ReadsLabels(kind)) || (writes && riravu::WritesLabels(kind))) {
         expected.insert("--translations");
       }

@@ -127,6 +127,7 @@ constexpr OperationInfo kOperations[] = {
     {Operation::kFormat, "format", "VALUE", "Numbers in the internal unit to text"},
     {Operation::kParse, "parse", "TEXT", "Text to numbers in the internal unit"},
     {Operation::kConvert, "convert", "TEXT", "Text to text in the --to- settings"},
+    {Operation::kSum, "sum", "TEXT", "The total of the texts, in the --to- settings"},
 };
 
 // The tool's own part of a quantity: its command's help and examples. What
@@ -134,8 +135,8 @@ constexpr OperationInfo kOperations[] = {
 struct QuantityInfo {
   Kind kind;
   char const* help;
-  bool converts;            // has a convert command
-  char const* examples[3];  // of format, parse, convert
+  bool converts;            // has convert and sum commands
+  char const* examples[4];  // of format, parse, convert, sum
 };
 
 constexpr QuantityInfo kQuantities[] = {
@@ -163,7 +164,12 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
       "                                                           ->  1689.1 mm\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
-      "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n"}},
+      "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n",
+      "Examples:\n"
+      "  riravu length sum \"5' 6 1/2\\\"\" \"2' 11\\\"\"                 ->  8' 5 1/2\"\n"
+      "  riravu length sum --to-unit mm 12 \"1 ft\"                 ->  609.60 mm\n"
+      "  riravu length sum --csv --header --column 2 --quantity-column 3 < cutlist.csv\n"
+      "                 (the total of field 2 of each line, times field 3)\n"}},
     {Kind::kArea,
      "Areas, in square inches",
      true,
@@ -175,7 +181,9 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu area parse \"1.5 m2\"                               ->  2325.0046500093003\n"
       "  riravu area parse \"2 sq ft\"                              ->  288\n",
       "Examples:\n"
-      "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n"}},
+      "  riravu area convert --to-format decimal --to-area-unit m \"2 ft²\"  ->  0.19 m²\n",
+      "Examples:\n"
+      "  riravu area sum \"2 ft²\" \"72 sq in\"                       ->  2.5 ft²\n"}},
     {Kind::kVolume,
      "Volumes, in cubic inches",
      true,
@@ -186,7 +194,9 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu volume parse \"2 gal\"                              ->  462\n"
       "  riravu volume parse \"3 cu ft\"                            ->  5184\n",
       "Examples:\n"
-      "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n"}},
+      "  riravu volume convert --to-format decimal --to-volume-unit l \"1 ft3\"  ->  28.32 L\n",
+      "Examples:\n"
+      "  riravu volume sum --to-volume-unit l \"1 gal\" \"2 L\"       ->  5.79 L\n"}},
     {Kind::kAngle,
      "Angles, in radians; typed as degrees or as a slope rise:run",
      false,
@@ -197,7 +207,7 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu angle parse 45                                    ->  0.7853981633974485\n"
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
       "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
-      nullptr}},
+      nullptr, nullptr}},
     {Kind::kScale,
      "Drawing scales, as the ratio of drawing to model",
      false,
@@ -209,7 +219,7 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu scale parse 1:100                                 ->  0.01\n"
       "  riravu scale parse \"1\\\" = 8'\"                            ->  0.010416666666666666\n"
       "  riravu scale parse \"1/4\\\" = 1'-0\\\"\"                      ->  0.020833333333333332\n",
-      nullptr}},
+      nullptr, nullptr}},
 };
 
 constexpr char kInputHelp[] =
@@ -221,6 +231,17 @@ constexpr char kInputHelp[] =
     "\"fx\" at 3. A text read with a doubt is converted and reported as a warning\n"
     "(riravu: line 2: warning: \"5' 13\"\": 12 inches or more after feet); the exit status\n"
     "stays 0. Put -- before values that start with '-' and are not numbers.\n";
+
+constexpr char kSumHelp[] =
+    "\nValues come from the arguments or, when there are none, one per line from standard\n"
+    "input; blank lines and blank fields are skipped. Each is read as parse reads it,\n"
+    "times the number in field --quantity-column when given (a blank one counts 1), and\n"
+    "added up exactly; the total is written once, as convert writes with the --to-\n"
+    "settings (feet-inches for lengths without them). Standard error gets every line that\n"
+    "cannot be read, as parse reports it, every warning, and the count of values read and\n"
+    "of lines that could not be read (riravu: 6 values read, 0 lines could not be read).\n"
+    "The exit status is 1 when a line could not be read or the total is beyond the range\n"
+    "of a double (out of range); the total of the lines read is still written.\n";
 
 std::string VersionText() { return "riravu (RiravuDezaz) " + std::string(Version()); }
 
@@ -235,6 +256,7 @@ struct Request {
   bool delimiter_given = false;
   unsigned short decimal_separator = 0;
   std::string translations;
+  std::size_t quantity_column = 0;  // sum: 1-based; 0 for none
   std::vector<std::string> values;
 };
 
@@ -263,9 +285,11 @@ void AddInputOptions(CLI::App& app, Kind kind, Operation operation, Request& req
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
   }
+  const bool sums = operation == Operation::kSum;
   CLI::Option* column =
       app.add_option("--column", request.layout.column,
-                     "Convert field N of each line (from 1) and copy the rest of the line")
+                     sums ? "Add up field N of each line (from 1)"
+                          : "Convert field N of each line (from 1) and copy the rest of the line")
           ->check(WholeNumber(1, std::numeric_limits<int>::max(), "1 or more"))
           ->option_text("N");
   const CLI::Validator one_character(
@@ -290,10 +314,19 @@ void AddInputOptions(CLI::App& app, Kind kind, Operation operation, Request& req
   app.add_flag("--csv", request.layout.csv,
                "Fields as in RFC 4180 CSV: quoted fields, \"\" inside quotes")
       ->needs(column);
-  app.add_flag("--header", request.layout.header, "Copy the first line unchanged");
-  app.add_flag("--keep-bad", request.layout.keep_bad,
-               "Leave a field that cannot be read as it was, not empty")
-      ->needs(column);
+  app.add_flag("--header", request.layout.header,
+               sums ? "Skip the first line (a header)" : "Copy the first line unchanged");
+  if (sums) {
+    app.add_option("--quantity-column", request.quantity_column,
+                   "Multiply each value by the number in field N (from 1; blank: 1)")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max(), "1 or more"))
+        ->needs(column)
+        ->option_text("N");
+  } else {
+    app.add_flag("--keep-bad", request.layout.keep_bad,
+                 "Leave a field that cannot be read as it was, not empty")
+        ->needs(column);
+  }
 }
 
 // Prints what went wrong and how `app` is used; the exit status of a usage error.
@@ -418,10 +451,13 @@ int main(int argc, char** argv) {
     }
     group->footer(examples);
     for (OperationInfo const& operation : kOperations) {
-      if (operation.operation == Operation::kConvert && !quantity.converts) continue;
+      const bool to_text =
+          operation.operation == Operation::kConvert || operation.operation == Operation::kSum;
+      if (to_text && !quantity.converts) continue;
       CLI::App* command = group->add_subcommand(operation.name, operation.help);
       const int example = static_cast<int>(operation.operation);
-      command->footer(std::string(quantity.examples[example]) + kInputHelp);
+      command->footer(std::string(quantity.examples[example]) +
+                      (operation.operation == Operation::kSum ? kSumHelp : kInputHelp));
       command
           ->add_option(operation.value_name, request.values,
                        "Values to convert (default: the lines of standard input)")
@@ -434,8 +470,7 @@ int main(int argc, char** argv) {
         if (strict != nullptr && mode != nullptr) mode->excludes(strict);
       }
       if (operation.operation != Operation::kParse) {
-        const bool convert = operation.operation == Operation::kConvert;
-        AddCoreOptions(*command, quantity.kind, convert ? "--to-" : "--", true, request.to);
+        AddCoreOptions(*command, quantity.kind, to_text ? "--to-" : "--", true, request.to);
       }
       AddInputOptions(*command, quantity.kind, operation.operation, request);
       command->parse_complete_callback([&request, command, &quantity, &operation] {
@@ -509,6 +544,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "riravu: %s\n", warning.c_str());
   }
 
+  if (request.operation == Operation::kSum) {
+    if (request.quantity_column != 0 && request.quantity_column == request.layout.column) {
+      return UsageError(*request.chosen, "--quantity-column must name another field than --column");
+    }
+    Summer summer(from, request.layout, request.quantity_column);
+    return request.values.empty() ? SumStream(summer, to, STDIN_FILENO)
+                                  : SumArguments(summer, to, request.values);
+  }
   Converter converter(request.operation, from, to);
   RecordProcessor processor(converter, request.layout);
   return request.values.empty() ? ProcessStream(processor, STDIN_FILENO)
