@@ -1,10 +1,14 @@
 #include "common/units/typedinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #include "common/units/angleformatter.h"
+#include "common/units/lengthnotations.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
 #include "common/units/textpieces_internal.h"
@@ -41,6 +45,7 @@ enum TypedUnit : int {
   kKilometre,
   kDecimetre,
   kMile,
+  kSurveyFoot,  // the US survey foot, 1200/3937 m
 };
 
 struct UnitWord {
@@ -86,10 +91,15 @@ constexpr UnitWord kLengthWords[] = {
     {"mi", kMile},
     {"mile", kMile},
     {"miles", kMile},
+    {"usft", kSurveyFoot},
 };
 
+// Inches per US survey foot, 1200/3937 m.
+constexpr double kSurveyFootInches = lengthnotations::kInchesPerSurveyFoot;
+constexpr double kSurveyFootSquare = kSurveyFootInches * kSurveyFootInches;
+constexpr double kSurveyFootCubic = kSurveyFootSquare * kSurveyFootInches;
 // The units beyond ELengthUnit in inches and their square and cube, from the
-// definitions 1 in = 25.4 mm and 1 mi = 63360 in.
+// definitions 1 in = 25.4 mm, 1 mi = 63360 in and 1 US survey foot = 1200/3937 m.
 struct Powers {
   double inches;
   double square;
@@ -99,6 +109,7 @@ constexpr Powers kExtraUnits[] = {
     {1e6 / 25.4, 1e12 / 645.16, 1e18 / 16387.064},              // kilometre
     {100.0 / 25.4, 1e4 / 645.16, 1e6 / 16387.064},              // decimetre
     {63360.0, 63360.0 * 63360.0, 63360.0 * 63360.0 * 63360.0},  // mile
+    {kSurveyFootInches, kSurveyFootSquare, kSurveyFootCubic},   // US survey foot
 };
 
 // Areas and volumes written as one word. `unit` is the EAreaUnit or
@@ -375,6 +386,8 @@ class Scanner {
   int begin() const noexcept { return begin_; }
   int end() const noexcept { return end_; }
   Reading const& failure() const noexcept { return failure_; }
+  // Numbers may carry an exponent ("1.6891E+03"): the length readers only.
+  void AllowExponents() noexcept { exponents_ = true; }
 
   unsigned short At(int i) const noexcept { return i >= begin_ && i < end_ ? units_[i] : 0; }
 
@@ -452,12 +465,75 @@ class Scanner {
       while (isudigit(At(i))) ++i;
       frac_end = units_ + i;
     }
+    int exponent_begin = 0;
+    if (exponents_ && (At(i) == 'e' || At(i) == 'E')) {
+      // An exponent: 'e' or 'E', an optional sign, digits. Only the 'e' of a
+      // number at the end, or its sign, is one still being typed.
+      const int digit = At(i + 1) == '+' || At(i + 1) == '-' ? i + 2 : i + 1;
+      if (isudigit(At(digit))) {
+        exponent_begin = i + 1;
+        i = digit;
+        while (isudigit(At(i))) ++i;
+        decimal = true;
+      } else if (digit >= end_) {
+        return Fail(end_, 0, kNumberExpected);
+      }
+    }
     const unsigned short next = At(i);
     if (IsSeparator(next)) return Fail(i, 1, kUnexpectedCharacter);  // "1.5.5"
     if (next == ',' || next == '.') return Fail(i, 1, kNotDecimalSeparator);
-    value = quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end);
+    value = exponent_begin == 0
+                ? quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end)
+                : WithExponent(int_begin, int_end, frac_begin, frac_end, exponent_begin, i);
     end = i;
     return true;
+  }
+
+  // The number of the digits [int_begin, int_end) '.' [frac_begin,
+  // frac_end) times 10 to the exponent [exponent_begin, exponent_end), a
+  // sign and digits, correctly rounded: the digits with the point moved,
+  // read by DigitsToDouble.
+  double WithExponent(unsigned short const* int_begin, unsigned short const* int_end,
+                      unsigned short const* frac_begin, unsigned short const* frac_end,
+                      int exponent_begin, int exponent_end) const {
+    int i = exponent_begin;
+    const bool negative = units_[i] == '-';
+    if (units_[i] == '+' || negative) ++i;
+    long exponent = 0;  // saturates: beyond 10^6 any nonzero number is out of the range
+    for (; i < exponent_end; ++i) exponent = std::min(exponent * 10 + (units_[i] - '0'), 1000000L);
+    if (negative) exponent = -exponent;
+    // The significant digits, without the zeros in front, and where the
+    // point goes among them.
+    const long int_count = int_end - int_begin;
+    const long frac_count = frac_end - frac_begin;
+    const auto digit_at = [&](long k) {
+      return k < int_count ? int_begin[k] : frac_begin[k - int_count];
+    };
+    long first = 0;
+    while (first < int_count + frac_count && digit_at(first) == '0') ++first;
+    const long count = int_count + frac_count - first;
+    if (count == 0) return 0.0;
+    const long point = int_count - first + exponent;  // digits before the point
+    if (point > 310) return std::numeric_limits<double>::infinity();
+    if (point < -330) return 0.0;
+    // The whole digits, then the fraction, with the zeros the move adds.
+    const long whole = std::max(point, 0L);
+    const long leading = std::max(-point, 0L);
+    const auto size = static_cast<std::size_t>(std::max(whole, count) + leading);
+    unsigned short local[400];
+    std::vector<unsigned short> large;
+    unsigned short* digits = local;
+    if (size > std::size(local)) {
+      large.resize(size);
+      digits = large.data();
+    }
+    std::size_t n = 0;
+    for (long k = 0; k < leading; ++k) digits[n++] = '0';
+    for (long k = 0; k < count; ++k) digits[n++] = digit_at(first + k);
+    while (static_cast<long>(n) < whole) digits[n++] = '0';
+    unsigned short const* split = digits + (point > 0 ? point : 0);
+    if (point <= 0) split = digits;  // all of it is fraction, the added zeros first
+    return quorin::osutils::DigitsToDouble(digits, split, split, digits + n);
   }
 
   // The whole number of the digits [i, end), which start at i.
@@ -600,11 +676,49 @@ class Scanner {
     if (!IsWordUnit(u)) return Found::kNo;
     end = WordEnd(i);
     if (LengthWord(i, end, WordOrder::kParseTextsFirst, unit)) {
+      // "ft (US)", "feet(us)": the survey foot.
+      if (unit == kFoot && IsFootWord(i, end)) SurveyMark(end, unit, end);
       end = AbbreviationDot(end);
       return Found::kYes;
     }
+    if (SurveyWords(i, end, unit, end)) return Found::kYes;
     Fail(i, end - i, kUnknownUnit);
     return Found::kFailed;
+  }
+
+  // The English words of the foot: ft, foot, feet.
+  bool IsFootWord(int i, int end) const noexcept {
+    return WordIs(i, end, "ft") || WordIs(i, end, "foot") || WordIs(i, end, "feet");
+  }
+
+  // "(US)" after a foot word ending at `end`, blanks before it allowed:
+  // the unit becomes the survey foot and `after` its end.
+  void SurveyMark(int end, int& unit, int& after) const noexcept {
+    const int open = SkipBlanks(end);
+    if (At(open) != '(') return;
+    const int word_end = WordEnd(open + 1);
+    if (WordIs(open + 1, word_end, "us") && At(word_end) == ')') {
+      unit = kSurveyFoot;
+      after = word_end + 1;
+    }
+  }
+
+  // The survey foot in words from the word [i, end): "US ft", "survey
+  // feet", "US survey foot"; `after` is where it ends.
+  bool SurveyWords(int i, int end, int& unit, int& after) const noexcept {
+    const bool us = WordIs(i, end, "us");
+    if (!us && !WordIs(i, end, "survey")) return false;
+    int k = SkipBlanks(end);
+    int k_end = WordEnd(k);
+    if (us && k > end && WordIs(k, k_end, "survey")) {
+      end = k_end;
+      k = SkipBlanks(end);
+      k_end = WordEnd(k);
+    }
+    if (k == end || !IsFootWord(k, k_end)) return false;
+    unit = kSurveyFoot;
+    after = AbbreviationDot(k_end);
+    return true;
   }
 
   // Terms of a length from i to the end, summed into `inches`; `had_unit`
@@ -705,6 +819,7 @@ class Scanner {
   int end_;
   unsigned short separator_;
   bool field_;
+  bool exponents_ = false;
   Reading failure_;
 };
 
@@ -795,6 +910,7 @@ Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double va
 Reading LengthGrammar(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
                       ReadMode mode) {
   Scanner s = Trimmed(text, mode);
+  s.AllowExponents();
   bool had_unit = false;
   double inches = 0.0;
   ReadCaution caution = ReadCaution::kNone;
@@ -876,8 +992,88 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   return over ? ReadCaution::kInchesOverFoot : ReadCaution::kNone;
 }
 
+// ---- Stations -------------------------------------------------------------------
+
+// The word that marks a station: "Sta 12+34.56", also "STA", "sta", "Sta.".
+constexpr std::string_view kStationWord = "sta";
+
+// Where a station's digits start: after the marker, one sign and the
+// station word (the sign before or after the word), with blanks after each.
+// `marked` tells whether the word is there.
+int StationStart(Scanner const& s, bool& negative, bool& marked) noexcept {
+  int i = s.begin();
+  if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
+  bool signed_ = IsDash(s.At(i)) || s.At(i) == '+';
+  negative = IsDash(s.At(i));
+  if (signed_) i = s.SkipBlanks(i + 1);
+  const int word_end = s.WordEnd(i);
+  marked = s.WordIs(i, word_end, kStationWord);
+  if (marked) {
+    i = s.SkipBlanks(s.AbbreviationDot(word_end));
+    if (!signed_ && (IsDash(s.At(i)) || s.At(i) == '+')) {
+      negative = IsDash(s.At(i));
+      i = s.SkipBlanks(i + 1);
+    }
+  }
+  return i;
+}
+
+// Whether the text is read as a station: it says "Sta", or the options
+// read stations and it is digits, '+' and at most a plain number.
+bool IsStationText(quorin_ustring const& text, LengthReadOptions const& options) noexcept {
+  Scanner s = Trimmed(text, ReadMode::kCompatible);
+  bool negative = false;
+  bool marked = false;
+  int i = StationStart(s, negative, marked);
+  if (marked) return true;
+  if (!options.stations || !isudigit(s.At(i))) return false;
+  while (isudigit(s.At(i))) ++i;
+  if (s.At(i) != '+') return false;
+  for (++i; i < s.end(); ++i) {
+    if (!isudigit(s.At(i)) && !s.IsSeparator(s.At(i))) return false;
+  }
+  return true;
+}
+
+// A station: whole stations, '+', the rest below one station, both in the
+// station's unit.
+Reading StationGrammar(quorin_ustring const& text, LengthReadOptions const& options,
+                       ReadMode mode) {
+  Scanner s = Trimmed(text, mode);
+  bool negative = false;
+  bool marked = false;
+  const int i = StationStart(s, negative, marked);
+  if (!isudigit(s.At(i))) return s.Reject(i, s.TokenLength(i), kNumberExpected);
+  int plus = i;
+  const double stations = s.Digits(i, plus);
+  if (s.At(plus) != '+') {
+    return s.Reject(plus, plus < s.end() ? s.TokenLength(plus) : 0,
+                    plus < s.end() ? kUnexpectedCharacter : kNumberExpected);
+  }
+  const int k = plus + 1;
+  if (!s.StartsNumber(k)) return s.Reject(k, s.TokenLength(k), kNumberExpected);
+  double rest = 0.0;
+  int end = k;
+  bool decimal = false;
+  if (!s.ReadNumber(k, rest, end, decimal)) return s.failure();
+  if (!s.AtEnd(end)) return s.failure();
+  const double size = lengthnotations::StationSize(options.station_length);
+  // The rest is less than one station: "12+134.56" is no station.
+  if (rest >= size) return s.Reject(k, end - k, kOutOfRange);
+  const double inches =
+      (stations * size + rest) *
+      lengthnotations::InchesPer(lengthnotations::StationUnit(options.station_length));
+  if (!std::isfinite(inches)) return s.Reject(s.begin(), s.end() - s.begin(), kOutOfRange);
+  return Ok(negative ? -inches : inches);
+}
+
 Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
-                      ReadMode mode) {
+                      ReadMode mode, LengthReadOptions const& options) {
+  // No text Parse reads holds a '+', so a station goes to its grammar alone.
+  if (IsStationText(text, options)) {
+    return Decide(text, mode, false, 0.0, ReadCaution::kNone,
+                  [&] { return StationGrammar(text, options, mode); });
+  }
   double inches = 0.0;
   // The field mode reads two apostrophes as the inch mark, where Parse has
   // feet; the grammar reads such a text alone.
@@ -1289,12 +1485,23 @@ char const* CautionText(ReadCaution caution) noexcept {
 
 Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
                    ReadMode mode) {
-  return WithColumn(LengthReading(text, format, unit, mode), text);
+  return ReadLength(text, format, unit, mode, LengthReadOptions());
 }
 
 Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {
+  return ReadLength(text, settings, mode, LengthReadOptions());
+}
+
+Reading ReadLength(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
+                   ReadMode mode, LengthReadOptions const& options) {
+  return WithColumn(LengthReading(text, format, unit, mode, options), text);
+}
+
+Reading ReadLength(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode,
+                   LengthReadOptions const& options) {
   return ReadLength(text, settings.length_format(),
-                    pieces::SettingsUnit(settings.length_format(), settings.length_unit()), mode);
+                    pieces::SettingsUnit(settings.length_format(), settings.length_unit()), mode,
+                    options);
 }
 
 Reading ReadArea(quorin_ustring const& text, CLengthFormatter const& settings, ReadMode mode) {

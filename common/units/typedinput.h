@@ -40,8 +40,10 @@
 //    A '.' after a word, before no digit, is an abbreviation's point:
 //    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
 //  - A digit is an ASCII digit or a vulgar fraction.
-//  - No other arithmetic than the '+' and '-' of lengths; no exponents
-//    ("1e3 mm" stays rejected), no thousands groups, no parentheses.
+//  - No other arithmetic than the '+' and '-' of lengths; no thousands
+//    groups, no parentheses. An exponent is a number form of lengths only
+//    (ReadLength reads "1.6891E+03 mm", see there); the other readers
+//    refuse it ("1e3 sq ft").
 //
 // Work is linear in the text; the readers never read outside it, never
 // throw, and allocate nothing for texts of up to 31 units (numbers of more
@@ -49,6 +51,7 @@
 // call, as the area and volume parsers do.
 
 #include "common/units/lengthformatter.h"
+#include "common/units/lengthnotations.h"
 #include "common/units/riravudezaz_export.h"
 #include "common/units/unitconversion.h"
 #include "platform/quorin_ustring.h"
@@ -187,6 +190,14 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //   look-alike marks              "5ʹ 6ʺ", "5´ 6´´", "5‘ 6“"        66, 66, 66
 //   marker and sign               "~ -5' 6 1/2\"", "-2FT 6IN"       -66.5, -30
 //                                 "+3", "+3\"", "+5 ft"              3, 3, 60
+//   engineering feet and inches   "5' 6.50\"", "-12' 0.25\"",        66.5, -144.25,
+//                                 "5'-6.50\"" (FormatEngineering)   66.5
+//   exponents                     "1.6891E+03 mm", "6.65E+01\"",    66.5, 66.5,
+//                                 "1e3", "2.5e-1 ft"                1000 (*), 3
+//   US survey feet                "1000.00 ft (US)", "3 usft",      12000.024000048, 3 * k,
+//                                 "3 US ft", "3 survey feet"        3 * k, 3 * k
+//                                 (k = lengthnotations::kInchesPerSurveyFoot)
+//   stations, where told so       "12+34.56", "Sta 12+34.56"        see LengthReadOptions
 //
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
 //        other format value: inches, as Parse reads it.
@@ -196,11 +207,20 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //
 // Units: inch marks "\"", U+2033 "″", U+201D "”", U+201C "“", U+02BA "ʺ";
 // foot marks "'", U+2032 "′", U+2019 "’", U+2018 "‘", U+02B9 "ʹ", U+00B4
-// "´". Two foot marks alike are an inch mark ("6´´", "6‘‘", "6′′"), save two
+// "´". An exponent follows a number's digits directly: 'e' or 'E', an
+// optional sign, digits ("1.5E-07", "2e3"; the number is correctly
+// rounded, and one beyond the double range is out of range in both modes);
+// an 'e' not followed so is a unit text ("5 e" is unknown unit "e"), save
+// an 'e' or "e+" that ends the text, a number still being typed (kIncomplete
+// in the field mode). A number with an exponent takes no fraction.
+// Two foot marks alike are an inch mark ("6´´", "6‘‘", "6′′"), save two
 // apostrophes, which only the field mode reads so (above). The words in,
 // inch, inches, ft, foot, feet, yd, yds, yard, yards, mm, cm, dm, m, km,
 // millimeter(s), centimeter(s), decimeter(s), meter(s), kilometer(s) (also
-// spelt -metre(s)), mi, mile, miles (63360 inches); and the six localized
+// spelt -metre(s)), mi, mile, miles (63360 inches); the US survey foot
+// (1200/3937 m, lengthnotations::kInchesPerSurveyFoot inches) as usft, a
+// foot word followed by "(US)" ("ft (US)", "feet(us)"), or "US", "survey"
+// or "US survey" before a foot word ("US ft", "survey feet"); and the six localized
 // length labels (GetInchesString() to GetYardsString()) when they are one
 // word. Which meaning wins when a word is more than one: first the unit
 // texts Parse reads ("cm", "mm", "m", "yd"), so that a text reads the same
@@ -214,7 +234,7 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //                       term: which unit was meant is a guess
 //   "6 - 1\""           a '-' subtracts only after a unit
 //   "1,5 m" ('.' system) see above; a ',' joins only after a unit
-//   "1e3 mm"            no exponents
+//   "1e3/4 mm"          a number with an exponent takes no fraction
 //   "5 fx"              unknown unit "fx" at 2
 //   "1' ⁄2\"", "3/0\""  fraction without a numerator; zero denominator
 //   "1' + 6"            '+' ends the foot term: the 6 has no unit
@@ -233,6 +253,43 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text, EL
 RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
                                    CLengthFormatter const& settings,
                                    ReadMode mode = ReadMode::kField);
+
+// LengthReadOptions, and ReadLength() with them
+//
+// What a length reader takes beyond its format and unit. The default reads
+// as the forms above do, which are these with LengthReadOptions().
+//  - stations: whether a text of whole stations, '+' and the rest ("12+34.56",
+//    "1+234.567", "-0+50.00", "~ 12+35", the '+' without blanks around it,
+//    no unit) is a station (lengthnotations::FormatStation writes them). Off,
+//    such a text stays what it is without the option (a sum of terms, and
+//    "12+34.56" is refused as a number without a unit); other texts read as
+//    before either way.
+//  - station_length: the station of such texts, and of every text that
+//    says "Sta" (also "STA", "sta", "Sta."), which is a station whatever
+//    `stations` says: "Sta 12+34.56" is 1234.56 ft with the default.
+// A station's text: an optional "~", one sign (before or after "Sta"),
+// digits, '+', a number (no fraction, no exponent) below one station, all
+// in the station's unit (feet, survey feet or metres); the sign negates the
+// whole chainage ("-0+50.00" is -50 ft, "-1+50" -150 ft). With the default
+// 100 ft stations:
+//   "12+34.56"     -> 14814.72 (1234.56 ft)    "Sta 12+34.56" -> the same
+//   "-0+50.00"     -> -600.0                   "12+00"        -> 14400.0
+//   "12+134.56"    -> out of range at the rest (kOutOfRange "134.56")
+// and with StationLength::kMeters1000, "1+234.567" -> 48605.0 (1234.567 m).
+// The field mode refuses a station still being typed as kIncomplete at the
+// end: "12+", "Sta 12+", "Sta 12", "Sta"; the compatible mode gives
+// kNumberExpected there. Whole stations beyond the double range are out of
+// range in both modes.
+struct LengthReadOptions {
+  bool stations = false;
+  lengthnotations::StationLength station_length = lengthnotations::StationLength::kFeet100;
+};
+RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text, ELengthFormat format,
+                                   ELengthUnit unit, ReadMode mode,
+                                   LengthReadOptions const& options);
+RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
+                                   CLengthFormatter const& settings, ReadMode mode,
+                                   LengthReadOptions const& options);
 
 // ReadArea(), ReadVolume()
 //
