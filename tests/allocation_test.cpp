@@ -16,6 +16,7 @@
 #include "common/units/angleinfo.h"
 #include "common/units/lengthformatter.h"
 #include "common/units/lengthinfo.h"
+#include "common/units/lengthnotations.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
 #include "common/units/settingsformatters.h"
@@ -265,6 +266,52 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
          Keep(angle_settings.GetPrecision() + angle_settings.GetPrecision(0.001) +
               angle_settings.Round(0.5) + angle_settings.PrecisionAsUnit());
        }},
+  };
+  for (HotCall const& hot : calls) {
+    EXPECT_EQ(AllocationsOf(hot.call), 0u) << hot.name;
+  }
+}
+
+// The length notations' writers, and ReadLength of what they write.
+TEST(Allocation, LengthNotationsAllocateNothing) {
+  namespace notations = quorin::units::lengthnotations;
+  typedinput::LengthReadOptions stations;
+  stations.stations = true;
+  const quorin_ustring engineering("5'-6.50\"");
+  const quorin_ustring scientific("1.6891E+03 mm");
+  const quorin_ustring survey("1000.00 ft (US)");
+  const quorin_ustring station("12+34.56");
+  const quorin_ustring marked("Sta 12+34.56");
+  const CLengthFormatter feet;
+  const std::vector<HotCall> calls = {
+      {"FormatEngineering",
+       [] {
+         Keep(notations::FormatEngineering(-66.5, {2, true}));
+       }},
+      {"FormatEngineering marked", [] { Keep(notations::FormatEngineering(143.999)); }},
+      {"FormatScientific",
+       [] {
+         Keep(notations::FormatScientific(66.5, {4, notations::NotationUnit::kMillimeters}));
+       }},
+      {"FormatScientific survey feet",
+       [] {
+         Keep(notations::FormatScientific(-1e9, {9, notations::NotationUnit::kSurveyFeet}));
+       }},
+      {"FormatScientific printf", [] { Keep(notations::FormatScientific(9.5, {0})); }},
+      {"FormatSurveyFeet", [] { Keep(notations::FormatSurveyFeet(12000.024000048)); }},
+      {"FormatStation", [] { Keep(notations::FormatStation(-14814.72)); }},
+      {"FormatStation km",
+       [] {
+         Keep(notations::FormatStation(1e9, {3, notations::StationLength::kMeters1000}));
+       }},
+      {"ReadLength engineering", [&] { Keep(typedinput::ReadLength(engineering, feet)); }},
+      {"ReadLength scientific", [&] { Keep(typedinput::ReadLength(scientific, feet)); }},
+      {"ReadLength survey feet", [&] { Keep(typedinput::ReadLength(survey, feet)); }},
+      {"ReadLength station",
+       [&] {
+         Keep(typedinput::ReadLength(station, feet, typedinput::ReadMode::kField, stations));
+       }},
+      {"ReadLength Sta", [&] { Keep(typedinput::ReadLength(marked, feet)); }},
   };
   for (HotCall const& hot : calls) {
     EXPECT_EQ(AllocationsOf(hot.call), 0u) << hot.name;
