@@ -35,6 +35,7 @@
 #include "bench/allocation_counter.h"
 #include "common/units/angleformatter.h"
 #include "common/units/lengthformatter.h"
+#include "common/units/lengthnotations.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
 #include "common/units/typedinput.h"
@@ -175,6 +176,65 @@ constexpr double kQuarterTurn = 0.7853981633974483;  // 45 degrees
 struct AngleFormat {
   static auto Run(std::size_t) { return CAngleFormatter().Format(Hide(kQuarterTurn)); }
   static void Check() { Expect("angle_format", Run(0), "45.0"); }
+};
+
+// The length notations: each writer beside fmt::format("{:.2f}") of the same
+// value, each reader of a writer's text beside from_chars.
+namespace notations = quorin::units::lengthnotations;
+
+struct EngineeringFormat {
+  static auto Run(std::size_t) { return notations::FormatEngineering(Hide(66.5)); }
+  static void Check() { Expect("engineering_format", Run(0), "5' 6.50\""); }
+};
+struct ScientificFormat {
+  static auto Run(std::size_t) {
+    return notations::FormatScientific(Hide(66.5), {4, notations::NotationUnit::kMillimeters});
+  }
+  static void Check() { Expect("scientific_format", Run(0), "1.6891E+03 mm"); }
+};
+struct SurveyFeetFormat {
+  static auto Run(std::size_t) { return notations::FormatSurveyFeet(Hide(12000.024000048)); }
+  static void Check() { Expect("survey_feet_format", Run(0), "1000.00 ft (US)"); }
+};
+struct StationFormat {
+  static auto Run(std::size_t) { return notations::FormatStation(Hide(14814.72)); }
+  static void Check() { Expect("station_format", Run(0), "12+34.56"); }
+};
+
+// ReadLength in the field mode, the default, of a writer's text.
+template <char const* kText>
+double ReadNotation(quorin::units::typedinput::LengthReadOptions const& options) {
+  static const quorin_ustring text(kText);
+  const quorin::units::typedinput::Reading r = quorin::units::typedinput::ReadLength(
+      *Hide(&text), CLengthFormatter(), quorin::units::typedinput::ReadMode::kField, options);
+  return r.ok ? r.value : -1.0;
+}
+constexpr char kEngineeringText[] = "5' 6.50\"";
+constexpr char kScientificText[] = "1.6891E+03 mm";
+constexpr char kSurveyFeetText[] = "1000.00 ft (US)";
+constexpr char kStationText[] = "12+34.56";
+
+struct EngineeringRead {
+  static double Run(std::size_t) { return ReadNotation<kEngineeringText>({}); }
+  static void Check() { Expect("engineering_read", Run(0), 66.5); }
+};
+struct ScientificRead {
+  static double Run(std::size_t) { return ReadNotation<kScientificText>({}); }
+  static void Check() { Expect("scientific_read", Run(0), 1689.1 * (1.0 / 25.4)); }
+};
+struct SurveyFeetRead {
+  static double Run(std::size_t) { return ReadNotation<kSurveyFeetText>({}); }
+  static void Check() {
+    Expect("survey_feet_read", Run(0), 1000.0 * notations::kInchesPerSurveyFoot);
+  }
+};
+struct StationRead {
+  static double Run(std::size_t) {
+    quorin::units::typedinput::LengthReadOptions options;
+    options.stations = true;
+    return ReadNotation<kStationText>(options);
+  }
+  static void Check() { Expect("station_read", Run(0), (1200.0 + 34.56) * 12.0); }
 };
 
 // ---- Anchors ---------------------------------------------------------------------
@@ -326,6 +386,18 @@ constexpr Case kCases[] = {
     Make<TypedLengthWords>("typed_length_words", "ReadLength(\"5 ft 6 in\") -> 66", "length_parse"),
     Make<ScaleParse>("scale_parse", "ScaleFormatter::Parse(\"1:100\") -> 0.01", "from_chars"),
     Make<AreaParse>("area_parse", "ParseArea(\"2 ft\u00B2\") -> 288", "from_chars"),
+    Make<EngineeringFormat>("engineering_format", "FormatEngineering(66.5) -> 5' 6.50\"",
+                            "fmt_66.5"),
+    Make<ScientificFormat>("scientific_format", "FormatScientific(66.5, mm) -> 1.6891E+03 mm",
+                           "fmt_66.5"),
+    Make<SurveyFeetFormat>("survey_feet_format",
+                           "FormatSurveyFeet(12000.024...) -> 1000.00 ft (US)", "fmt_66.5"),
+    Make<StationFormat>("station_format", "FormatStation(14814.72) -> 12+34.56", "fmt_66.5"),
+    Make<EngineeringRead>("engineering_read", "ReadLength(\"5' 6.50\\\"\") -> 66.5", "from_chars"),
+    Make<ScientificRead>("scientific_read", "ReadLength(\"1.6891E+03 mm\") -> 66.5...",
+                         "from_chars"),
+    Make<SurveyFeetRead>("survey_feet_read", "ReadLength(\"1000.00 ft (US)\")", "from_chars"),
+    Make<StationRead>("station_read", "ReadLength(\"12+34.56\", stations)", "from_chars"),
     Make<Fmt<k66_5, kText66_5>>("fmt_66.5", "fmt::format(\"{:.2f}\", 66.5)", nullptr),
     Make<FmtNumbers>("fmt_numbers", "fmt::format(\"{:.2f}\", v), five values", nullptr),
     Make<Fmt<k12_5, kText12_5>>("fmt_12.5", "fmt::format(\"{:.2f}\", 12.5)", nullptr),
