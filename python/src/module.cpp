@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -889,6 +890,83 @@ py::object FormatManyObjects(riravu::Settings const& s, const double* in, py::ss
   return out;
 }
 
+// The texts a call has read, kept for their repeats: a column of lengths
+// holds the same few thousand texts many times over, and finding one here
+// costs a fraction of reading it again. Short texts only, in a table whose
+// pages the system gives as they are first touched; a call whose texts
+// hardly repeat (fewer than 1 in 32 of its first 4096) stops looking.
+class Seen {
+ public:
+  explicit Seen(py::ssize_t n) : on_(n >= kLeast) {
+    while (slots_ < kMostSlots && slots_ * 4 < static_cast<std::size_t>(n)) slots_ *= 2;
+  }
+  Seen(Seen const&) = delete;
+  Seen& operator=(Seen const&) = delete;
+  ~Seen() { std::free(table_); }
+
+  // The reading of a text read before, or nullptr; `slot` is where to keep
+  // this one's (kNoSlot: nowhere).
+  riravu::Reading const* Find(const std::uint16_t* units, int count, std::size_t& slot) {
+    slot = kNoSlot;
+    if (!on_ || count == 0 || count > kLongest) return nullptr;
+    if (++looked_ == kTrial && hits_ * 32 < kTrial) {
+      on_ = false;  // hardly a repeat: reading each is cheaper
+      return nullptr;
+    }
+    if (table_ == nullptr) {
+      table_ = static_cast<Entry*>(std::calloc(slots_, sizeof(Entry)));
+      if (table_ == nullptr) {
+        on_ = false;
+        return nullptr;
+      }
+    }
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int k = 0; k < count; ++k) hash = (hash ^ units[k]) * 1099511628211ull;
+    hash ^= hash >> 29;
+    for (std::size_t probe = 0; probe < 8; ++probe) {
+      const std::size_t at = (static_cast<std::size_t>(hash) + probe) & (slots_ - 1);
+      Entry const& e = table_[at];
+      if (e.count == 0) {
+        slot = at;
+        return nullptr;
+      }
+      if (e.count == count &&
+          std::memcmp(e.units, units, static_cast<std::size_t>(count) * 2) == 0) {
+        ++hits_;
+        return &e.reading;
+      }
+    }
+    return nullptr;
+  }
+
+  void Keep(std::size_t slot, const std::uint16_t* units, int count,
+            riravu::Reading const& reading) {
+    if (slot == kNoSlot) return;
+    Entry& e = table_[slot];
+    e.count = static_cast<std::uint8_t>(count);
+    std::memcpy(e.units, units, static_cast<std::size_t>(count) * 2);
+    e.reading = reading;
+  }
+
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
+
+ private:
+  static constexpr py::ssize_t kLeast = 1024;  // fewer texts are read as they come
+  static constexpr int kLongest = 22;
+  static constexpr std::size_t kMostSlots = std::size_t{1} << 16;
+  static constexpr std::size_t kTrial = 4096;
+  struct Entry {
+    std::uint8_t count;  // 0: empty
+    std::uint16_t units[kLongest];
+    riravu::Reading reading;
+  };
+  Entry* table_ = nullptr;
+  std::size_t slots_ = 256;
+  bool on_;
+  std::size_t looked_ = 0;
+  std::size_t hits_ = 0;
+};
+
 // Reads the texts of a list, a tuple or a flat numpy array of objects or of
 // str_. Returns (values, failures, cautions): a float64 array with NaN where
 // a text was missing (None or NaN) or unreadable; for each text not read,
@@ -965,6 +1043,7 @@ py::tuple ReadMany(Held const& held, py::handle texts, std::string const& argume
   // In blocks: the texts of one are copied under the GIL, then read without
   // it, so the buffers stay small and warm.
   constexpr py::ssize_t kBlock = 16384;
+  Seen seen(n);
   ends.reserve(kBlock);
   missing.reserve(kBlock);
   units.reserve(kBlock * 16);
@@ -997,23 +1076,32 @@ py::tuple ReadMany(Held const& held, py::handle texts, std::string const& argume
         out[i] = std::nan("");
       } else {
         const int count = static_cast<int>(end - begin);
-        const quorin_ustring text(units.data() + begin, count);
-        const riravu::Reading r = riravu::Read(s, text);
-        if (r.ok) {
+        const std::uint16_t* at = units.data() + begin;
+        std::size_t slot = Seen::kNoSlot;
+        riravu::Reading const* before = seen.Find(at, count, slot);
+        riravu::Reading r;
+        if (before != nullptr) {
+          r = *before;
+        } else {
+          r = riravu::Read(s, quorin_ustring(at, count));
+          seen.Keep(slot, at, count, r);
+        }
+        if (r.ok && r.caution == quorin::units::typedinput::ReadCaution::kNone) {
           out[i] = r.value;
-          if (r.caution != quorin::units::typedinput::ReadCaution::kNone) {
-            if (cautions++ == 0) {
-              first_caution = i;
-              caution = r.caution;
-              std::string input;
-              riravu::AppendUtf8(input, text);
-              caution_message = riravu::CautionMessage(input, r.caution);
-            }
+        } else if (r.ok) {
+          out[i] = r.value;
+          if (cautions++ == 0) {
+            first_caution = i;
+            caution = r.caution;
+            std::string input;
+            riravu::AppendUtf8(input, quorin_ustring(at, count));
+            caution_message = riravu::CautionMessage(input, r.caution);
           }
         } else {
           out[i] = std::nan("");
-          Failure f{i, InCodePoints(r, units.data() + begin, count), {}};
+          Failure f{i, InCodePoints(r, at, count), {}};
           if (messages) {
+            const quorin_ustring text(at, count);
             std::string input;
             riravu::AppendUtf8(input, text);
             f.message = riravu::ReadMessage(s.kind, input, text, r);

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import math
 import threading
+import warnings
 from typing import Any, List
 
 import numpy as np
@@ -115,3 +116,23 @@ def test_four_threads_give_the_results_of_one() -> None:
         t.join()
     assert np.concatenate(formatted).tolist() == texts
     assert np.concatenate(read).tobytes() == read_whole.tobytes()
+
+
+def test_repeated_texts_read_as_each_alone() -> None:
+    # A long column of a few texts (the call keeps what it read), some not
+    # read and some with a caution, against one call per text.
+    pool = ["5' 6 1/2\"", "5 fx", "12''", "5' 13\"", "3/", "1 m 20 cm", "", "😀 1'", "7" * 30]
+    rng = np.random.default_rng(3)
+    texts = [pool[i] for i in rng.integers(0, len(pool), 6000)]
+    for mode in ("field", "compatible"):
+        with warnings.catch_warnings(record=True) as seen:
+            warnings.simplefilter("always")
+            values, report = riravu.read_length(texts, mode=mode, errors="report")
+            alone = [riravu.read_length(t, mode=mode, errors="report") for t in texts]
+        assert values.tobytes() == np.array([v for v, _ in alone]).tobytes()
+        assert [(i, e.code, e.column, str(e)) for i, e in report] == \
+            [(i, e.code, e.column, f"texts[{i}]: {e}") for i, (_, r) in enumerate(alone)
+             for _, e in r]
+        cautioned = sum(1 for w in seen if "texts[" not in str(w.message))
+        column: Any = [w.message for w in seen if "texts[" in str(w.message)][0]
+        assert column.count == cautioned
