@@ -221,6 +221,70 @@ TEST(NumericFormatterRound, KeepsWholeNumbersFrom2To52OnAtPrecisionZero) {
   }
 }
 
+// The step `value` rounds to, half away from zero, from the exact binary
+// value of the double: value = m * 2^e, so value * 10^p = m * 10^p / 2^-e,
+// in 128-bit integers. For 0 < value < 2^52 and precisions up to 9.
+__extension__ typedef unsigned __int128 Wide;
+std::uint64_t ExactSteps(double value, int precision) {
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // value = mantissa / 2^shift, shift > 0 here
+  Wide scaled = mantissa;
+  for (int k = 0; k < precision; ++k) scaled *= 10;
+  const Wide one = Wide{1} << shift;
+  Wide steps = scaled >> shift;
+  if (((scaled & (one - 1)) << 1) >= one) ++steps;
+  return static_cast<std::uint64_t>(steps);
+}
+
+// Beyond the classic domain (the scaled value from 2^31 on) a value rounds
+// to the step the exact value of the double rounds to, half away from zero,
+// and comes back as the double nearest that step: adding the half step and
+// scaling in double rounded twice and could land a step off.
+TEST(NumericFormatterRound, RoundsExactlyBeyondThe32BitDomain) {
+  // 436204362799484.125 * 10 is 4362043627994841.25: the step is ...841.
+  EXPECT_EQ(CNumericFormatter::Round(436204362799484.125, 1), 436204362799484.1);
+  EXPECT_EQ(CNumericFormatter::Round(-436204362799484.125, 1), -436204362799484.1);
+  // The nearest double to that step is the value itself: no marker.
+  EXPECT_EQ(CNumericFormatter::Format(436204362799484.125, 1).utf8(), "436204362799484.1");
+  EXPECT_EQ(CNumericFormatter::Round(524673868791606.25, 1), 524673868791606.3);  // from 2^52 steps
+  EXPECT_EQ(CNumericFormatter::Round(2147483648.25, 1), 2147483648.3);  // a tie, away from zero
+  EXPECT_EQ(CNumericFormatter::Round(123456789.125, 2), 123456789.13);
+  std::mt19937_64 rng(2031);
+  int failures = 0;
+  for (int i = 0; i < 200000 * kSweepScale && failures < 20; ++i) {
+    const int p = 1 + static_cast<int>(rng() % 9);
+    const double scale = std::pow(10.0, p);
+    // A step count from 2^31 to 2^53, drawn by its magnitude, then a value
+    // near it: a tie, a hair off a tie, or anything between two steps.
+    const double steps = std::ldexp(1.0, 31 + static_cast<int>(rng() % 22)) *
+                         (1.0 + std::ldexp(static_cast<double>(rng() >> 11), -53));
+    double v = 0.0;
+    switch (rng() % 3) {
+      case 0:
+        v = (std::floor(steps) + 0.5) / scale;
+        break;
+      case 1:
+        v = std::nextafter((std::floor(steps) + 0.5) / scale, rng() % 2 == 0 ? 0.0 : 1e300);
+        break;
+      default:
+        v = steps / scale;
+        break;
+    }
+    if (!(v * scale < 9007199254740992.0) || (0.5 / scale + v) * scale < 2147483648.0) continue;
+    const double want = static_cast<double>(ExactSteps(v, p)) / scale;
+    for (const double sign : {1.0, -1.0}) {
+      const double got = CNumericFormatter::Round(sign * v, p);
+      if (!SameBits(got, sign * want)) {
+        ++failures;
+        ADD_FAILURE() << std::hexfloat << sign * v << std::defaultfloat << " (" << Show(sign * v)
+                      << ") at " << p << ": got " << Show(got) << ", want " << Show(sign * want);
+      }
+    }
+  }
+}
+
 TEST(NumericFormatterFormat, HasDocumentedTextsForNanInfinitiesAndNegativePrecisions) {
   EXPECT_EQ(Utf16(CNumericFormatter::Format(3e9, 0)), u"3000000000");
   std::u16string nan_text = Utf16(CNumericFormatter::Format(std::nan(""), 2));

@@ -14,6 +14,9 @@ namespace {
 constexpr int kMaxPrecision = quorin_ustring::kMaxFixedPrecision;
 constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
+constexpr double kTwoTo31 = 2147483648.0;
+// The largest precision whose 10^p a double holds exactly.
+constexpr int kMaxExactScale = 22;
 
 int ClampPrecision(int precision) noexcept { return std::clamp(precision, 0, kMaxPrecision); }
 
@@ -32,6 +35,24 @@ constexpr Scales kScales = [] {
   return scales;
 }();
 
+// The whole count of steps of 1/scale that `a` (from 2^31 steps on) rounds
+// to, half away from zero, from its exact value: a * scale is exactly
+// high + low (scale a power of ten that a double holds exactly, so the
+// product's rounding error is a double too). -1 from 2^53 steps on, where
+// the value is returned unchanged.
+double ExactSteps(double a, double scale) noexcept {
+  const double high = a * scale;
+  if (!(high < kTwoTo53)) return -1.0;
+  const double low = std::fma(a, scale, -high);
+  const double whole = std::trunc(high);
+  // The fraction of `high` and the half less it are multiples of high's ulp
+  // (2^-22 or more from just under 2^31 on) below 1: exact. |low| is at most half that
+  // ulp, so the exact fraction, fraction + low, stays in (-1/2, 1) and
+  // reaches the half exactly when low >= 0.5 - fraction.
+  const double fraction = high - whole;
+  return low >= 0.5 - fraction ? whole + 1.0 : whole;
+}
+
 // Round() for a clamped precision. `steps` receives the whole count of steps
 // the magnitude rounded to, or -1 where the value is returned unchanged.
 double RoundedSteps(double value, int precision, double& steps) noexcept {
@@ -45,8 +66,13 @@ double RoundedSteps(double value, int precision, double& steps) noexcept {
   } else {
     const double scale = kScales.scale[precision];
     const double scaled = (kScales.inverse[precision] * 0.5 + a) * scale;
-    // At 2^53 and beyond the scaled value has no fraction left to drop.
-    steps = scaled < kTwoTo53 ? std::trunc(scaled) : -1.0;
+    if (scaled < kTwoTo31 || precision > kMaxExactScale) {
+      // The classic computation. At 2^53 and beyond the scaled value has no
+      // fraction left to drop.
+      steps = scaled < kTwoTo53 ? std::trunc(scaled) : -1.0;
+    } else {
+      steps = ExactSteps(a, scale);
+    }
     r = steps >= 0.0 ? steps / scale : a;
   }
   return value < 0 ? -r : r;

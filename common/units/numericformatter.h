@@ -45,7 +45,13 @@ class RIRAVUDEZAZ_API CNumericFormatter {
   // negative value that rounds to zero gives -0.0):
   //   Round(2.675, 2) -> 2.68   Round(-2.5, 0) -> -3.0   Round(1.005, 2) -> 1.0
   // The truncation is done in double, which equals the classic 32-bit one
-  // where that applies; a value too large to carry digits below the step is
+  // where that applies. Where that scaled value is 2^31 or more, at a
+  // precision of 1 to 22, the double rounding of adding the half step and
+  // scaling could land a step off; there the step is the one the exact value
+  // of the double rounds to, half away from zero, and the result the double
+  // nearest it:
+  //   Round(436204362799484.125, 1) -> 436204362799484.1 (the nearest double)
+  // A value too large to carry digits below the step is
   // returned unchanged, as is every whole number from 2^52 on at precision 0,
   // where adding the half would round an odd one to its even neighbour:
   //   Round(4503599627370497.0, 0) -> 4503599627370497.0 (and Format -> "4503599627370497")
