@@ -744,7 +744,7 @@ TEST(TypedAngleRead, ReadsTheFormsPeopleType) {
 TEST(TypedAngleRead, PointsAtWhatItCannotRead) {
   const FailCase cases[] = {
       {"30° 15", 4, 2, "number without a unit"}, {"15' 30°", 6, 1, "out of order"},
-      {"30°15'15'", 8, 1, "out of order"},       {"30 grad", 3, 4, "unknown unit"},
+      {"30°15'15'", 8, 1, "out of order"},       {"30 grd", 3, 3, "unknown unit"},
       {"30° 1 rad", 6, 3, "out of order"},       {"1 rad 30°", 6, 1, "unexpected character"},
       {":12", 0, 0, "number expected"},          {"1:x", 2, 1, "number expected"},
       {"1:2:3", 3, 1, "unexpected character"},   {"°", 0, 1, "number expected"},

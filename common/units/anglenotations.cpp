@@ -331,7 +331,8 @@ quorin_ustring FormatPitch(double radians, PitchSettings const& settings) {
       const double run = cosine / std::fabs(sine);
       const Rounded rounded = RoundDecimal(run, precision);
       if (std::fabs(run - rounded.value) > kTolerance) out.Put("~ ");
-      if (sine < 0.0) out.Put('-');
+      // A run that rounds to none is a vertical, which has no sign.
+      if (sine < 0.0 && rounded.value != 0.0) out.Put('-');
       out.Put('1');
       out.Put(separator);
       PutDecimal(out, run, precision, rounded, point);

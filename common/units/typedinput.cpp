@@ -4,10 +4,12 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
 #include "common/units/angleformatter.h"
+#include "common/units/anglenotations.h"
 #include "common/units/lengthnotations.h"
 #include "common/units/numericformatter.h"
 #include "common/units/scaleformatter.h"
@@ -158,8 +160,9 @@ struct Kind {
 constexpr Kind kArea = {false, "sq", "square", "cu", "cubic", ReadCode::kNotAreaUnit};
 constexpr Kind kVolume = {true, "cu", "cubic", "sq", "square", ReadCode::kNotVolumeUnit};
 
-// Angle marks by rank: 0 degrees, 1 minutes, 2 seconds, 3 radians.
+// Angle marks by rank: 0 degrees, 1 minutes, 2 seconds, 3 radians, 4 grads.
 constexpr int kRadians = 3;
+constexpr int kGrads = 4;
 struct AngleWord {
   std::string_view text;
   int rank;
@@ -167,8 +170,11 @@ struct AngleWord {
 constexpr AngleWord kAngleWords[] = {
     {"deg", 0},     {"degree", 0},  {"degrees", 0}, {"min", 1},     {"mins", 1},
     {"minute", 1},  {"minutes", 1}, {"sec", 2},     {"secs", 2},    {"second", 2},
-    {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3},
+    {"seconds", 2}, {"rad", 3},     {"radian", 3},  {"radians", 3}, {"g", 4},
+    {"gon", 4},     {"grad", 4},    {"grads", 4},   {"gradian", 4}, {"gradians", 4},
 };
+// The words before an azimuth: "Az 135°".
+constexpr std::string_view kAzimuthWords[] = {"az", "azimuth"};
 
 // The word that joins two length terms after a unit, as ',' does.
 constexpr std::string_view kJoinWord = "and";
@@ -1283,31 +1289,36 @@ int AngleMark(Scanner const& s, int i, int& end) {
   return -1;
 }
 
-Reading ReadDegrees(Scanner& s, int i, bool negative) {
+// The terms of an angle from i to the end, without a sign: degrees,
+// minutes and seconds summed into `value` in degrees (`unit` 0), or radians
+// or grads standing alone (`unit` kRadians or kGrads), as they are.
+bool AngleTerms(Scanner& s, int i, double& value, int& unit, ReadCaution& caution) {
   static constexpr double kPerDegree[] = {1.0, 60.0, 3600.0};
   double degrees = 0.0;
   int rank = -1;  // of the last term
-  ReadCaution caution = ReadCaution::kNone;
+  caution = ReadCaution::kNone;
   while (i < s.end()) {
     Quantity q;
-    if (!s.ReadQuantity(i, q)) return s.failure();
+    if (!s.ReadQuantity(i, q)) return false;
     const int k = s.SkipBlanks(q.end);
     int end = k;
     const int mark = AngleMark(s, k, end);
     if (mark < 0) {
-      if (k < s.end() && IsWordUnit(s.At(k))) return s.Reject(k, end - k, kUnknownUnit);
+      if (k < s.end() && IsWordUnit(s.At(k))) return s.Fail(k, end - k, kUnknownUnit);
       if (rank >= 0 || k != s.end()) {
-        return s.Reject(q.begin, q.end - q.begin, kNumberWithoutUnit);
+        return s.Fail(q.begin, q.end - q.begin, kNumberWithoutUnit);
       }
       end = q.end;  // one bare number: degrees
-    } else if (mark == kRadians) {
-      // Radians stand alone: "1.5 rad".
-      if (rank >= 0) return s.Reject(k, end - k, kOutOfOrder);
-      if (!s.AtEnd(end)) return s.failure();
-      if (!std::isfinite(q.value)) return s.Reject(q.begin, end - q.begin, kOutOfRange);
-      return Ok(negative ? -q.value : q.value);
+    } else if (mark >= kRadians) {
+      // Radians and grads stand alone: "1.5 rad", "50g".
+      if (rank >= 0) return s.Fail(k, end - k, kOutOfOrder);
+      if (!s.AtEnd(end)) return false;
+      if (!std::isfinite(q.value)) return s.Fail(q.begin, end - q.begin, kOutOfRange);
+      value = q.value;
+      unit = mark;
+      return true;
     } else if (mark <= rank) {
-      return s.Reject(k, end - k, kOutOfOrder);
+      return s.Fail(k, end - k, kOutOfOrder);
     }
     // Minutes or seconds of 60 or more after a larger term: "30°75'".
     if (rank >= 0 && q.value >= 60.0) caution = ReadCaution::kMinutesOverDegree;
@@ -1315,16 +1326,140 @@ Reading ReadDegrees(Scanner& s, int i, bool negative) {
     degrees += q.value / kPerDegree[rank];
     i = s.SkipBlanks(end);
   }
-  if (rank < 0) return s.Reject(i, 0, kNumberExpected);
-  const double radians = (negative ? -degrees : degrees) * pieces::kRadiansPerDegree;
+  if (rank < 0) return s.Fail(i, 0, kNumberExpected);
+  value = degrees;
+  unit = 0;
+  return true;
+}
+
+constexpr double kDegreesPerRadian = 57.29577951308232;  // as the angle writers
+constexpr double kRadiansPerGrad = std::numbers::pi / 200.0;
+
+// The degrees of an angle AngleTerms read in `unit`.
+double DegreesOf(double value, int unit) noexcept {
+  return unit == kRadians ? value * kDegreesPerRadian : unit == kGrads ? value * 0.9 : value;
+}
+
+// An angle from i to the end, negated when `negative`; an azimuth, read as
+// its direction, when `azimuth`.
+Reading ReadDegrees(Scanner& s, int i, bool negative, bool azimuth = false) {
+  double value = 0.0;
+  int unit = 0;
+  ReadCaution caution = ReadCaution::kNone;
+  if (!AngleTerms(s, i, value, unit, caution)) return s.failure();
+  if (negative) value = -value;
+  if (azimuth) {
+    const double degrees = DegreesOf(value, unit);
+    if (!std::isfinite(degrees * pieces::kRadiansPerDegree)) {
+      return s.Reject(s.begin(), s.end() - s.begin(), kOutOfRange);
+    }
+    return Ok(angles::DirectionFromAzimuth(degrees), caution);
+  }
+  if (unit == kRadians) return Ok(value);
+  if (unit == kGrads) return Ok(value * kRadiansPerGrad);
+  const double radians = value * pieces::kRadiansPerDegree;
   if (!std::isfinite(radians)) return s.Reject(s.begin(), s.end() - s.begin(), kOutOfRange);
   return Ok(radians, caution);
 }
 
-Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
+bool IsLetter(unsigned short u, char upper) noexcept {
+  return u == static_cast<unsigned char>(upper) || u == static_cast<unsigned char>(upper + 32);
+}
+
+// The angle of a bearing, all of `s`, in degrees: dash-joined "45-30-00"
+// or "45-30", or as AngleTerms reads it.
+bool BearingDegrees(Scanner& s, double& degrees, ReadCaution& caution) {
+  bool dashed = false;
+  for (int k = s.begin() + 1; k < s.end(); ++k) {
+    dashed = dashed || (IsDash(s.At(k)) && isudigit(s.At(k - 1)));
+  }
+  if (!dashed) {
+    int unit = 0;
+    if (!AngleTerms(s, s.begin(), degrees, unit, caution)) return false;
+    degrees = DegreesOf(degrees, unit);
+    return true;
+  }
+  static constexpr double kPerDegree[] = {1.0, 60.0, 3600.0};
+  caution = ReadCaution::kNone;
+  degrees = 0.0;
+  int k = s.begin();
+  for (int part = 0;; ++part) {
+    if (!s.StartsNumber(k)) return s.Fail(k, s.TokenLength(k), kNumberExpected);
+    double value = 0.0;
+    int end = k;
+    bool decimal = false;
+    if (!s.ReadNumber(k, value, end, decimal)) return false;
+    if (part > 0 && value >= 60.0) caution = ReadCaution::kMinutesOverDegree;
+    degrees += value / kPerDegree[part];
+    k = end;
+    if (k == s.end()) return true;
+    // Only the last part takes decimals: "45-30-00.5".
+    if (!IsDash(s.At(k)) || part == 2 || decimal) return s.Fail(k, 1, kUnexpectedCharacter);
+    ++k;
+  }
+}
+
+// Whether a bearing (or an axis letter) starts at i: 'N' or 'S' before no
+// letter, or 'E' or 'W' alone.
+bool IsBearing(Scanner const& s, int i) noexcept {
+  const unsigned short u = s.At(i);
+  if (IsLetter(u, 'N') || IsLetter(u, 'S')) return !IsWordUnit(s.At(i + 1));
+  return (IsLetter(u, 'E') || IsLetter(u, 'W')) && i + 1 == s.end();
+}
+
+// A bearing from its first letter at i to the end: "N 45°30'00\" E".
+Reading ReadBearing(Scanner& s, quorin_ustring const& text, int i, ReadMode mode) {
+  const unsigned short first = s.At(i);
+  if (i + 1 == s.end()) {
+    // A letter alone is its axis.
+    const double degrees = IsLetter(first, 'N')   ? 90.0
+                           : IsLetter(first, 'S') ? 270.0
+                           : IsLetter(first, 'W') ? 180.0
+                                                  : 0.0;
+    return Ok(degrees * pieces::kRadiansPerDegree);
+  }
+  const int last = s.end() - 1;
+  const unsigned short second = s.At(last);
+  const bool lettered =
+      (IsLetter(second, 'E') || IsLetter(second, 'W')) && !IsWordUnit(s.At(last - 1));
+  Scanner angle = Trimmed(text, i + 1, lettered ? last : s.end(), mode);
+  if (angle.begin() == angle.end()) return s.Reject(last, 0, kNumberExpected);  // "N E"
+  double degrees = 0.0;
+  ReadCaution caution = ReadCaution::kNone;
+  if (!BearingDegrees(angle, degrees, caution)) return angle.failure();
+  if (!lettered) {
+    // "N 45°": the E or W is still to come.
+    if (mode == ReadMode::kField) return Failure(text.length(), 0, kIncomplete);
+    return s.Reject(s.end(), 0, kUnknownUnit);
+  }
+  if (!(degrees <= 90.0)) {
+    return s.Reject(angle.begin(), angle.end() - angle.begin(), kOutOfRange);
+  }
+  const angles::Bearing bearing{IsLetter(first, 'S') ? 'S' : 'N', degrees,
+                                IsLetter(second, 'W') ? 'W' : 'E'};
+  return Ok(angles::DirectionFromBearing(bearing), caution);
+}
+
+// The end of an azimuth word ("Az", "azimuth") at i, or i when none is there.
+int AzimuthWordEnd(Scanner const& s, int i) noexcept {
+  if (!IsAsciiLetter(s.At(i))) return i;
+  for (std::string_view word : kAzimuthWords) {
+    if (s.WordAt(i, word)) return s.WordEnd(i);
+  }
+  return i;
+}
+
+Reading AngleGrammar(quorin_ustring const& text, ReadMode mode, bool azimuth) {
   Scanner s = Trimmed(text, mode);
   int i = s.begin();
   if (s.At(i) == pieces::kMarker) i = s.SkipBlanks(i + 1);
+  if (IsBearing(s, i)) return ReadBearing(s, text, i, mode);
+  if (const int word_end = AzimuthWordEnd(s, i); word_end > i) {
+    i = s.SkipBlanks(word_end);
+    const bool negative = IsDash(s.At(i));
+    if (negative || s.At(i) == '+') i = s.SkipBlanks(i + 1);
+    return ReadDegrees(s, i, negative, true);
+  }
   for (int k = i; k < s.end(); ++k) {
     if (s.At(k) == ':') return Slope(s, i, k, k + 1);
   }
@@ -1363,14 +1498,21 @@ Reading AngleGrammar(quorin_ustring const& text, ReadMode mode) {
     if (!std::isfinite(q.value)) return s.Reject(q.begin, q.end - q.begin, kOutOfRange);
     return Ok(std::atan((negative ? -q.value : q.value) / 100.0));
   }
-  return ReadDegrees(s, i, negative);
+  return ReadDegrees(s, i, negative, azimuth);
 }
 
-Reading AngleReading(quorin_ustring const& text, ReadMode mode) {
+Reading AngleReading(quorin_ustring const& text, ReadMode mode, AngleReadOptions const& options) {
+  const bool azimuth = options.reference == AngleReference::kAzimuth;
   double radians = 0.0;
   const bool parsed = CAngleFormatter().Parse(text, radians);
+  if (parsed && azimuth && text.Find(':') <= pieces::MarkerWidth(text)) {
+    // The parser read degrees, as CNumericFormatter::Parse reads them.
+    double degrees = 0.0;
+    CNumericFormatter::Parse(text, degrees);
+    if (std::isfinite(radians)) radians = angles::DirectionFromAzimuth(degrees);
+  }
   return Decide(text, mode, parsed, radians, ReadCaution::kNone,
-                [&] { return AngleGrammar(text, mode); });
+                [&] { return AngleGrammar(text, mode, azimuth); });
 }
 
 // ---- Scales ---------------------------------------------------------------------
@@ -1513,7 +1655,11 @@ Reading ReadVolume(quorin_ustring const& text, CLengthFormatter const& settings,
 }
 
 Reading ReadAngle(quorin_ustring const& text, ReadMode mode) {
-  return WithColumn(AngleReading(text, mode), text);
+  return WithColumn(AngleReading(text, mode, AngleReadOptions()), text);
+}
+
+Reading ReadAngle(quorin_ustring const& text, ReadMode mode, AngleReadOptions const& options) {
+  return WithColumn(AngleReading(text, mode, options), text);
 }
 
 Reading ReadScale(quorin_ustring const& text, ReadMode mode) {

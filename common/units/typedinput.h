@@ -343,13 +343,22 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //                                   "45 degrees"
 //   degrees, minutes, seconds       "30°15'30\"", "30° 15′ 30″",    30.258333...
 //                                   "30°15'30''", "15'"             0.25
+//                                   "-0°30'00.5\"", "45°00'"        -0.500138..., 45
 //   slope rise:run                  "4:12", "4 : 12", "-1:2"        atan2(rise, run), as ParseSlope
-//                                   "4 in 12"                       atan2(4, 12)
+//                                   "4 in 12", "1:12"               atan2(4, 12), atan2(1, 12)
 //   pitch (field mode only)         "4/12", "6.5/12", "¾"           atan2(rise, run); a lone
 //                                                                   vulgar fraction as its
 //                                                                   slash form ("¾" as "3/4")
-//   grade                           "8%", "-8 %"                    atan(grade / 100)
+//   grade                           "8%", "-8 %", "8.33%"           atan(grade / 100)
 //   radians, alone                  "1.5 rad", "-0.5 radians"       the number itself
+//   grads, alone                    "50g", "50.0000 gon",           45 (grads times 0.9, as
+//                                   "50 grad", "-50 grads"          radians pi / 200 each)
+//   surveyor's bearing              "N 45°30'00\" E", "S 12°15' W",  the direction, counter-
+//                                   "N45-30-00E", "n 45.5 w"        clockwise from east: 44.5,
+//                                                                   257.75, 44.5, 135.5
+//   the axes (compatible mode)      "N", "E", "S", "W"              90, 0, 270, 180
+//   azimuth, marked                 "Az 135°", "az 90°00'",         the direction: 315, 0,
+//                                   "Azimuth -45"                   135
 //
 // Degrees are marked "°", "º", deg, degree(s); minutes "'", "′", "’", min(s),
 // minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order
@@ -361,8 +370,60 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 // compatible mode (400 nines, ":12" keeps its right angle there). In the
 // compatible mode "4/12" is a third of a degree, as the grammar reads a
 // fraction.
+//
+// Grads are marked g, gon, grad(s), gradian(s) and stand alone, as radians
+// do ("30° 5g" is out of order).
+//
+// A bearing is 'N' or 'S', the angle, 'E' or 'W' (letters in either case,
+// blanks around the angle optional): the angle as degrees, minutes and
+// seconds are read above, or dash-joined "45-30-00", "45-30"; 0 to 90
+// degrees ("out of range" otherwise, at the angle), without a sign. It is
+// the direction of angles::DirectionFromBearing (anglenotations.h), from 0
+// to below 360 degrees' worth: "N 45° E" reads as "45" does, bit for bit;
+// "N 0° E" and "N 0° W" are both north, "S 90° E" is east (0). A letter
+// alone is its axis in the compatible mode (with kNoDigit); the field
+// mode refuses it, and a bearing without its second letter ("N 45°",
+// "N 45° ", "N"), as kIncomplete at the end; the compatible mode says
+// kUnknownUnit with an empty span at the end for the missing letter.
+//
+// An azimuth is degrees clockwise from north, any value (normalized). "Az"
+// or "azimuth" (either case) in front of an angle, after the marker and
+// before its sign, makes it one: the angle (degrees, minutes and seconds,
+// radians or grads, as above) is read as the direction of
+// angles::DirectionFromAzimuth, "Az 135°" as 315 degrees' worth of
+// radians. "Az" alone is kIncomplete in the field mode, "number expected"
+// in the compatible one.
 RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text,
                                   ReadMode mode = ReadMode::kField);
+
+// What an angle that says nothing of its reference means.
+//  - kCounterClockwise: the angle itself, counter-clockwise from east, as
+//    ReadAngle(text, mode) reads it (the default).
+//  - kAzimuth: an azimuth, clockwise from north, read as the direction:
+//    "135°00'00\"" (what angles::FormatAzimuth writes) and "135" read as
+//    "Az 135°" does. Only the angles in degrees, minutes and seconds,
+//    radians or grads become directions; a slope, pitch or grade keeps its
+//    slope angle, and a bearing or an "Az" text means what it says.
+enum class AngleReference : int { kCounterClockwise = 0, kAzimuth = 1 };
+
+// How ReadAngle takes an angle. The default reads as ReadAngle(text, mode).
+struct AngleReadOptions {
+  AngleReference reference = AngleReference::kCounterClockwise;
+};
+
+// ReadAngle(text, mode, options)
+//
+// ReadAngle(text, mode), with an angle without a reference taken as
+// `options` says:
+//   ReadAngle("135°00'00\"", kField, {AngleReference::kAzimuth}) -> 5.497787143782138 (315°)
+//   ReadAngle("0", kField, {AngleReference::kAzimuth})           -> 1.570796326794897 (north)
+//   ReadAngle("4:12", kField, {AngleReference::kAzimuth})        -> atan2(4, 12), a slope
+// In the compatible mode a text CAngleFormatter::Parse reads as degrees is
+// the azimuth of those degrees. A reference outside the enumeration counts
+// as kCounterClockwise. An infinity that the compatible mode keeps stays as
+// it is.
+RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text, ReadMode mode,
+                                  AngleReadOptions const& options);
 
 // ReadScale()
 //
