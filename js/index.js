@@ -189,8 +189,8 @@ function bind(M) {
   // ---- Settings handles ----------------------------------------------------------
   // The core resolves an options object once (Set for each option, then
   // Resolve) into settings the module keeps by handle; the handles are cached
-  // here by a key of the options' names and values, so a call with options
-  // already seen costs a key and a lookup.
+  // here by a number made of the values the core made of the options, so a
+  // call with options already seen costs a loop over its keys and a lookup.
   const caches = KINDS.map(() => new Map());
   const strictCaches = KINDS.map(() => new Map());
   let cached = 0;
@@ -203,9 +203,11 @@ function bind(M) {
       for (const name in options) {
         const value = options[name];
         if (value === undefined || (reader && name === "onCaution")) continue;
+        // A name of no option goes to the core as no name at all (not even a
+        // core name such as "no-marker"), for its message about `name`.
         const info = byName[name];
         const text = info === undefined ? "" : textOf(value);
-        const set = M.setOption(info === undefined ? name : info.coreName, text, name);
+        const set = M.setOption(info === undefined ? "" : info.coreName, text, name);
         if (set === 1) throw new TypeError(M.lastMessage());
         if (set !== 0) throw new RangeError(M.lastMessage());
       }
@@ -417,7 +419,7 @@ function bind(M) {
 
   // The reading the last reader left, as tryRead* returns it, with the
   // message a person reads: why the text was refused, or its caution.
-  function reading(text) {
+  function reading() {
     const ints = M.HEAP32;
     const i = (result + 8) >>> 2;
     const ok = ints[i] !== 0;
@@ -434,7 +436,7 @@ function bind(M) {
       codeNumber: code,
       caution: CAUTIONS[caution] ?? String(caution),
       cautionText: CAUTION_TEXTS[caution] ?? "",
-      message: ok ? M.lastCautionMessage() : M.lastReadMessage(),
+      message: !ok ? M.lastReadMessage() : caution !== 0 ? M.lastCautionMessage() : "",
     };
   }
 
@@ -463,7 +465,7 @@ function bind(M) {
     if (answer === 0) return heapF64()[valueIndex];
     if ((answer & 255) !== 0) {
       if (strict) return NaN;
-      throw readError(reading(text), text);
+      throw readError(reading(), text);
     }
     const value = heapF64()[valueIndex];
     const onCaution = options?.onCaution;
@@ -478,7 +480,7 @@ function bind(M) {
       throw new TypeError(`${where}: the text must be a string, not ${typeName(text)}`);
     }
     const answer = rvRead(handle, input(text));
-    const r = reading(text);
+    const r = reading();
     const onCaution = options?.onCaution;
     if (answer !== 0 && (answer & 255) === 0 && onCaution !== undefined) onCaution(r.caution, r.message);
     return r;
@@ -552,7 +554,6 @@ function bind(M) {
   const VOLUME = 2;
   const ANGLE = 3;
   const SCALE = 4;
-  const defaultLength = defaults[LENGTH];
 
   const api = {
     version: M.version(),
@@ -629,7 +630,6 @@ function bind(M) {
     ReadCode,
     ReadCaution,
   };
-  void defaultLength;
   return Object.freeze(api);
 }
 

@@ -107,6 +107,7 @@ test("JavaScript's types: a TypeError names the argument; the core's messages ot
     [() => formatLength(1, { fromat: "decimal" }), TypeError, /^unknown option "fromat"; did you mean "format"\?$/],
     [() => formatLength(1, { areaUnit: "m" }), TypeError, /^unknown option "areaUnit"$/],
     [() => formatLength(1, { noMarkr: true }), TypeError, /did you mean "noMarker"/],
+    [() => formatLength(1, { "no-marker": false }), TypeError, /^unknown option "no-marker"; did you mean "noMarker"\?$/],
     [() => formatLength(1, { format: "metric" }), RangeError, /^format: "metric" is not one of feet-inches, fractional, decimal-feet, decimal$/],
     [() => formatLength(1, { format: 3 }), TypeError, /format: "3" is not one of/],
     [() => formatLength(1, { unit: "furlong" }), RangeError, /^unit: "furlong" is not one of in, ft, mm, cm, m, yd$/],
