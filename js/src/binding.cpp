@@ -125,7 +125,7 @@ int g_in_count = 0;
 int g_in_handle = -1;
 
 // Where a reader leaves its answer; index.js reads it through HEAPF64 and
-// HEAP32 at resultPointer().
+// HEAP32 at rv_result().
 struct Result {
   double value;
   std::int32_t ok, position, length, code, column, caution;
@@ -166,8 +166,8 @@ std::string Utf8Of(quorin_ustring const& text) {
   return utf8;
 }
 
-// Why the last text read (at inputPointer()) could not be read, or "" when
-// it was.
+// Why the last text read (at rv_input()) could not be read, or "" when it
+// was.
 std::string LastReadMessage() {
   riravu::Settings const* s = SettingsOf(g_in_handle);
   if (s == nullptr || g_reading.ok) return {};
@@ -297,17 +297,18 @@ EMSCRIPTEN_KEEPALIVE int rv_format(int handle, double value) {
   return n;
 }
 
-// Reads the `count` units at inputPointer() with the settings of `handle`;
+// Reads the `count` units at rv_input() with the settings of `handle`;
 // the Reading goes to the result block. Returns its code plus its caution
 // times 256: 0 for a text read without a doubt.
 EMSCRIPTEN_KEEPALIVE int rv_read(int handle, int count) {
   riravu::Settings const* s = SettingsOf(handle);
   g_in_handle = handle;
-  g_in_count = count;
   if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_in.size()) {
+    g_in_count = 0;
     Store(riravu::Reading());
     return g_result.code;
   }
+  g_in_count = count;
   const quorin_ustring text(reinterpret_cast<unsigned short const*>(g_in.data()), count);
   Store(riravu::Read(*s, text));
   return g_result.code | (g_result.caution << 8);
