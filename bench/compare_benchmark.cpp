@@ -34,6 +34,7 @@
 
 #include "bench/allocation_counter.h"
 #include "common/units/angleformatter.h"
+#include "common/units/anglenotations.h"
 #include "common/units/lengthformatter.h"
 #include "common/units/lengthnotations.h"
 #include "common/units/numericformatter.h"
@@ -237,6 +238,91 @@ struct StationRead {
   static void Check() { Expect("station_read", Run(0), (1200.0 + 34.56) * 12.0); }
 };
 
+// The angle notations: each writer beside fmt::format("{:.2f}") of the
+// same value, ReadAngle of each writer's text (field mode) beside from_chars.
+namespace angles = quorin::units::angles;
+namespace typed = quorin::units::typedinput;
+
+constexpr double kBearingAngle = 0.7766715171374768;  // N 45°30'00" E
+constexpr double kPitchAngle = 0.3217505543966422;    // 4/12
+constexpr double kGradeAngle = 0.08314123188844123;   // 1:12, 8.33%
+
+struct DmsFormat {
+  static auto Run(std::size_t) { return angles::FormatDms(Hide(kBearingAngle)); }
+  static void Check() { Expect("dms_format", Run(0), "44\u00B030'00\""); }
+};
+struct GradsFormat {
+  static auto Run(std::size_t) { return angles::FormatGrads(Hide(kQuarterTurn)); }
+  static void Check() { Expect("grads_format", Run(0), "50.0000g"); }
+};
+struct RadiansFormat {
+  static auto Run(std::size_t) { return angles::FormatRadians(Hide(kQuarterTurn)); }
+  static void Check() { Expect("radians_format", Run(0), "~ 0.7854 rad"); }
+};
+struct BearingFormat {
+  static auto Run(std::size_t) { return angles::FormatBearing(Hide(kBearingAngle)); }
+  static void Check() { Expect("bearing_format", Run(0), "N 45\u00B030'00\" E"); }
+};
+struct AzimuthFormat {
+  static auto Run(std::size_t) { return angles::FormatAzimuth(Hide(kBearingAngle)); }
+  static void Check() { Expect("azimuth_format", Run(0), "45\u00B030'00\""); }
+};
+struct GradeFormat {
+  static auto Run(std::size_t) { return angles::FormatGrade(Hide(kGradeAngle)); }
+  static void Check() { Expect("grade_format", Run(0), "~ 8.33%"); }
+};
+struct PitchFormat {
+  static auto Run(std::size_t) { return angles::FormatPitch(Hide(kPitchAngle)); }
+  static void Check() { Expect("pitch_format", Run(0), "4/12"); }
+};
+
+template <char const* kText>
+double ReadAngleText(typed::AngleReadOptions const& options) {
+  static const quorin_ustring text(kText);
+  const typed::Reading r = typed::ReadAngle(*Hide(&text), typed::ReadMode::kField, options);
+  return r.ok ? r.value : -1.0;
+}
+constexpr char kDmsText[] = "44\u00B030'00\"";
+constexpr char kGradsText[] = "50.0000g";
+constexpr char kRadiansText[] = "0.7854 rad";
+constexpr char kBearingText[] = "N 45\u00B030'00\" E";
+constexpr char kAzimuthText[] = "45\u00B030'00\"";
+constexpr char kGradeText[] = "8.33%";
+constexpr char kPitchText[] = "4/12";
+
+struct DmsRead {
+  static double Run(std::size_t) { return ReadAngleText<kDmsText>({}); }
+  static void Check() { Expect("dms_read", Run(0), 44.5 * 0.0174532925199433); }
+};
+struct GradsRead {
+  static double Run(std::size_t) { return ReadAngleText<kGradsText>({}); }
+  static void Check() { Expect("grads_read", Run(0), 50 * (3.141592653589793 / 200)); }
+};
+struct RadiansRead {
+  static double Run(std::size_t) { return ReadAngleText<kRadiansText>({}); }
+  static void Check() { Expect("radians_read", Run(0), 0.7854); }
+};
+struct BearingRead {
+  static double Run(std::size_t) { return ReadAngleText<kBearingText>({}); }
+  static void Check() {
+    Expect("bearing_read", Run(0), angles::DirectionFromBearing({'N', 45.5, 'E'}));
+  }
+};
+struct AzimuthRead {
+  static double Run(std::size_t) {
+    return ReadAngleText<kAzimuthText>({typed::AngleReference::kAzimuth});
+  }
+  static void Check() { Expect("azimuth_read", Run(0), angles::DirectionFromAzimuth(45.5)); }
+};
+struct GradeRead {
+  static double Run(std::size_t) { return ReadAngleText<kGradeText>({}); }
+  static void Check() { Expect("grade_read", Run(0), std::atan(0.0833)); }
+};
+struct PitchRead {
+  static double Run(std::size_t) { return ReadAngleText<kPitchText>({}); }
+  static void Check() { Expect("pitch_read", Run(0), std::atan2(4.0, 12.0)); }
+};
+
 // ---- Anchors ---------------------------------------------------------------------
 
 template <double const& kValue, char const* kText>
@@ -398,6 +484,22 @@ constexpr Case kCases[] = {
                          "from_chars"),
     Make<SurveyFeetRead>("survey_feet_read", "ReadLength(\"1000.00 ft (US)\")", "from_chars"),
     Make<StationRead>("station_read", "ReadLength(\"12+34.56\", stations)", "from_chars"),
+    Make<DmsFormat>("dms_format", "FormatDms(0.776...) -> 44\u00B030'00\"", "fmt_0.785"),
+    Make<GradsFormat>("grads_format", "FormatGrads(0.785...) -> 50.0000g", "fmt_0.785"),
+    Make<RadiansFormat>("radians_format", "FormatRadians(0.785...) -> ~ 0.7854 rad", "fmt_0.785"),
+    Make<BearingFormat>("bearing_format", "FormatBearing(0.776...) -> N 45\u00B030'00\" E",
+                        "fmt_0.785"),
+    Make<AzimuthFormat>("azimuth_format", "FormatAzimuth(0.776...) -> 45\u00B030'00\"",
+                        "fmt_0.785"),
+    Make<GradeFormat>("grade_format", "FormatGrade(0.0831...) -> ~ 8.33%", "fmt_0.785"),
+    Make<PitchFormat>("pitch_format", "FormatPitch(0.321...) -> 4/12", "fmt_0.785"),
+    Make<DmsRead>("dms_read", "ReadAngle(\"44\u00B030'00\\\"\")", "from_chars"),
+    Make<GradsRead>("grads_read", "ReadAngle(\"50.0000g\")", "from_chars"),
+    Make<RadiansRead>("radians_read", "ReadAngle(\"0.7854 rad\")", "from_chars"),
+    Make<BearingRead>("bearing_read", "ReadAngle(\"N 45\u00B030'00\\\" E\")", "from_chars"),
+    Make<AzimuthRead>("azimuth_read", "ReadAngle(\"45\u00B030'00\\\"\", azimuth)", "from_chars"),
+    Make<GradeRead>("grade_read", "ReadAngle(\"8.33%\")", "from_chars"),
+    Make<PitchRead>("pitch_read", "ReadAngle(\"4/12\")", "from_chars"),
     Make<Fmt<k66_5, kText66_5>>("fmt_66.5", "fmt::format(\"{:.2f}\", 66.5)", nullptr),
     Make<FmtNumbers>("fmt_numbers", "fmt::format(\"{:.2f}\", v), five values", nullptr),
     Make<Fmt<k12_5, kText12_5>>("fmt_12.5", "fmt::format(\"{:.2f}\", 12.5)", nullptr),

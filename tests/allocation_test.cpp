@@ -14,6 +14,7 @@
 #include "bench/counting_new.h"
 #include "common/units/angleformatter.h"
 #include "common/units/angleinfo.h"
+#include "common/units/anglenotations.h"
 #include "common/units/lengthformatter.h"
 #include "common/units/lengthinfo.h"
 #include "common/units/lengthnotations.h"
@@ -98,6 +99,14 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
   const quorin_ustring typed_angle(
       "30\xC2\xB0"
       "15'");
+  const quorin_ustring bearing_text(
+      "~ N 45\xC2\xB0"
+      "30'00.5\" W");
+  const quorin_ustring grads_text("~ -50.0000g");
+  const quorin_ustring azimuth_text(
+      "135\xC2\xB0"
+      "00'00\"");
+  const quorin_ustring half_bearing("N 45\xC2\xB0");
   const quorin_ustring typed_scale("1/4\" = 1'-0\"");
 
   const std::vector<HotCall> calls = {
@@ -241,6 +250,29 @@ TEST(Allocation, HotCallsAllocateNothingOnOrdinaryTexts) {
        [&] { Keep(typedinput::ReadAngle(typed_angle, typedinput::ReadMode::kCompatible)); }},
       {"ReadAngle field",
        [&] { Keep(typedinput::ReadAngle(slope_text, typedinput::ReadMode::kField)); }},
+      // Angle notations, written and read back.
+      {"angles::FormatDms", [] { Keep(quorin::units::angles::FormatDms(0.7766715171374768)); }},
+      {"angles::FormatGrads", [] { Keep(quorin::units::angles::FormatGrads(-1.0)); }},
+      {"angles::FormatRadians", [] { Keep(quorin::units::angles::FormatRadians(1.0)); }},
+      {"angles::FormatBearing",
+       [] { Keep(quorin::units::angles::FormatBearing(-1.784599160164202)); }},
+      {"angles::FormatAzimuth",
+       [] {
+         Keep(quorin::units::angles::FormatAzimuth(1.0, {{}, true}));
+       }},
+      {"angles::FormatGrade", [] { Keep(quorin::units::angles::FormatGrade(0.0831)); }},
+      {"angles::FormatPitch", [] { Keep(quorin::units::angles::FormatPitch(-0.5)); }},
+      {"ReadAngle bearing",
+       [&] { Keep(typedinput::ReadAngle(bearing_text, typedinput::ReadMode::kField)); }},
+      {"ReadAngle grads",
+       [&] { Keep(typedinput::ReadAngle(grads_text, typedinput::ReadMode::kCompatible)); }},
+      {"ReadAngle azimuth",
+       [&] {
+         Keep(typedinput::ReadAngle(azimuth_text, typedinput::ReadMode::kField,
+                                    {typedinput::AngleReference::kAzimuth}));
+       }},
+      {"ReadAngle half-typed bearing",
+       [&] { Keep(typedinput::ReadAngle(half_bearing, typedinput::ReadMode::kField)); }},
       {"ReadScale",
        [&] { Keep(typedinput::ReadScale(typed_scale, typedinput::ReadMode::kCompatible)); }},
       {"FormatArchitecturalScale", [] { Keep(typedinput::FormatArchitecturalScale(1.0 / 48)); }},

@@ -169,17 +169,6 @@ quorin_ustring NumberWithSuffix(double value, int precision, char const* suffix,
   return text;
 }
 
-// sin and cos of the line of `radians`: cos made positive, as 135° has the
-// slope of -45°.
-void LineOf(double radians, double& sine, double& cosine) noexcept {
-  sine = std::sin(radians);
-  cosine = std::cos(radians);
-  if (cosine < 0.0 || (cosine == 0.0 && std::signbit(cosine))) {
-    sine = -sine;
-    cosine = -cosine;
-  }
-}
-
 }  // namespace
 
 // ---- Conversions -------------------------------------------------------------
@@ -302,14 +291,13 @@ quorin_ustring FormatBearing(double radians, SexagesimalSettings const& settings
 
 quorin_ustring FormatGrade(double radians, int precision) {
   if (!std::isfinite(radians)) return quorin_ustring();
-  double sine = 0.0;
-  double cosine = 0.0;
-  LineOf(radians, sine, cosine);
-  if (std::fabs(sine) > kSteepest * cosine) {
+  // tan has the period of a line: 135° has the slope of -45°.
+  const double slope = std::tan(radians);
+  if (!(std::fabs(slope) <= kSteepest)) {
     // No grade is vertical: the steepest one, marked.
     return NumberWithSuffix(100.0 * kSteepest, precision, "%", true);
   }
-  return NumberWithSuffix(100.0 * sine / cosine, precision, "%");
+  return NumberWithSuffix(100.0 * slope, precision, "%");
 }
 
 quorin_ustring FormatPitch(double radians, PitchSettings const& settings) {
@@ -318,21 +306,19 @@ quorin_ustring FormatPitch(double radians, PitchSettings const& settings) {
   const int precision = ClampDecimals(settings.precision);
   const unsigned short separator = settings.separator == PitchSeparator::kColon ? ':' : '/';
   const unsigned short point = CNumericFormatter::GetDecimalPointChar();
-  double sine = 0.0;
-  double cosine = 0.0;
-  LineOf(radians, sine, cosine);
+  const double slope = std::tan(radians);
   TextWriter out(text);
   if (settings.form == PitchForm::kRunPerRise) {
-    if (std::fabs(sine) * kSteepest < cosine) {
+    if (std::fabs(slope) * kSteepest < 1.0) {
       out.Put('0');  // flat: no run per unit rise
       out.Put(separator);
       out.Put('1');
     } else {
-      const double run = cosine / std::fabs(sine);
+      const double run = 1.0 / std::fabs(slope);
       const Rounded rounded = RoundDecimal(run, precision);
       if (std::fabs(run - rounded.value) > kTolerance) out.Put("~ ");
       // A run that rounds to none is a vertical, which has no sign.
-      if (sine < 0.0 && rounded.value != 0.0) out.Put('-');
+      if (slope < 0.0 && rounded.value != 0.0) out.Put('-');
       out.Put('1');
       out.Put(separator);
       PutDecimal(out, run, precision, rounded, point);
@@ -341,12 +327,12 @@ quorin_ustring FormatPitch(double radians, PitchSettings const& settings) {
     return text;
   }
   const int run = settings.run >= 1 && settings.run <= 1000000 ? settings.run : 12;
-  if (std::fabs(sine) > kSteepest * cosine) {
+  if (!(std::fabs(slope) <= kSteepest)) {
     out.PutInt(run);  // vertical: the run as rise, over none
     out.Put(separator);
     out.Put('0');
   } else {
-    const double rise = static_cast<double>(run) * sine / cosine;
+    const double rise = static_cast<double>(run) * slope;
     const Rounded rounded = RoundDecimal(rise, precision);
     if (std::fabs(rise - rounded.value) > kTolerance) out.Put("~ ");
     PutDecimal(out, rise, precision, rounded, point);

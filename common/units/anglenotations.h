@@ -210,7 +210,7 @@ RIRAVUDEZAZ_API quorin::utils::quorin_ustring FormatBearing(
 //
 // A slope is the line's, not the direction's: the angle counts modulo 180
 // degrees, so 135° has the slope of -45° and -90° that of 90°. The slope
-// writers write tan(angle) through sin and cos (exact argument reduction,
+// writers write tan(angle) (exact argument reduction,
 // whatever the size of the angle); a slope steeper than 10^12 (within about
 // 1e-12 radians of a vertical) is a vertical.
 
