@@ -275,6 +275,8 @@ class _Formatter:
             for op in (WRITE, READ):
                 if name in keywords(kind, op):
                     value = self._settings(kind, op).effective()[name]
+                    if value is None:
+                        return self._options.get(name)
                     return ENUMS[name](value) if name in ENUMS else value
         raise AttributeError(name)
 

@@ -181,7 +181,7 @@ class LengthInfo(_Info):
         """
         effective = _riravu.length_info_settings(self._info).effective()
         return LengthFormatter(**{k: effective[k] for k in LengthFormatter._taken()
-                                  if k not in ("mode", "strict")})
+                                  if k not in ("mode", "strict") and effective[k] is not None})
 
     def __repr__(self) -> str:
         return (f"LengthInfo(format={self.format.value!r}, units={self.units!r}, "

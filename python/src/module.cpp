@@ -306,7 +306,6 @@ bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value
         }
         return Refuse(options, info, std::string(text));
       }
-      quorin_ustring units;
       std::vector<std::uint16_t> buffer;
       if (!AppendUnits(value, buffer)) return false;
       std::string utf8;
@@ -1241,7 +1240,8 @@ py::object ChoiceName(OptionId id, int value) {
 }
 
 // The options in effect in `settings`, by Python names: what the formatter
-// objects show as their properties.
+// objects show as their properties. None for an option whose value the
+// settings do not tell.
 py::dict Effective(Held const& held) {
   riravu::Settings const& s = *held.settings;
   CLengthFormatter const& f = s.length;
@@ -1260,6 +1260,11 @@ py::dict Effective(Held const& held) {
   d["architectural"] = s.architectural;
   d["mode"] = ChoiceName(OptionId::kMode, static_cast<int>(s.mode));
   d["strict"] = s.strict;
+  // An option the settings do not tell: None, as given.
+  for (OptionInfo const& info : riravu::OptionTable()) {
+    const std::string name = PythonName(info.name);
+    if (!d.contains(name)) d[py::str(name)] = py::none();
+  }
   return d;
 }
 
