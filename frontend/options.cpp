@@ -14,13 +14,34 @@ namespace typedinput = quorin::units::typedinput;
 
 constexpr std::string_view kKindNames[kKindCount] = {"length", "area", "volume", "angle", "scale"};
 
-constexpr std::string_view kFormats[] = {"feet-inches", "fractional", "decimal-feet", "decimal"};
-constexpr int kFormatValues[] = {kLengthFormatFeetInches, kLengthFormatFractional,
-                                 kLengthFormatDecimalFeet, kLengthFormatDecimal};
+namespace notations = quorin::units::lengthnotations;
+
+constexpr std::string_view kFormats[] = {"feet-inches", "fractional", "decimal-feet", "decimal",
+                                         "engineering", "scientific", "station"};
+constexpr int kFormatValues[] = {kLengthFormatFeetInches,
+                                 kLengthFormatFractional,
+                                 kLengthFormatDecimalFeet,
+                                 kLengthFormatDecimal,
+                                 kNotation + static_cast<int>(LengthNotation::kEngineering),
+                                 kNotation + static_cast<int>(LengthNotation::kScientific),
+                                 kNotation + static_cast<int>(LengthNotation::kStation)};
 constexpr std::string_view kUnits[] = {"in", "ft", "mm", "cm", "m", "yd"};
-constexpr int kLengthUnitValues[] = {kLengthUnitInches,      kLengthUnitFeet,
-                                     kLengthUnitMillimeters, kLengthUnitCentimeters,
-                                     kLengthUnitMeters,      kLengthUnitYards};
+constexpr std::string_view kLengthUnits[] = {"in", "ft", "mm", "cm", "m", "yd", "usft"};
+constexpr int kLengthUnitValues[] = {
+    kLengthUnitInches,
+    kLengthUnitFeet,
+    kLengthUnitMillimeters,
+    kLengthUnitCentimeters,
+    kLengthUnitMeters,
+    kLengthUnitYards,
+    kNotation + static_cast<int>(notations::NotationUnit::kSurveyFeet)};
+constexpr std::string_view kStationLengths[] = {"100ft", "100usft", "1000m", "100m", "20m"};
+constexpr int kStationLengthValues[] = {
+    kNotation + static_cast<int>(notations::StationLength::kFeet100),
+    kNotation + static_cast<int>(notations::StationLength::kSurveyFeet100),
+    kNotation + static_cast<int>(notations::StationLength::kMeters1000),
+    kNotation + static_cast<int>(notations::StationLength::kMeters100),
+    kNotation + static_cast<int>(notations::StationLength::kMeters20)};
 constexpr int kAreaUnitValues[] = {kAreaUnitSquareInches,      kAreaUnitSquareFeet,
                                    kAreaUnitSquareMillimeters, kAreaUnitSquareCentimeters,
                                    kAreaUnitSquareMeters,      kAreaUnitSquareYards};
@@ -29,6 +50,11 @@ constexpr int kVolumeUnitValues[] = {kVolumeUnitCubicInches,      kVolumeUnitCub
                                      kVolumeUnitCubicMillimeters, kVolumeUnitCubicCentimeters,
                                      kVolumeUnitCubicMeters,      kVolumeUnitCubicYards,
                                      kVolumeUnitLiters,           kVolumeUnitGallons};
+constexpr std::string_view kAngleFormats[] = {"degrees", "dms",   "grads", "radians", "bearing",
+                                              "azimuth", "grade", "pitch", "slope"};
+constexpr int kAngleFormatValues[] = {kNotation + 0, kNotation + 1, kNotation + 2,
+                                      kNotation + 3, kNotation + 4, kNotation + 5,
+                                      kNotation + 6, kNotation + 7, kNotation + 8};
 constexpr std::string_view kModes[] = {"field", "compatible"};
 constexpr int kModeValues[] = {static_cast<int>(typedinput::ReadMode::kField),
                                static_cast<int>(typedinput::ReadMode::kCompatible)};
@@ -48,7 +74,7 @@ constexpr OptionInfo kTable[kOptionCount] = {
     {kFormat, "format", kChoice, kFormats, kLength | kArea | kVolume, kLength | kArea | kVolume,
      "Length format (default feet-inches, or decimal when a unit is given); areas and volumes "
      "are shown in the unit it implies"},
-    {kUnit, "unit", kChoice, kUnits, kLength, kLength,
+    {kUnit, "unit", kChoice, kLengthUnits, kLength, kLength,
      "Unit of decimal lengths (default in); without a format it implies decimal"},
     {kPrecision,
      "precision",
@@ -119,6 +145,19 @@ constexpr OptionInfo kTable[kOptionCount] = {
      kAll,
      "Read only the forms the library's own parser reads, as stored texts use them (5' 6\" but "
      "not 5 ft 6 in); messages then give no reason or column"},
+    {kDash,
+     "dash",
+     kFlag,
+     {},
+     kLength,
+     0,
+     "Join engineering feet and inches with a dash (5'-6.50\")"},
+    {kStationLength, "station-length", kChoice, kStationLengths, kLength, kLength,
+     "The length of one station of the station format (default 100ft)"},
+    {kAngleFormat, "format", kChoice, kAngleFormats, kAngle, kAngle,
+     "Angle format (default degrees): dms 30°15'30\", grads 50.0000g, radians 0.7854 rad, "
+     "bearing N 45°30'00\" E, azimuth clockwise from north, grade 8.33%, pitch 4/12, slope 1:12; "
+     "read with azimuth, a plain angle is an azimuth"},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -185,6 +224,13 @@ std::span<OptionInfo const> OptionTable() { return kTable; }
 
 OptionInfo const& Info(OptionId id) { return kTable[static_cast<int>(id)]; }
 
+OptionInfo const* FindOption(std::string_view name, Kind kind) {
+  for (OptionInfo const& info : kTable) {
+    if (info.name == name && TakesAny(info, kind)) return &info;
+  }
+  return nullptr;
+}
+
 OptionInfo const* FindOption(std::string_view name) {
   for (OptionInfo const& info : kTable) {
     if (info.name == name) return &info;
@@ -193,7 +239,11 @@ OptionInfo const* FindOption(std::string_view name) {
 }
 
 std::string_view OptionHelp(OptionInfo const& option, Kind kind) {
-  if (option.id == kPrecision && kind == Kind::kAngle) return "Decimals of degrees (default 1)";
+  if (option.id == kPrecision && kind == Kind::kAngle) {
+    return "Decimals of degrees (default 1); of seconds in dms, bearing and azimuth (default "
+           "0), of grads and radians (default 4), of a grade (default 2), of the rise of a pitch "
+           "or the run of a slope (default 0)";
+  }
   return option.help;
 }
 
@@ -219,6 +269,12 @@ int ChoiceValue(OptionId id, int index) {
     case kMode:
       values = kModeValues;
       break;
+    case kStationLength:
+      values = kStationLengthValues;
+      break;
+    case kAngleFormat:
+      values = kAngleFormatValues;
+      break;
     default:
       return -1;
   }
@@ -227,9 +283,9 @@ int ChoiceValue(OptionId id, int index) {
 
 SetResult Set(Options& options, std::string_view name, std::string_view text, std::string* message,
               std::string_view spelled, Speller spell) {
-  OptionInfo const* info = FindOption(name);
+  OptionInfo const* info = FindOption(name, options.kind);
   const std::string shown = spelled.empty() ? Spelled(name, spell) : std::string(spelled);
-  if (info == nullptr || !TakesAny(*info, options.kind)) {
+  if (info == nullptr) {
     if (message != nullptr) {
       std::vector<std::string> names;
       for (OptionInfo const& other : kTable) {
@@ -291,9 +347,16 @@ bool Resolve(Options const& options, Settings& settings, std::string& message) {
   CLengthFormatter& f = settings.length;
   const auto has = [&options](OptionId id) { return options.Has(id); };
   const auto get = [&options](OptionId id) { return options.Get(id); };
-  if (has(kFormat))
-    f.set_length_format(static_cast<ELengthFormat>(ChoiceValue(kFormat, get(kFormat))));
-  if (has(kUnit)) f.set_length_unit(static_cast<ELengthUnit>(ChoiceValue(kUnit, get(kUnit))));
+  const int format_value = has(kFormat) ? ChoiceValue(kFormat, get(kFormat)) : -1;
+  const int unit_value = has(kUnit) ? ChoiceValue(kUnit, get(kUnit)) : -1;
+  const bool survey =
+      unit_value == kNotation + static_cast<int>(notations::NotationUnit::kSurveyFeet);
+  if (format_value >= kNotation) {
+    settings.notation = static_cast<LengthNotation>(format_value - kNotation);
+  } else if (format_value >= 0) {
+    f.set_length_format(static_cast<ELengthFormat>(format_value));
+  }
+  if (unit_value >= 0 && !survey) f.set_length_unit(static_cast<ELengthUnit>(unit_value));
   if (has(kAreaUnit))
     f.set_area_unit(static_cast<EAreaUnit>(ChoiceValue(kAreaUnit, get(kAreaUnit))));
   if (has(kVolumeUnit)) {
@@ -303,8 +366,13 @@ bool Resolve(Options const& options, Settings& settings, std::string& message) {
   // use for it.
   const bool unit = has(kUnit) || has(kAreaUnit) || has(kVolumeUnit);
   if (unit && !has(kFormat)) f.set_length_format(kLengthFormatDecimal);
+  if (survey && settings.notation == LengthNotation::kFormatter &&
+      f.length_format() == kLengthFormatDecimal) {
+    settings.notation = LengthNotation::kSurveyFeet;
+  }
   const ELengthFormat format = f.length_format();
-  const bool fraction = format == kLengthFormatFeetInches || format == kLengthFormatFractional;
+  const bool fraction = settings.notation == LengthNotation::kFormatter &&
+                        (format == kLengthFormatFeetInches || format == kLengthFormatFractional);
   const bool angle = options.kind == Kind::kAngle;
   if (has(kPrecision) && !angle) {
     const int precision = get(kPrecision);
@@ -328,6 +396,66 @@ bool Resolve(Options const& options, Settings& settings, std::string& message) {
   settings.strict = get(kStrict) == 1;
   settings.marker = get(kNoMarker) != 1;
   settings.architectural = get(kArchitectural) == 1;
+
+  // The notations write with their own settings; the formatter keeps a
+  // format and unit that read a bare number in the notation's unit.
+  const int decimals = f.length_precision();
+  const auto station_length =
+      has(kStationLength) ? static_cast<notations::StationLength>(
+                                ChoiceValue(kStationLength, get(kStationLength)) - kNotation)
+                          : notations::StationLength::kFeet100;
+  settings.read_options.station_length = station_length;
+  notations::NotationUnit shown = notations::NotationUnitOf(f.length_unit());
+  switch (settings.notation) {
+    case LengthNotation::kFormatter:
+      break;
+    case LengthNotation::kEngineering:
+      settings.engineering = {decimals, get(kDash) == 1, true};
+      f.set_length_format(kLengthFormatFeetInches);
+      break;
+    case LengthNotation::kScientific:
+      if (survey) shown = notations::NotationUnit::kSurveyFeet;
+      settings.scientific = {decimals, shown};
+      f.set_length_format(kLengthFormatDecimal);
+      break;
+    case LengthNotation::kStation:
+      settings.station = {decimals, station_length};
+      settings.read_options.stations = true;
+      shown = notations::StationUnit(station_length);
+      f.set_length_format(kLengthFormatDecimal);
+      if (shown != notations::NotationUnit::kSurveyFeet) {
+        f.set_length_unit(static_cast<ELengthUnit>(shown));
+      }
+      break;
+    case LengthNotation::kSurveyFeet:
+      shown = notations::NotationUnit::kSurveyFeet;
+      break;
+  }
+  settings.bare_survey_feet = shown == notations::NotationUnit::kSurveyFeet;
+
+  if (has(kAngleFormat)) {
+    namespace angles = quorin::units::angles;
+    settings.angle_notation =
+        static_cast<AngleNotation>(ChoiceValue(kAngleFormat, get(kAngleFormat)) - kNotation);
+    const AngleNotation a = settings.angle_notation;
+    const bool sexagesimal =
+        a == AngleNotation::kDms || a == AngleNotation::kBearing || a == AngleNotation::kAzimuth;
+    const bool ratio = a == AngleNotation::kPitch || a == AngleNotation::kSlope;
+    const int fallback = sexagesimal || ratio ? 0 : a == AngleNotation::kGrade ? 2 : 4;
+    const int angle_decimals = has(kPrecision) ? get(kPrecision) : fallback;
+    settings.angle_decimals = angle_decimals;
+    settings.sexagesimal = {angles::SexagesimalUnit::kSeconds, angle_decimals};
+    settings.pitch =
+        a == AngleNotation::kSlope
+            ? angles::PitchSettings{angles::PitchForm::kRunPerRise, angles::PitchSeparator::kColon,
+                                    12, angle_decimals}
+            : angles::PitchSettings{angles::PitchForm::kRisePerRun, angles::PitchSeparator::kSlash,
+                                    12, angle_decimals};
+    if (a == AngleNotation::kAzimuth) {
+      settings.angle_read.reference = typedinput::AngleReference::kAzimuth;
+    }
+  }
+  if (settings.bare_survey_feet) f.set_length_unit(kLengthUnitInches);
   return true;
 }
 

@@ -73,6 +73,22 @@ Reading Strict(bool ok, double value) {
   return reading;
 }
 
+// A length whose bare number is in US survey feet, a unit the formatter
+// has none of. Read with a bare number in inches, and again in feet: only
+// a bare number (or zero) reads twelve times as much the second time, and
+// it is then that many survey feet.
+Reading SurveyFeet(Settings const& s, quorin_ustring const& text) {
+  Reading inches = Typed(typedinput::ReadLength(text, s.length, s.mode, s.read_options));
+  if (!inches.ok || inches.value == 0.0) return inches;
+  CLengthFormatter feet = s.length;
+  feet.set_length_unit(kLengthUnitFeet);
+  const Reading other = Typed(typedinput::ReadLength(text, feet, s.mode, s.read_options));
+  if (other.ok && other.value == 12.0 * inches.value) {
+    inches.value *= quorin::units::lengthnotations::kInchesPerSurveyFoot;
+  }
+  return inches;
+}
+
 Reading ReadAny(Settings const& s, quorin_ustring const& text) {
   CLengthFormatter const& f = s.length;
   if (s.strict) {
@@ -101,13 +117,14 @@ Reading ReadAny(Settings const& s, quorin_ustring const& text) {
   }
   switch (s.kind) {
     case Kind::kLength:
-      return Typed(typedinput::ReadLength(text, f, s.mode));
+      if (s.bare_survey_feet) return SurveyFeet(s, text);
+      return Typed(typedinput::ReadLength(text, f, s.mode, s.read_options));
     case Kind::kArea:
       return Typed(typedinput::ReadArea(text, f, s.mode));
     case Kind::kVolume:
       return Typed(typedinput::ReadVolume(text, f, s.mode));
     case Kind::kAngle:
-      return Typed(typedinput::ReadAngle(text, s.mode));
+      return Typed(typedinput::ReadAngle(text, s.mode, s.angle_read));
     case Kind::kScale:
       return Typed(typedinput::ReadScale(text, s.mode));
   }
@@ -117,20 +134,70 @@ Reading ReadAny(Settings const& s, quorin_ustring const& text) {
 // The number the text of `value` shows, where it can be larger than the
 // value itself: the decimal units, degrees, the reciprocal of a small scale.
 double Shown(Settings const& s, double value) {
+  namespace notations = quorin::units::lengthnotations;
   const bool decimal = s.length.length_format() == kLengthFormatDecimal;
   switch (s.kind) {
     case Kind::kLength:
+      switch (s.notation) {
+        case LengthNotation::kScientific:
+          return value / notations::InchesPer(s.scientific.unit);
+        case LengthNotation::kStation:
+          return value / notations::InchesPer(notations::StationUnit(s.station.length));
+        case LengthNotation::kSurveyFeet:
+          return value * notations::kSurveyFeetPerInch;
+        case LengthNotation::kEngineering:
+          return value;
+        case LengthNotation::kFormatter:
+          break;
+      }
       return decimal ? value * fromInchesTo(s.length.length_unit()) : value;
     case Kind::kArea:
       return decimal ? value / toSquareInchesFrom(s.length.area_unit()) : value;
     case Kind::kVolume:
       return decimal ? value / toCubicInchesFrom(s.length.volume_unit()) : value;
     case Kind::kAngle:
-      return value * kDegreesPerRadian;
+      // Bearings and azimuths are reduced to a turn, slopes written as
+      // such; the other notations show degrees or grads, which only the
+      // degrees can overflow before the notation says so.
+      return s.angle_notation == AngleNotation::kDegrees ? value * kDegreesPerRadian : 0.0;
     case Kind::kScale:
       return value > 0.0 && value < 1.0 ? 1.0 / value : value;
   }
   return value;
+}
+
+// The angle in its notation; false when the value has no text in it (its
+// degrees or grads overflow: the notations write nothing then).
+bool WriteAngle(Settings const& s, double radians, quorin_ustring& out) {
+  namespace angles = quorin::units::angles;
+  switch (s.angle_notation) {
+    case AngleNotation::kDegrees:
+      out = s.angle.Format(radians);
+      return true;
+    case AngleNotation::kDms:
+      out = angles::FormatDms(radians, s.sexagesimal);
+      break;
+    case AngleNotation::kGrads:
+      out = angles::FormatGrads(radians, s.angle_decimals);
+      break;
+    case AngleNotation::kRadians:
+      out = angles::FormatRadians(radians, s.angle_decimals);
+      break;
+    case AngleNotation::kBearing:
+      out = angles::FormatBearing(radians, s.sexagesimal);
+      break;
+    case AngleNotation::kAzimuth:
+      out = angles::FormatAzimuth(radians, {s.sexagesimal, false});
+      break;
+    case AngleNotation::kGrade:
+      out = angles::FormatGrade(radians, s.angle_decimals);
+      break;
+    case AngleNotation::kPitch:
+    case AngleNotation::kSlope:
+      out = angles::FormatPitch(radians, s.pitch);
+      break;
+  }
+  return out.length() > 0;
 }
 
 }  // namespace
@@ -185,7 +252,23 @@ Written Write(Settings const& s, double value, quorin_ustring& out, Code& code) 
   CLengthFormatter const& f = s.length;
   switch (s.kind) {
     case Kind::kLength:
-      out = f.Format(value);
+      switch (s.notation) {
+        case LengthNotation::kFormatter:
+          out = f.Format(value);
+          break;
+        case LengthNotation::kEngineering:
+          out = quorin::units::lengthnotations::FormatEngineering(value, s.engineering);
+          break;
+        case LengthNotation::kScientific:
+          out = quorin::units::lengthnotations::FormatScientific(value, s.scientific);
+          break;
+        case LengthNotation::kStation:
+          out = quorin::units::lengthnotations::FormatStation(value, s.station);
+          break;
+        case LengthNotation::kSurveyFeet:
+          out = quorin::units::lengthnotations::FormatSurveyFeet(value, f.length_precision());
+          break;
+      }
       break;
     case Kind::kArea:
       out = f.FormatArea(value, !f.suppress_units_display());
@@ -194,7 +277,10 @@ Written Write(Settings const& s, double value, quorin_ustring& out, Code& code) 
       out = f.FormatVolume(value, !f.suppress_units_display());
       break;
     case Kind::kAngle:
-      out = s.angle.Format(value);
+      if (!WriteAngle(s, value, out)) {
+        code = Code::kOutOfRange;
+        return Written::kRefused;
+      }
       break;
     case Kind::kScale:
       if (s.architectural) {

@@ -301,7 +301,7 @@ TEST(FrontendCases, RowsSpeakTheCoresNames) {
     EXPECT_TRUE(cautions.contains(row.caution)) << row.caution;
     if (row.code == "unknown_option" || row.code == "bad_value") continue;
     for (auto const& option : row.options) {
-      riravu::OptionInfo const* info = riravu::FindOption(option.first);
+      riravu::OptionInfo const* info = riravu::FindOption(option.first, kind);
       ASSERT_NE(info, nullptr) << option.first;
       EXPECT_TRUE(riravu::Takes(*info, kind, row.op == "format"))
           << row.op << " " << row.kind << " does not take " << option.first;
@@ -447,7 +447,7 @@ TEST(FrontendOptions, SetSaysWhyAndLeavesTheOptionsAlone) {
        SetResult::kUnknownOption,
        "unknown option \"zzzzzzzz\""},
       {Kind::kLength, "unit", "furlong", "--unit", nullptr, SetResult::kBadValue,
-       "--unit: \"furlong\" is not one of in, ft, mm, cm, m, yd"},
+       "--unit: \"furlong\" is not one of in, ft, mm, cm, m, yd, usft"},
       {Kind::kVolume, "volume-unit", "pint", "volume_unit", nullptr, SetResult::kBadValue,
        "volume_unit: \"pint\" is not one of in, ft, mm, cm, m, yd, l, gal"},
       {Kind::kLength, "precision", "12", "--precision", nullptr, SetResult::kBadValue,
@@ -490,8 +490,8 @@ TEST(FrontendOptions, SetTakesChoicesIgnoringCaseCountsAndFlags) {
 
 TEST(FrontendOptions, SetValueKeepsToTheOptionsRangeAndKind) {
   Options length(Kind::kLength);
-  EXPECT_TRUE(riravu::SetValue(length, OptionId::kUnit, 5));
-  EXPECT_FALSE(riravu::SetValue(length, OptionId::kUnit, 6));
+  EXPECT_TRUE(riravu::SetValue(length, OptionId::kUnit, 6));
+  EXPECT_FALSE(riravu::SetValue(length, OptionId::kUnit, 7));
   EXPECT_FALSE(riravu::SetValue(length, OptionId::kUnit, -1));
   EXPECT_TRUE(riravu::SetValue(length, OptionId::kPrecision, 9));
   EXPECT_FALSE(riravu::SetValue(length, OptionId::kPrecision, 10));
@@ -503,7 +503,7 @@ TEST(FrontendOptions, SetValueKeepsToTheOptionsRangeAndKind) {
   EXPECT_TRUE(riravu::SetValue(volume, OptionId::kVolumeUnit, 7));
   EXPECT_FALSE(riravu::SetValue(volume, OptionId::kVolumeUnit, 8));
   Options expected(Kind::kLength);
-  expected.given[static_cast<int>(OptionId::kUnit)] = 5;
+  expected.given[static_cast<int>(OptionId::kUnit)] = 6;
   expected.given[static_cast<int>(OptionId::kPrecision)] = 9;
   expected.given[static_cast<int>(OptionId::kNoMarker)] = 1;
   EXPECT_EQ(length, expected) << "a refused value changed nothing";
@@ -545,10 +545,10 @@ TEST(FrontendOptions, ChoicesMapToTheLibrarysValues) {
   const std::vector<std::pair<OptionId, std::vector<int>>> expected = {
       {OptionId::kFormat,
        {kLengthFormatFeetInches, kLengthFormatFractional, kLengthFormatDecimalFeet,
-        kLengthFormatDecimal}},
+        kLengthFormatDecimal, riravu::kNotation + 1, riravu::kNotation + 2, riravu::kNotation + 3}},
       {OptionId::kUnit,
        {kLengthUnitInches, kLengthUnitFeet, kLengthUnitMillimeters, kLengthUnitCentimeters,
-        kLengthUnitMeters, kLengthUnitYards}},
+        kLengthUnitMeters, kLengthUnitYards, riravu::kNotation + 6}},
       {OptionId::kAreaUnit,
        {kAreaUnitSquareInches, kAreaUnitSquareFeet, kAreaUnitSquareMillimeters,
         kAreaUnitSquareCentimeters, kAreaUnitSquareMeters, kAreaUnitSquareYards}},
@@ -558,6 +558,13 @@ TEST(FrontendOptions, ChoicesMapToTheLibrarysValues) {
         kVolumeUnitLiters, kVolumeUnitGallons}},
       {OptionId::kMode,
        {static_cast<int>(ti::ReadMode::kField), static_cast<int>(ti::ReadMode::kCompatible)}},
+      {OptionId::kStationLength,
+       {riravu::kNotation + 0, riravu::kNotation + 1, riravu::kNotation + 2, riravu::kNotation + 3,
+        riravu::kNotation + 4}},
+      {OptionId::kAngleFormat,
+       {riravu::kNotation + 0, riravu::kNotation + 1, riravu::kNotation + 2, riravu::kNotation + 3,
+        riravu::kNotation + 4, riravu::kNotation + 5, riravu::kNotation + 6, riravu::kNotation + 7,
+        riravu::kNotation + 8}},
   };
   std::set<OptionId> choices;
   for (auto const& [id, values] : expected) {
@@ -577,12 +584,18 @@ TEST(FrontendOptions, ChoicesMapToTheLibrarysValues) {
     riravu::OptionInfo const& info = riravu::OptionTable()[i];
     SCOPED_TRACE(info.name);
     EXPECT_EQ(static_cast<int>(info.id), i);
-    EXPECT_EQ(riravu::FindOption(info.name), &info);
+    for (int k = 0; k < riravu::kKindCount; ++k) {
+      if (riravu::TakesAny(info, static_cast<Kind>(k))) {
+        EXPECT_EQ(riravu::FindOption(info.name, static_cast<Kind>(k)), &info);
+      }
+    }
     EXPECT_EQ(info.type == riravu::OptionType::kChoice, choices.contains(info.id));
     EXPECT_NE(info.writes | info.reads, 0u) << "an option no kind takes";
     for (int k = 0; k < riravu::kKindCount; ++k) {
       Options options(static_cast<Kind>(k));
       const bool takes = riravu::TakesAny(info, static_cast<Kind>(k));
+      // "format" names another option for angles.
+      if (!takes && riravu::FindOption(info.name, static_cast<Kind>(k)) != nullptr) continue;
       const std::string_view value = info.type == riravu::OptionType::kChoice ? info.choices[0]
                                      : info.type == riravu::OptionType::kCount
                                          ? std::string_view("1")
