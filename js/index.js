@@ -172,25 +172,38 @@ function bind(M) {
   })));
   const ReadCode = Object.freeze(Object.fromEntries(CODES.map((n, i) => [n, i])));
   const ReadCaution = Object.freeze(Object.fromEntries(CAUTIONS.map((n, i) => [n, i])));
-  // Each option by its JavaScript name: its core name, JavaScript type, the
-  // values the core made of the JavaScript values given so far, and its
-  // weight in the number that keys cached settings (the options' values in
-  // mixed radix: a choice has its choices and "not given", a count 0 to 9
-  // and "not given", a flag three values; below 2^53 for every option).
-  const byName = Object.create(null);
-  let weight = 1;
-  for (const o of optionTable) {
-    const [jsType, words] = JS_TYPES[o.type];
-    byName[o.name] = { coreName: o.coreName, jsType, words, weight, values: new Map() };
-    weight *= o.type === "choice" ? o.choices.length + 1 : o.type === "count" ? 11 : 3;
-  }
-  if (weight > Number.MAX_SAFE_INTEGER) throw new Error("riravu: the option table is too large for its keys");
+  // The options of each kind by their JavaScript names (two kinds may have
+  // options of one name): the core name, JavaScript type, the values the
+  // core made of the JavaScript values given so far, and the option's weight
+  // in the numbers that key cached settings: the options' values in mixed
+  // radix (a choice has its choices and "not given", a count 0 to 9 and "not
+  // given", a flag three values), in a second number from the option where
+  // the first would pass 2^53.
+  const byKind = KINDS.map((kind) => {
+    const byName = Object.create(null);
+    let weight = 1;
+    let lane = 0;
+    for (const o of optionTable) {
+      if (!o.writes.includes(kind) && !o.reads.includes(kind)) continue;
+      const [jsType, words] = JS_TYPES[o.type];
+      const radix = o.type === "choice" ? o.choices.length + 1 : o.type === "count" ? 11 : 3;
+      if (weight * radix > Number.MAX_SAFE_INTEGER) {
+        if (lane === 1) throw new Error("riravu: the option table is too large for its keys");
+        lane = 1;
+        weight = 1;
+      }
+      byName[o.name] = { coreName: o.coreName, jsType, words, weight, lane, values: new Map() };
+      weight *= radix;
+    }
+    return byName;
+  });
 
   // ---- Settings handles ----------------------------------------------------------
   // The core resolves an options object once (Set for each option, then
   // Resolve) into settings the module keeps by handle; the handles are cached
-  // here by a number made of the values the core made of the options, so a
-  // call with options already seen costs a loop over its keys and a lookup.
+  // here by a number made of the values the core made of the options (a
+  // string of two numbers for a table too large for one), so a call with
+  // options already seen costs a loop over its keys and a lookup.
   const caches = KINDS.map(() => new Map());
   const strictCaches = KINDS.map(() => new Map());
   let cached = 0;
@@ -205,7 +218,7 @@ function bind(M) {
         if (value === undefined || (reader && name === "onCaution")) continue;
         // A name of no option goes to the core as no name at all (not even a
         // core name such as "no-marker"), for its message about `name`.
-        const info = byName[name];
+        const info = byKind[kind][name];
         const text = info === undefined ? "" : textOf(value);
         const set = M.setOption(info === undefined ? "" : info.coreName, text, name);
         if (set === 1) throw new TypeError(M.lastMessage());
@@ -247,7 +260,9 @@ function bind(M) {
     if (options === null || typeof options !== "object" || Array.isArray(options)) {
       throw new TypeError(`${where}: options must be an object, not ${typeName(options)}`);
     }
+    const byName = byKind[kind];
     let key = 0;
+    let high = 0;
     for (const name in options) {
       const value = options[name];
       if (value === undefined) continue;
@@ -264,13 +279,15 @@ function bind(M) {
       let index = info.values.get(value);
       if (index === undefined) {
         if (typeof value !== info.jsType) throw typeError(where, kind, name, info, value);
-        index = M.optionValue(info.coreName, textOf(value));
+        index = M.optionValue(kind, info.coreName, textOf(value));
         if (index < 0) return resolve(kind, options, reader, strict);  // throws the core's message
         info.values.set(value, index);
       }
-      key += (index + 1) * info.weight;
+      if (info.lane === 0) key += (index + 1) * info.weight;
+      else high += (index + 1) * info.weight;
     }
-    if (key === 0) return strict ? strictDefaults[kind] : defaults[kind];
+    if (high !== 0) key = `${key}:${high}`;
+    else if (key === 0) return strict ? strictDefaults[kind] : defaults[kind];
     const cache = (strict ? strictCaches : caches)[kind];
     let handle = cache.get(key);
     if (handle === undefined) {

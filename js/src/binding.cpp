@@ -96,16 +96,14 @@ int ResolveOptions() {
 void ResetSettings() { g_settings.clear(); }
 
 // The value (choice index, count, 0 or 1) the core makes of `text` for the
-// option of core name `name`, or -1 where it refuses it: index.js keeps the
-// answers, and keys the settings it caches by them.
-int OptionValue(std::string const& name, std::string const& text) {
-  riravu::OptionInfo const* info = riravu::FindOption(name);
-  if (info == nullptr) return -1;
-  for (int k = 0; k < riravu::kKindCount; ++k) {
-    riravu::Options options(static_cast<riravu::Kind>(k));
-    if (!riravu::TakesAny(*info, options.kind)) continue;
-    if (riravu::Set(options, name, text) != riravu::SetResult::kOk) return -1;
-    return options.Get(info->id);
+// option of core name `name` of a value of `kind`, or -1 where it refuses
+// it: index.js keeps the answers, and keys the settings it caches by them.
+int OptionValue(int kind, std::string const& name, std::string const& text) {
+  if (kind < 0 || kind >= riravu::kKindCount) return -1;
+  riravu::Options options(static_cast<riravu::Kind>(kind));
+  if (riravu::Set(options, name, text) != riravu::SetResult::kOk) return -1;
+  for (const std::int8_t value : options.given) {
+    if (value >= 0) return value;
   }
   return -1;
 }

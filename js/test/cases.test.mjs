@@ -242,23 +242,27 @@ test("the package's options are the core's, function by function", () => {
                    tableOptions);
   assert.deepEqual(riravu.optionTable.map((o) => o.name), tableOptions.map((o) => camelCase(o.name)));
   const sample = { choice: (o) => o.choices[o.choices.length - 1], count: () => 2, flag: () => true };
+  const takes = (o, kind) => o.writes.includes(kind) || o.reads.includes(kind);
+  const names = [...new Set(tableOptions.map((o) => o.name))];
   for (const [name, kind, reads] of FUNCTIONS) {
     const argument = name.endsWith("s") ? (reads ? ["1"] : [1]) : reads ? "1" : 1;
     const accepted = [];
-    for (const o of tableOptions) {
-      const options = { [camelCase(o.name)]: sample[o.type](o) };
+    for (const coreName of names) {
+      // Two kinds may have options of one name: the one of this kind, if any.
+      const ofName = tableOptions.filter((o) => o.name === coreName);
+      const o = ofName.find((x) => takes(x, kind)) ?? ofName[0];
+      const options = { [camelCase(coreName)]: sample[o.type](o) };
       try {
         riravu[name](argument, options);
-        accepted.push(o.name);
+        accepted.push(coreName);
       } catch (e) {
-        assert.ok(e instanceof TypeError, `${name} ${o.name}: ${e.message}`);
-        assert.match(e.message, /^unknown option "/, `${name} ${o.name}`);
+        assert.ok(e instanceof TypeError, `${name} ${coreName}: ${e.message}`);
+        assert.match(e.message, /^unknown option "/, `${name} ${coreName}`);
       }
     }
     // A function takes every option of its kind, the ones the other
     // direction uses too (ignored), so that one options object serves both.
-    const ofKind = tableOptions.filter((o) => o.writes.includes(kind) || o.reads.includes(kind)).map((o) => o.name);
-    assert.deepEqual(accepted, ofKind, name);
+    assert.deepEqual(accepted, names.filter((n) => tableOptions.some((o) => o.name === n && takes(o, kind))), name);
     // onCaution is the readers' own.
     const onCaution = () => riravu[name](argument, { onCaution() {} });
     if (reads) onCaution();
@@ -273,6 +277,6 @@ test("index.d.ts lists the options of each kind", () => {
     assert.ok(body, `${Kind(kind)}Options`);
     const names = [...body[1].matchAll(/^\s*(\w+)\?:/gm)].map((m) => m[1]);
     const ofKind = tableOptions.filter((o) => o.writes.includes(kind) || o.reads.includes(kind)).map((o) => camelCase(o.name));
-    assert.deepEqual(names, ofKind, `${Kind(kind)}Options`);
+    assert.deepEqual(names, [...new Set(ofKind)], `${Kind(kind)}Options`);
   }
 });
