@@ -36,8 +36,8 @@ from riravu._errors import ParseError, ReadError, ReadWarning
 from riravu._formatters import (AngleFormatter, LengthFormatter, format_angle, format_area,
                                 format_length, format_scale, format_volume, parse_length,
                                 read_angle, read_area, read_length, read_scale, read_volume)
-from riravu._options import (AreaUnit, LengthFormat, LengthUnit, ReadCaution, ReadCode, ReadMode,
-                             Units, VolumeUnit)
+from riravu._options import (AngleFormat, AreaUnit, LengthFormat, LengthUnit, ReadCaution, ReadCode,
+                             ReadMode, Units, VolumeUnit)
 from riravu._settings import AngleInfo, LengthInfo, load_translations, set_decimal_separator
 
 __version__: str = _riravu.version
@@ -59,7 +59,7 @@ __all__ = [
     # errors and the warning
     "ReadError", "ParseError", "ReadWarning",
     # the values of options and codes
-    "LengthFormat", "LengthUnit", "AreaUnit", "VolumeUnit", "ReadMode", "Units", "ReadCode",
-    "ReadCaution",
+    "LengthFormat", "LengthUnit", "AreaUnit", "VolumeUnit", "AngleFormat", "ReadMode", "Units",
+    "ReadCode", "ReadCaution",
     "__version__",
 ]

@@ -17,6 +17,9 @@ class LengthFormat(str, enum.Enum):
     FRACTIONAL = "fractional"
     DECIMAL_FEET = "decimal-feet"
     DECIMAL = "decimal"
+    ENGINEERING = "engineering"
+    SCIENTIFIC = "scientific"
+    STATION = "station"
 
 class LengthUnit(str, enum.Enum):
     IN = "in"
@@ -25,6 +28,7 @@ class LengthUnit(str, enum.Enum):
     CM = "cm"
     M = "m"
     YD = "yd"
+    USFT = "usft"
 
 class AreaUnit(str, enum.Enum):
     IN = "in"
@@ -43,6 +47,17 @@ class VolumeUnit(str, enum.Enum):
     YD = "yd"
     L = "l"
     GAL = "gal"
+
+class AngleFormat(str, enum.Enum):
+    DEGREES = "degrees"
+    DMS = "dms"
+    GRADS = "grads"
+    RADIANS = "radians"
+    BEARING = "bearing"
+    AZIMUTH = "azimuth"
+    GRADE = "grade"
+    PITCH = "pitch"
+    SLOPE = "slope"
 
 class ReadMode(str, enum.Enum):
     FIELD = "field"
@@ -119,6 +134,8 @@ _Format = Optional[Union[LengthFormat, Literal["feet-inches", "fractional", "dec
 _LengthUnit = Optional[Union[LengthUnit, str]]
 _AreaUnit = Optional[Union[AreaUnit, str]]
 _VolumeUnit = Optional[Union[VolumeUnit, str]]
+_AngleFormat = Optional[Union[AngleFormat, str]]
+_StationLength = Optional[Literal["100ft", "100usft", "1000m", "100m", "20m"]]
 _Mode = Union[ReadMode, Literal["compatible", "field"], str]
 _Errors = Literal["raise", "coerce", "report"]
 _Numbers = Union[Sequence[Optional[float]], npt.NDArray[Any]]
@@ -132,22 +149,26 @@ _ParseReport = List[Tuple[Any, ReadError]]
 def format_length(value: float, /, *, format: _Format = ..., unit: _LengthUnit = ...,
                   precision: Optional[int] = ..., suppress_units: bool = ...,
                   force_inches: bool = ..., show_fraction: bool = ...,
-                  no_marker: bool = ...) -> str: ...
+                  no_marker: bool = ..., dash: bool = ...,
+                  station_length: _StationLength = ...) -> str: ...
 @overload
 def format_length(value: None, /, *, format: _Format = ..., unit: _LengthUnit = ...,
                   precision: Optional[int] = ..., suppress_units: bool = ...,
                   force_inches: bool = ..., show_fraction: bool = ...,
-                  no_marker: bool = ...) -> None: ...
+                  no_marker: bool = ..., dash: bool = ...,
+                  station_length: _StationLength = ...) -> None: ...
 @overload
 def format_length(value: _Numbers, /, *, format: _Format = ..., unit: _LengthUnit = ...,
                   precision: Optional[int] = ..., suppress_units: bool = ...,
                   force_inches: bool = ..., show_fraction: bool = ...,
-                  no_marker: bool = ...) -> npt.NDArray[Any]: ...
+                  no_marker: bool = ..., dash: bool = ...,
+                  station_length: _StationLength = ...) -> npt.NDArray[Any]: ...
 @overload
 def format_length(value: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
                   precision: Optional[int] = ..., suppress_units: bool = ...,
                   force_inches: bool = ..., show_fraction: bool = ...,
-                  no_marker: bool = ...) -> Any: ...
+                  no_marker: bool = ..., dash: bool = ...,
+                  station_length: _StationLength = ...) -> Any: ...
 
 @overload
 def format_area(value: float, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
@@ -177,13 +198,13 @@ def format_volume(value: Any, /, *, format: _Format = ..., volume_unit: _VolumeU
                   volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> Any: ...
 
 @overload
-def format_angle(value: float, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> str: ...
+def format_angle(value: float, /, *, format: _AngleFormat = ..., precision: Optional[int] = ..., no_marker: bool = ...) -> str: ...
 @overload
-def format_angle(value: None, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> None: ...
+def format_angle(value: None, /, *, format: _AngleFormat = ..., precision: Optional[int] = ..., no_marker: bool = ...) -> None: ...
 @overload
-def format_angle(value: _Numbers, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> npt.NDArray[Any]: ...
+def format_angle(value: _Numbers, /, *, format: _AngleFormat = ..., precision: Optional[int] = ..., no_marker: bool = ...) -> npt.NDArray[Any]: ...
 @overload
-def format_angle(value: Any, /, *, precision: Optional[int] = ..., no_marker: bool = ...) -> Any: ...
+def format_angle(value: Any, /, *, format: _AngleFormat = ..., precision: Optional[int] = ..., no_marker: bool = ...) -> Any: ...
 
 @overload
 def format_scale(value: float, /, *, architectural: bool = ..., no_marker: bool = ...) -> str: ...
@@ -196,35 +217,35 @@ def format_scale(value: Any, /, *, architectural: bool = ..., no_marker: bool = 
 
 # ---- read_* and parse_length ------------------------------------------------------
 @overload
-def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                  errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def parse_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                  errors: Literal["report"]) -> Tuple[float, _ParseReport]: ...
 @overload
-def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                  errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def parse_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                  errors: Literal["report"]) -> Tuple[_Values, _ParseReport]: ...
 @overload
-def parse_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def parse_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                  errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def read_length(text: Optional[str], /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def read_length(text: _Texts, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
+def read_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ..., station_length: _StationLength = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
@@ -260,19 +281,19 @@ def read_volume(text: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_angle(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
+def read_angle(text: Optional[str], /, *, format: _AngleFormat = ..., mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_angle(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
+def read_angle(text: Optional[str], /, *, format: _AngleFormat = ..., mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_angle(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
+def read_angle(text: _Texts, /, *, format: _AngleFormat = ..., mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_angle(text: _Texts, /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
+def read_angle(text: _Texts, /, *, format: _AngleFormat = ..., mode: Optional[_Mode] = ..., strict: bool = ...,
                errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_angle(text: Any, /, *, mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
+def read_angle(text: Any, /, *, format: _AngleFormat = ..., mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
 def read_scale(text: Optional[str], /, *, mode: Optional[_Mode] = ..., strict: bool = ...,
@@ -306,11 +327,14 @@ class LengthFormatter:
     no_marker: Optional[bool]
     mode: Optional[_Mode]
     strict: Optional[bool]
+    dash: Optional[bool]
+    station_length: _StationLength
     def __init__(self, *, format: _Format = ..., unit: _LengthUnit = ...,
                  precision: Optional[int] = ..., suppress_units: Optional[bool] = ...,
                  force_inches: Optional[bool] = ..., show_fraction: Optional[bool] = ...,
                  no_marker: Optional[bool] = ..., mode: Optional[_Mode] = ...,
-                 strict: Optional[bool] = ..., area_unit: _AreaUnit = ...,
+                 strict: Optional[bool] = ..., dash: Optional[bool] = ...,
+                 station_length: _StationLength = ..., area_unit: _AreaUnit = ...,
                  area_precision: Optional[int] = ..., volume_unit: _VolumeUnit = ...,
                  volume_precision: Optional[int] = ...) -> None: ...
     @property
@@ -327,11 +351,13 @@ class LengthFormatter:
                     strict: Optional[bool] = ..., errors: _Errors = ...) -> Any: ...
 
 class AngleFormatter:
+    angle_format: _AngleFormat
     precision: Optional[int]
     no_marker: Optional[bool]
     mode: Optional[_Mode]
     strict: Optional[bool]
-    def __init__(self, *, precision: Optional[int] = ..., no_marker: Optional[bool] = ...,
+    def __init__(self, *, format: _AngleFormat = ..., precision: Optional[int] = ...,
+                 no_marker: Optional[bool] = ...,
                  mode: Optional[_Mode] = ..., strict: Optional[bool] = ...) -> None: ...
     def format(self, value: Any) -> Any: ...
     def read(self, text: Any, *, mode: Optional[_Mode] = ..., strict: Optional[bool] = ...,

@@ -9,10 +9,11 @@ exactly the options the core has for each.
 from __future__ import annotations
 
 import enum
+import textwrap
 from typing import Any, Dict, Tuple
 
 from riravu import _arrays, _errors, _riravu
-from riravu._options import BY_NAME, ENUMS, KINDS, PARSE, READ, WRITE, keywords
+from riravu._options import ENUMS, KINDS, PARSE, READ, WRITE, enum_of, keywords, option
 
 _riravu.connect({"format_values": _arrays.format_values, "read_texts": _arrays.read_texts,
                  "read_error": _errors.read_error, "warn_caution": _errors.warn_caution,
@@ -22,14 +23,32 @@ _riravu.connect({"format_values": _arrays.format_values, "read_texts": _arrays.r
 def _signature(name: str, kind: str, op: int, argument: str) -> str:
     shown = []
     for keyword in keywords(kind, op):
-        shown.append(f"{keyword}={'False' if BY_NAME[keyword].type == 'flag' else 'None'}")
+        shown.append(f"{keyword}={'False' if option(keyword, kind).type == 'flag' else 'None'}")
     if op != WRITE:
         shown.append("errors='raise'")
     return f"{name}({argument}, /, *, {', '.join(shown)})\n--\n\n"
 
 
+def _options_text(kind: str, op: int) -> str:
+    """The options of a function as the core's table tells them, for its docstring."""
+    lines = ["Options (the core's; None, or False for a flag, is the default):"]
+    for keyword in keywords(kind, op):
+        o = option(keyword, kind)
+        if o.type == "choice":
+            own = enum_of(keyword, kind)
+            what = ", ".join(repr(c) for c in o.choices)
+            if own is not None:
+                what += f" or a riravu.{own.__name__}"
+        else:
+            what = "0 to 9" if o.type == "count" else "True or False"
+        lines.append(textwrap.fill(f"{keyword}: {what}. {o.help}.", width=76, initial_indent="  ",
+                                   subsequent_indent="    "))
+    return "\n".join(lines)
+
+
 def _function(name: str, kind: str, op: int, doc: str) -> Any:
     argument = "value" if op == WRITE else "text"
+    doc = doc.replace("{options}", _options_text(kind, op))
     return _riravu.make_function(name, _signature(name, kind, op, argument) + doc, "riravu")
 
 
@@ -37,10 +56,7 @@ _READING = """\
 text: a str (gives a float), None or NaN (gives NaN), or an array-like of
 str (list, tuple, numpy array, masked array, pandas Series; None, NaN and
 masked items give NaN), which gives a float64 array of its shape (a Series a
-Series). mode: 'field' (the default: what a person types into a field,
-half-typed texts refused) or 'compatible' (also every text the library's own
-parser reads, with its values: ``12''`` is then 12 feet), or a ReadMode;
-strict=True reads with the library's own parser only. errors: 'raise' (the
+Series). errors: 'raise' (the
 default: a ReadError for the first text not read, naming its index),
 'coerce' (NaN for it) or 'report' (a tuple of the values, NaN where not
 read, and a list of (index, ReadError)). A text read with a caution warns
@@ -58,14 +74,11 @@ is the core's default."""
 format_length = _function("format_length", "length", WRITE, f"""\
 Writes a length in inches as text, as ``riravu length format`` does.
 
-format: 'feet-inches' (the default, or 'decimal' when a unit is given),
-'fractional', 'decimal-feet' or 'decimal', or a LengthFormat; unit: 'in',
-'ft', 'mm', 'cm', 'm' or 'yd', the unit of the decimal format; precision:
-the power of two of the inch fraction in feet-inches and fractional (0 to 6,
-default 4: sixteenths), decimals in the others (0 to 9, default 2).
-suppress_units leaves the mark off, force_inches writes 5' 0" for whole
-feet, show_fraction a zero fraction, no_marker leaves the "~ " of a rounded
-length off (the tool's --no-marker).
+A unit alone means the decimal format; the precision is the power of two of
+the inch fraction in feet-inches and fractional (0 to 6, default 4:
+sixteenths), decimals in the others (default 2).
+
+{{options}}
 
 {_WRITING}
 
@@ -84,10 +97,10 @@ Writes an area in square inches as text, as ``riravu area format``.
 
 The display unit follows the length format: feet-inches shows square inches
 below one square foot and square feet from there, decimal-feet square feet,
-fractional square inches, decimal ``area_unit`` ('in', 'ft', 'mm', 'cm',
-'m', 'yd' or an AreaUnit; an area unit alone means the decimal format).
-area_precision: decimals, 0 to 9 (default 2); suppress_units leaves the unit
-off.
+fractional square inches, decimal the area unit (an area unit alone means
+the decimal format).
+
+{{options}}
 
 {_WRITING}
 
@@ -100,8 +113,9 @@ off.
 format_volume = _function("format_volume", "volume", WRITE, f"""\
 Writes a volume in cubic inches as text, as ``riravu volume format``.
 
-As format_area, with cubic units; volume_unit may also be 'l' (litres) or
-'gal' (US gallons), or a VolumeUnit.
+As format_area, with cubic units, litres or US gallons.
+
+{{options}}
 
 {_WRITING}
 
@@ -114,8 +128,7 @@ As format_area, with cubic units; volume_unit may also be 'l' (litres) or
 format_angle = _function("format_angle", "angle", WRITE, f"""\
 Writes an angle in radians as degrees, as ``riravu angle format``.
 
-precision: decimals of degrees, 0 to 9 (default 1); no_marker leaves the
-"~ " of a rounded angle off.
+{{options}}
 
 {_WRITING}
 
@@ -128,9 +141,7 @@ precision: decimals of degrees, 0 to 9 (default 1); no_marker leaves the
 format_scale = _function("format_scale", "scale", WRITE, f"""\
 Writes a drawing scale as a ratio, as ``riravu scale format``.
 
-architectural=True writes a common architectural or engineering scale as two
-lengths (``1/4" = 1'-0"``), any other as the ratio; no_marker leaves the
-"~ " of a rounded ratio off.
+{{options}}
 
 {_WRITING}
 
@@ -147,6 +158,8 @@ Reads what people type: ``5 ft 6 in``, ``6-1/2"``, ``1′11⅜″``, ``1 m 20
 cm``, ``1' 2" + 1/4"`` and what parse_length reads. A bare number counts in
 ``unit`` in the 'decimal' format (a unit alone means it), in feet in
 'decimal-feet', in inches otherwise.
+
+{{options}}
 
 {_READING}
 
@@ -170,6 +183,8 @@ ParseError (a ReadError whose code is NOT_ACCEPTED). The unit of a bare
 number follows the format: ``unit`` in 'decimal', feet in 'decimal-feet',
 inches otherwise. text and errors as for read_length.
 
+{options}
+
 >>> riravu.parse_length("5' 6 1/2\\"")
 66.5
 >>> riravu.parse_length("12 ft")
@@ -184,6 +199,8 @@ Reads a typed area into square inches, as ``riravu area parse``.
 feet in 'decimal-feet', in ``area_unit`` in 'decimal' (an area unit alone
 means it), in square inches otherwise.
 
+{{options}}
+
 {_READING}
 
 >>> riravu.read_area("2 sq ft")
@@ -195,6 +212,8 @@ Reads a typed volume into cubic inches, as ``riravu volume parse``.
 
 ``3 cu ft``, ``1 ft³``, ``1.5 L``, ``2 gal``; a bare number as for
 read_area, in ``volume_unit``.
+
+{{options}}
 
 {_READING}
 
@@ -208,6 +227,8 @@ Reads a typed angle into radians, as ``riravu angle parse``.
 Degrees (``45``, ``30°``, ``30°15'30"``), a slope ``1:12``, a grade ``8%``,
 radians ``1.5 rad``; in the field mode ``4/12`` is a roof pitch.
 
+{{options}}
+
 {_READING}
 
 >>> riravu.read_angle("30°15'30\\"")
@@ -218,6 +239,8 @@ read_scale = _function("read_scale", "scale", READ, f"""\
 Reads a drawing scale, as ``riravu scale parse``.
 
 ``1:100``, ``1/4" = 1'-0"``, ``1 cm = 1 m``, ``0.01``, ``50%``.
+
+{{options}}
 
 {_READING}
 
@@ -277,7 +300,8 @@ class _Formatter:
                     value = self._settings(kind, op).effective()[name]
                     if value is None:
                         return self._options.get(name)
-                    return ENUMS[name](value) if name in ENUMS else value
+                    own = enum_of(name, kind)
+                    return own(value) if own is not None else value
         raise AttributeError(name)
 
     def _set(self, name: str, value: Any) -> None:
@@ -413,7 +437,10 @@ class LengthFormatter(_Formatter):
 
 
 class AngleFormatter(_Formatter):
-    """Options of angle text, kept: precision (decimals of degrees), no_marker, mode, strict.
+    """Options of angle text, kept, as format_angle and read_angle take them.
+
+    The angle format is the property ``angle_format`` (``format`` is the
+    method); the others are properties of their names.
 
     >>> riravu.AngleFormatter(precision=2).format(0.5)
     '~ 28.65'
@@ -442,8 +469,8 @@ class AngleFormatter(_Formatter):
 
 def _properties(cls: Any, renamed: Dict[str, str]) -> None:
     for name in cls._taken():
-        setattr(cls, renamed.get(name, name), _option_property(name, BY_NAME[name].help))
+        setattr(cls, renamed.get(name, name), _option_property(name, option(name, cls._KINDS[0]).help))
 
 
 _properties(LengthFormatter, {"format": "length_format"})
-_properties(AngleFormatter, {})
+_properties(AngleFormatter, {"format": "angle_format"})

@@ -28,8 +28,17 @@ class Option(NamedTuple):
 
 
 OPTIONS: Tuple[Option, ...] = tuple(Option(*row) for row in _riravu.options())
-BY_NAME: Dict[str, Option] = {o.python_name: o for o in OPTIONS}
 KINDS: Tuple[str, ...] = tuple(_riravu.kinds())
+
+
+def option(name: str, kind: str) -> Option:
+    """The option of keyword `name` for `kind`: two may share a name ("format" of
+    lengths and of angles); without one the kind takes, the first of the name."""
+    named = [o for o in OPTIONS if o.python_name == name]
+    for o in named:
+        if kind in o.writes or kind in o.reads:
+            return o
+    return named[0]
 
 # The operations of a public function, as the compiled module numbers them.
 WRITE, READ, PARSE = 0, 1, 2
@@ -69,8 +78,8 @@ def _member(name: str) -> str:
     return name.upper().replace("-", "_")
 
 
-def _choices(name: str, option: str, doc: str) -> Any:
-    members = [(_member(c), c) for c in BY_NAME[option].choices]
+def _choices(name: str, keyword: str, kind: str, doc: str) -> Any:
+    members = [(_member(c), c) for c in option(keyword, kind).choices]
     made = _Choice(name, members, module="riravu", qualname=name)  # type: ignore[call-overload]
     made.__doc__ = doc
     return made
@@ -83,24 +92,35 @@ def _numbers(name: str, names: List[str], doc: str) -> Any:
     return made
 
 
-LengthFormat = _choices("LengthFormat", "format", """How a length is written (``format=``).
+LengthFormat = _choices("LengthFormat", "format", "length", """How a length is written (``format=``).
 
 FEET_INCHES 5' 6 1/2", FRACTIONAL 66 1/2", DECIMAL_FEET 5.54', DECIMAL 66.50"
-or 1689.10 mm, in the unit.""")
-LengthUnit = _choices("LengthUnit", "unit", "The unit of decimal lengths (``unit=``).")
-AreaUnit = _choices("AreaUnit", "area_unit", "The square unit of decimal areas (``area_unit=``).")
-VolumeUnit = _choices("VolumeUnit", "volume_unit",
+or 1689.10 mm, in the unit; the core's table has the others.""")
+LengthUnit = _choices("LengthUnit", "unit", "length", "The unit of decimal lengths (``unit=``).")
+AreaUnit = _choices("AreaUnit", "area_unit", "area",
+                    "The square unit of decimal areas (``area_unit=``).")
+VolumeUnit = _choices("VolumeUnit", "volume_unit", "volume",
                       "The cubic unit, litres or US gallons of decimal volumes (``volume_unit=``).")
-ReadMode = _choices("ReadMode", "mode", """How typed text is read (``mode=``; FIELD by default).
+AngleFormat = _choices("AngleFormat", "format", "angle",
+                       "How an angle is written (``format=`` of format_angle; DEGREES by default).")
+ReadMode = _choices("ReadMode", "mode", "length", """How typed text is read (``mode=``; FIELD by default).
 
 FIELD is what a dimension field should take from a person typing: half-typed
 texts are refused (ReadCode.INCOMPLETE), ``12''`` is 12 inches. COMPATIBLE
 reads every text the library's own parsers read, with their values
 (``12''`` as 12 feet), and the wider typed grammar.""")
 
-# The enum of each choice option, for the compiled module's checks.
-ENUMS: Dict[str, Any] = {"format": LengthFormat, "unit": LengthUnit, "area_unit": AreaUnit,
-                         "volume_unit": VolumeUnit, "mode": ReadMode}
+# The enum of each choice option that has one, by the option's place in the
+# core's table (the compiled module checks a member against it).
+ENUMS: Dict[int, Any] = {OPTIONS.index(option(name, kind)): enum for name, kind, enum in (
+    ("format", "length", LengthFormat), ("unit", "length", LengthUnit),
+    ("area_unit", "area", AreaUnit), ("volume_unit", "volume", VolumeUnit),
+    ("format", "angle", AngleFormat), ("mode", "length", ReadMode))}
+
+
+def enum_of(name: str, kind: str) -> Any:
+    """The enum of keyword `name` for `kind`, or None."""
+    return ENUMS.get(OPTIONS.index(option(name, kind)))
 
 ReadCode = _numbers("ReadCode", _riravu.code_names(), """Why a text was not read (ReadError.code).
 
@@ -114,19 +134,15 @@ Units = _Choice("Units", [(_member(n), n) for n in _INFO_UNITS],  # type: ignore
 Units.__doc__ = "The units of the settings model (LengthInfo.units, AngleInfo.units)."
 
 
-def choice_value(option: str, value: Any) -> int:
+def choice_value(name: str, kind: str, value: Any) -> int:
     """The library's value of a choice given by name or member, as the core checks it."""
-    o = BY_NAME[option]
-    own = ENUMS[option]
-    if isinstance(value, enum.Enum) and not isinstance(value, own):
-        raise TypeError(f"{option} must be a str or riravu.{own.__name__}, "
-                        f"not {type(value).__name__}")
-    if not isinstance(value, str):
-        raise TypeError(f"{option} must be a str or riravu.{own.__name__}, "
+    o = option(name, kind)
+    own = enum_of(name, kind)
+    if not isinstance(value, str) or isinstance(value, enum.Enum) and not isinstance(value, own):
+        raise TypeError(f"{name} must be a str or riravu.{own.__name__}, "
                         f"not {type(value).__name__}")
     # The core refuses a name it does not know, with its message.
-    kind = (o.writes or o.reads)[0]
-    _riravu.settings(KINDS.index(kind), WRITE if o.writes else READ, {option: value})
+    _riravu.settings(KINDS.index(kind), WRITE if kind in o.writes else READ, {name: value})
     return o.values[[c.lower() for c in o.choices].index(value.lower())]
 
 

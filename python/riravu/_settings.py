@@ -17,7 +17,7 @@ import numpy as np
 
 from riravu import _riravu
 from riravu._formatters import AngleFormatter, LengthFormatter
-from riravu._options import BY_NAME, LengthFormat, choice_value, info_unit, info_unit_name
+from riravu._options import LengthFormat, choice_value, info_unit, info_unit_name, option
 
 _CHANGES = {
     "quorin::units::UnitsInfo::kFormatChanged": "format",
@@ -50,8 +50,7 @@ def _amount(argument: str, value: Any) -> float:
 
 
 def _format_name(value: int) -> Any:
-    option = BY_NAME["format"]
-    for name, number in zip(option.choices, option.values):
+    for name, number in zip(option("format", "length").choices, option("format", "length").values):
         if number == value:
             return LengthFormat(name)
     return value
@@ -68,7 +67,7 @@ class _Info:
 
     @format.setter
     def format(self, value: Any) -> None:
-        self._info.set_format(choice_value("format", value), True)
+        self._info.set_format(choice_value("format", "length", value), True)
 
     @property
     def units(self) -> Any:

@@ -217,7 +217,7 @@ void UnexpectedKeyword(Function const& function, PyObject* name) {
   for (char& c : core) {
     if (c == '_') c = '-';
   }
-  OptionInfo const* info = riravu::FindOption(core);
+  OptionInfo const* info = riravu::FindOption(core, function.kind);
   if (info != nullptr && riravu::TakesAny(*info, function.kind)) {
     PyErr_Format(PyExc_TypeError, "%s() does not take \"%s\": %s %s does", function.name, typed,
                  function.op == Op::kWrite ? "reading" : "writing",
@@ -371,16 +371,24 @@ bool SetErrors(Function const& function, PyObject* value, int& errors) {
   return false;
 }
 
-OptionInfo const* KeywordOption(PyObject* name) {
-  for (int i = 0; i < riravu::kOptionCount; ++i) {
-    if (name == g_option_names[i]) return &riravu::Info(static_cast<OptionId>(i));
-  }
-  for (int i = 0; i < riravu::kOptionCount; ++i) {
-    if (PyUnicode_Check(name) && PyUnicode_Compare(name, g_option_names[i]) == 0) {
-      return &riravu::Info(static_cast<OptionId>(i));
+// The option of keyword `name` that `function` takes; else the first of the
+// name (for the message), or nullptr. Two options may share a name where
+// kinds give it other values: "format" of lengths and of angles.
+OptionInfo const* KeywordOption(Function const& function, PyObject* name) {
+  OptionInfo const* first = nullptr;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < riravu::kOptionCount; ++i) {
+      const bool same =
+          pass == 0 ? name == g_option_names[i]
+                    : PyUnicode_Check(name) && PyUnicode_Compare(name, g_option_names[i]) == 0;
+      if (!same) continue;
+      OptionInfo const& info = riravu::Info(static_cast<OptionId>(i));
+      if (TakesKeyword(function, info)) return &info;
+      if (first == nullptr) first = &info;
     }
+    if (PyErr_Occurred() != nullptr) PyErr_Clear();
+    if (first != nullptr) return first;
   }
-  if (PyErr_Occurred() != nullptr) PyErr_Clear();
   return nullptr;
 }
 
@@ -402,7 +410,7 @@ bool TakeKeywords(Function const& function, PyObject* const* values, PyObject* n
   for (Py_ssize_t i = 0; i < count; ++i) {
     PyObject* name = PyTuple_GET_ITEM(names, i);
     PyObject* value = values[i];
-    OptionInfo const* info = KeywordOption(name);
+    OptionInfo const* info = KeywordOption(function, name);
     if (info == nullptr || !TakesKeyword(function, *info)) {
       if (function.op != Op::kWrite && IsErrors(name)) {
         if (!SetErrors(function, value, errors)) return false;
@@ -1246,8 +1254,18 @@ py::dict Effective(Held const& held) {
   riravu::Settings const& s = *held.settings;
   CLengthFormatter const& f = s.length;
   py::dict d;
-  d["format"] = ChoiceName(OptionId::kFormat, static_cast<int>(f.length_format()));
-  d["unit"] = ChoiceName(OptionId::kUnit, static_cast<int>(f.length_unit()));
+  if (s.kind == Kind::kAngle) {
+    d["format"] =
+        ChoiceName(OptionId::kAngleFormat, riravu::kNotation + static_cast<int>(s.angle_notation));
+  } else if (s.notation == riravu::LengthNotation::kFormatter ||
+             s.notation == riravu::LengthNotation::kSurveyFeet) {
+    d["format"] = ChoiceName(OptionId::kFormat, static_cast<int>(f.length_format()));
+  } else {
+    d["format"] = ChoiceName(OptionId::kFormat, riravu::kNotation + static_cast<int>(s.notation));
+  }
+  d["unit"] = s.notation == riravu::LengthNotation::kSurveyFeet
+                  ? py::object(py::none())
+                  : ChoiceName(OptionId::kUnit, static_cast<int>(f.length_unit()));
   d["precision"] = s.kind == Kind::kAngle ? s.angle.precision() : f.length_precision();
   d["area_unit"] = ChoiceName(OptionId::kAreaUnit, static_cast<int>(f.area_unit()));
   d["area_precision"] = f.area_precision();
@@ -1383,12 +1401,13 @@ void Connect(py::dict hooks) {
   keep("read_texts", g_read_texts);
   keep("read_error", g_read_error);
   keep("warn_caution", g_warn_caution);
+  // The enums by the index of their option in the core's table.
   py::dict enums = hooks["enums"];
   for (int i = 0; i < riravu::kOptionCount; ++i) {
-    const std::string name = PythonName(riravu::Info(static_cast<OptionId>(i)).name);
-    if (!enums.contains(name)) continue;
-    py::object e = enums[py::str(name)];
-    if (!PyType_Check(e.ptr())) throw py::type_error(name + ": not a class");
+    py::int_ index(i);
+    if (!enums.contains(index)) continue;
+    py::object e = enums[index];
+    if (!PyType_Check(e.ptr())) throw py::type_error("enums: not a class");
     Py_XDECREF(g_option_enums[i]);
     g_option_enums[i] = e.release().ptr();
   }

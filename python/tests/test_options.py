@@ -27,26 +27,30 @@ def core_options(kind: str, writing: bool) -> List[str]:
     return [row[1] for row in TABLE if kind in (row[5] if writing else row[6])]
 
 
-FUNCTIONS: List[Tuple[Any, List[str]]] = (
-    [(getattr(riravu, "format_" + k), core_options(k, True)) for k in KINDS] +
-    [(getattr(riravu, "read_" + k), core_options(k, False) + ["errors"]) for k in KINDS] +
-    [(riravu.parse_length, [o for o in core_options("length", False)
-                            if o not in ("mode", "strict")] + ["errors"])])
+# (function, kind, writing, its keywords)
+FUNCTIONS: List[Tuple[Any, str, bool, List[str]]] = (
+    [(getattr(riravu, "format_" + k), k, True, core_options(k, True)) for k in KINDS] +
+    [(getattr(riravu, "read_" + k), k, False, core_options(k, False) + ["errors"])
+     for k in KINDS] +
+    [(riravu.parse_length, "length", False,
+      [o for o in core_options("length", False) if o not in ("mode", "strict")] + ["errors"])])
 
 
-@pytest.mark.parametrize("function, expected", FUNCTIONS, ids=[f.__name__ for f, _ in FUNCTIONS])
-def test_each_function_has_the_core_s_options(function: Any, expected: List[str]) -> None:
+@pytest.mark.parametrize("function, kind, writing, expected", FUNCTIONS,
+                         ids=[f.__name__ for f, _, _, _ in FUNCTIONS])
+def test_each_function_has_the_core_s_options(function: Any, kind: str, writing: bool,
+                                              expected: List[str]) -> None:
     parameters = inspect.signature(function).parameters
     assert list(parameters)[1:] == expected
     # Each is taken, and no option of another function is.
     values = {"choice": lambda row: row[3][-1], "count": lambda row: 1,
               "flag": lambda row: True}
-    argument: Any = 1.0 if function.__name__.startswith("format") else "1"
+    argument: Any = 1.0 if writing else "1"
     for row in TABLE:
         keyword = {row[1]: values[row[2]](row)}
-        if row[1] in expected:
+        if kind in (row[5] if writing else row[6]) and row[1] in expected:
             function(argument, **keyword)
-        else:
+        elif row[1] not in expected:
             with pytest.raises(TypeError):
                 function(argument, **keyword)
 
@@ -69,7 +73,7 @@ def test_the_formatter_objects_have_every_option_of_their_kinds() -> None:
     names = {"length_format" if o == "format" else o for o in length}
     assert names <= set(dir(riravu.LengthFormatter))
     angle = {o for w in (True, False) for o in core_options("angle", w)}
-    assert angle <= set(dir(riravu.AngleFormatter))
+    assert {"angle_format" if o == "format" else o for o in angle} <= set(dir(riravu.AngleFormatter))
     f = riravu.LengthFormatter(unit="mm", mode="compatible")
     assert f.length_format is riravu.LengthFormat.DECIMAL  # a unit alone means decimal
     assert f.precision == 2 and f.area_precision == 2 and f.no_marker is False
@@ -86,12 +90,17 @@ def stub_members() -> Dict[str, List[str]]:
             for node in tree.body if isinstance(node, ast.ClassDef)}
 
 
+def choices(name: str, kind: str) -> List[str]:
+    return [r for r in TABLE if r[1] == name and (kind in r[5] or kind in r[6])][0][3]
+
+
 @pytest.mark.parametrize("enum, names", [
-    (riravu.LengthFormat, [r for r in TABLE if r[1] == "format"][0][3]),
-    (riravu.LengthUnit, [r for r in TABLE if r[1] == "unit"][0][3]),
-    (riravu.AreaUnit, [r for r in TABLE if r[1] == "area_unit"][0][3]),
-    (riravu.VolumeUnit, [r for r in TABLE if r[1] == "volume_unit"][0][3]),
-    (riravu.ReadMode, [r for r in TABLE if r[1] == "mode"][0][3]),
+    (riravu.LengthFormat, choices("format", "length")),
+    (riravu.LengthUnit, choices("unit", "length")),
+    (riravu.AreaUnit, choices("area_unit", "area")),
+    (riravu.VolumeUnit, choices("volume_unit", "volume")),
+    (riravu.AngleFormat, choices("format", "angle")),
+    (riravu.ReadMode, choices("mode", "length")),
     (riravu.ReadCode, _riravu.code_names()),
     (riravu.ReadCaution, _riravu.caution_names()),
 ], ids=lambda x: getattr(x, "__name__", ""))
