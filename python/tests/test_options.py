@@ -77,7 +77,9 @@ def test_the_formatter_objects_have_every_option_of_their_kinds() -> None:
     f = riravu.LengthFormatter(unit="mm", mode="compatible")
     assert f.length_format is riravu.LengthFormat.DECIMAL  # a unit alone means decimal
     assert f.precision == 2 and f.area_precision == 2 and f.no_marker is False
-    assert f.read("12''") == 144.0 and f.read("12''", mode="field") == 12.0
+    with pytest.warns(riravu.ReadWarning, match="two apostrophes"):
+        assert f.read("12''") == 144.0
+    assert f.read("12''", mode="field") == 12.0
     f.unit = None
     assert f.length_format is riravu.LengthFormat.FEET_INCHES and f.precision == 4
     assert repr(riravu.LengthFormatter(unit=riravu.LengthUnit.MM)) == "LengthFormatter(unit='mm')"
