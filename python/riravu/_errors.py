@@ -7,6 +7,8 @@ call puts the index of the text in front (``texts[1]: ...``).
 
 from __future__ import annotations
 
+import os
+import sys
 import warnings
 from typing import Any, Optional
 
@@ -14,6 +16,7 @@ from riravu import _riravu
 from riravu._options import KINDS, ReadCaution, ReadCode
 
 _NOUNS = tuple(_riravu.nouns())
+_HERE = os.path.dirname(os.path.abspath(__file__)) + os.sep
 
 
 class ReadError(ValueError):
@@ -90,5 +93,11 @@ def warn_caution(text: Any, caution: int, message: str, index: Any, count: int,
         message = f"texts[{index!r}]: {message}"
         if count > 1:
             message += f" (and {count - 1} more texts with a caution)"
-    warnings.warn(ReadWarning(message, str(text), caution, index, count),
-                  stacklevel=stacklevel)
+    # The warning names the caller's line: the first frame outside the
+    # package (the compiled functions have none of their own).
+    level = stacklevel - 1
+    frame = sys._getframe(level)
+    while frame is not None and frame.f_code.co_filename.startswith(_HERE):
+        frame = frame.f_back  # type: ignore[assignment]
+        level += 1
+    warnings.warn(ReadWarning(message, str(text), caution, index, count), stacklevel=level + 1)

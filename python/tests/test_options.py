@@ -77,8 +77,11 @@ def test_the_formatter_objects_have_every_option_of_their_kinds() -> None:
     f = riravu.LengthFormatter(unit="mm", mode="compatible")
     assert f.length_format is riravu.LengthFormat.DECIMAL  # a unit alone means decimal
     assert f.precision == 2 and f.area_precision == 2 and f.no_marker is False
-    with pytest.warns(riravu.ReadWarning, match="two apostrophes"):
+    with pytest.warns(riravu.ReadWarning, match="two apostrophes") as seen:
         assert f.read("12''") == 144.0
+        assert f.read(["1'", "12''"])[1] == 144.0
+        assert riravu.read_length("12''", mode="compatible") == 144.0
+    assert {w.filename for w in seen} == {__file__}  # the caller's line, not the package's
     assert f.read("12''", mode="field") == 12.0
     f.unit = None
     assert f.length_format is riravu.LengthFormat.FEET_INCHES and f.precision == 4
