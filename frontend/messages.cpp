@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/units/unitconversion.h"
+#include "platform/numberchars_internal.h"
 
 namespace riravu {
 
@@ -146,12 +147,11 @@ Reading ReadNumber(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
   double value = 0.0;
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (text.empty() || stop != end ||
-      (error != std::errc() && error != std::errc::result_out_of_range)) {
+  const auto read = quorin::utils::numberchars::FromCharsGeneral(text.data(), end, value);
+  if (text.empty() || read == quorin::utils::numberchars::Read::kInvalid) {
     return Refused(Code::kNotANumber);
   }
-  if (error == std::errc::result_out_of_range) {
+  if (read == quorin::utils::numberchars::Read::kOutOfRange) {
     if (!IsUnderflow(text)) return Refused(Code::kOutOfRange);
     value = text[0] == '-' ? -0.0 : 0.0;  // the nearest double
   }
@@ -181,7 +181,7 @@ void AppendNumber(std::string& out, double value) {
   // exponent of up to four characters.
   char buffer[32];
   const char* const end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+      quorin::utils::numberchars::ToCharsShortest(buffer, buffer + sizeof buffer, value);
   const char* p = buffer;
   if (*p == '-') out.push_back(*p++);
   if (!std::isfinite(value)) {

@@ -75,6 +75,95 @@ constexpr To BitCast(From const& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 
+// As std::to_chars(first, last, value, std::chars_format::scientific): the
+// shortest digits that read back to `value`, as d.ddde±xx ("1.5e-07",
+// "6.65e+01", "1e+21"); "inf", "-inf", "nan" for those. `last` when it
+// does not fit.
+inline char* ToCharsShortest(char* first, char* last, double value) noexcept {
+  char text[40];
+  int n = std::snprintf(text, sizeof text, "%.16e", value);
+  if (value == value && value - value == 0.0) {  // finite: the fewest digits that read back
+    for (int digits = 0; digits < 16; ++digits) {
+      char shorter[40];
+      const int m = std::snprintf(shorter, sizeof shorter, "%.*e", digits, value);
+      if (std::strtod(shorter, nullptr) == value) {
+        std::memcpy(text, shorter, sizeof shorter);
+        n = m;
+        break;
+      }
+    }
+  }
+  if (n < 0 || n > last - first) return last;
+  std::memcpy(first, text, static_cast<std::size_t>(n));
+  return first + n;
+}
+
+// How FromCharsGeneral ends.
+enum class Read { kOk, kInvalid, kOutOfRange };
+
+// As std::from_chars(first, last, value, std::chars_format::general) on the
+// whole of [first, last): an optional '-', digits with an optional '.', an
+// optional exponent; or "inf", "infinity", "nan" in any case. kInvalid for
+// any other text (nothing after the number either); kOutOfRange for a
+// number beyond the double range, above it or below it (`value` untouched).
+inline Read FromCharsGeneral(char const* first, char const* last, double& value) noexcept {
+  char text[512];
+  const auto count = static_cast<std::size_t>(last - first);
+  char const* p = first;
+  if (p < last && *p == '-') ++p;
+  const auto word = [&](char const* w) {
+    const std::size_t n = std::strlen(w);
+    if (static_cast<std::size_t>(last - p) != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = p[i] >= 'A' && p[i] <= 'Z' ? static_cast<char>(p[i] + 32) : p[i];
+      if (c != w[i]) return false;
+    }
+    return true;
+  };
+  if (word("inf") || word("infinity") || word("nan")) {
+    const bool nan = word("nan");
+    const double magnitude = nan ? __builtin_nan("") : __builtin_inf();
+    value = *first == '-' ? -magnitude : magnitude;
+    return Read::kOk;
+  }
+  const auto digits = [&last](char const*& q) {
+    char const* const start = q;
+    while (q < last && *q >= '0' && *q <= '9') ++q;
+    return q > start;
+  };
+  bool digit = digits(p);
+  if (p < last && *p == '.') {
+    ++p;
+    digit = digits(p) || digit;
+  }
+  if (!digit) return Read::kInvalid;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    char const* e = p + 1;
+    if (e < last && (*e == '+' || *e == '-')) ++e;
+    if (digits(e)) p = e;  // "1e" reads as 1 and stops at the 'e'
+  }
+  if (p != last) return Read::kInvalid;
+  // strtod wants a NUL after the number.
+  std::string large;
+  char const* copy = text;
+  if (count < sizeof text) {
+    std::memcpy(text, first, count);
+    text[count] = '\0';
+  } else {
+    large.assign(first, count);
+    copy = large.c_str();
+  }
+  const double read = std::strtod(copy, nullptr);
+  if (read == HUGE_VAL || read == -HUGE_VAL) return Read::kOutOfRange;
+  if (read == 0.0) {
+    for (char const* q = first; q < last && *q != 'e' && *q != 'E'; ++q) {
+      if (*q >= '1' && *q <= '9') return Read::kOutOfRange;
+    }
+  }
+  value = read;
+  return Read::kOk;
+}
+
 }  // namespace portable
 
 // See portable::ToCharsFixed.
@@ -93,6 +182,31 @@ inline bool FromCharsFixed(char* first, char* last, double& value) noexcept {
          std::errc::result_out_of_range;
 #else
   return portable::FromCharsFixed(first, last, value);
+#endif
+}
+
+// See portable::ToCharsShortest.
+inline char* ToCharsShortest(char* first, char* last, double value) noexcept {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value, std::chars_format::scientific).ptr;
+#else
+  return portable::ToCharsShortest(first, last, value);
+#endif
+}
+
+using portable::Read;
+
+// See portable::FromCharsGeneral.
+inline Read FromCharsGeneral(char const* first, char const* last, double& value) noexcept {
+#if defined(__cpp_lib_to_chars)
+  double read = 0.0;
+  const auto [stop, error] = std::from_chars(first, last, read, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) return Read::kOutOfRange;
+  if (error != std::errc() || stop != last) return Read::kInvalid;
+  value = read;
+  return Read::kOk;
+#else
+  return portable::FromCharsGeneral(first, last, value);
 #endif
 }
 

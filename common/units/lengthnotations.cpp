@@ -10,6 +10,7 @@
 #include "common/units/lengthformatter.h"
 #include "common/units/textpieces_internal.h"
 #include "platform/geometry.h"
+#include "platform/numberchars_internal.h"
 #include "platform/osutils.h"
 
 namespace quorin::units::lengthnotations {
@@ -175,7 +176,7 @@ Mantissa PrintedMantissa(double magnitude, int decimals) noexcept {
 // as printf rounds the exact product whenever it lies more than an ulp from
 // a half-integer, as in FixedSteps; anything else goes to printf.
 Mantissa ScaledMantissa(double magnitude, int decimals) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = quorin::utils::numberchars::BitCast<std::uint64_t>(magnitude);
   const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   if (binary < -1000 || binary > 1000) return PrintedMantissa(magnitude, decimals);
   // floor(binary * log10 2) is the decimal exponent or one below it.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -142,3 +143,98 @@ TEST(NumberCharsTest, BitCastMatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Doubles of every magnitude: random bits, and the edges.
+std::vector<double> ShortestSamples() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                66.5,
+                                1.5e-7,
+                                1e21,
+                                0.1,
+                                1.0 / 3.0,
+                                5e-324,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 rng(0x5407);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = numberchars::BitCast<double>(rng());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  return values;
+}
+
+}  // namespace
+
+// The shortest round-trip text, written through printf and strtod where
+// the standard library has no floating-point to_chars, is to_chars' own.
+TEST(NumberCharsTest, ShortestTextsMatchToChars) {
+  for (double value : ShortestSamples()) {
+    char native[64];
+    char portable[64];
+    const char* native_end =
+        std::to_chars(native, native + sizeof native, value, std::chars_format::scientific).ptr;
+    const char* portable_end =
+        numberchars::portable::ToCharsShortest(portable, portable + sizeof portable, value);
+    ASSERT_EQ(std::string(portable, static_cast<std::size_t>(portable_end - portable)),
+              std::string(native, static_cast<std::size_t>(native_end - native)))
+        << Printf("%a", value);
+  }
+}
+
+// Reading a general number through strtod gives from_chars' value and its
+// refusals: other text, nothing after the number, values beyond the range.
+TEST(NumberCharsTest, GeneralReadsMatchFromChars) {
+  std::vector<std::string> texts = {"66.5",
+                                    "-1e3",
+                                    "1e",
+                                    "1.",
+                                    ".5",
+                                    ".",
+                                    "",
+                                    "-",
+                                    "1e999",
+                                    "1e-400",
+                                    "-0",
+                                    "inf",
+                                    "-INF",
+                                    "nan",
+                                    "Infinity",
+                                    "infx",
+                                    "12abc",
+                                    "0x1p3",
+                                    "1e+",
+                                    "1.5e-7",
+                                    "5e-324",
+                                    "2.4703282292062327e-324",
+                                    std::string(400, '9'),
+                                    "0." + std::string(600, '0') + "1",
+                                    "1." + std::string(600, '0')};
+  for (double value : ShortestSamples()) {
+    char text[64];
+    const char* end = numberchars::ToCharsShortest(text, text + sizeof text, value);
+    texts.emplace_back(text, static_cast<std::size_t>(end - text));
+  }
+  for (std::string const& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    double native = kSentinel;
+    const auto [stop, error] =
+        std::from_chars(text.data(), text.data() + text.size(), native, std::chars_format::general);
+    const auto expected = error == std::errc::result_out_of_range ? numberchars::Read::kOutOfRange
+                          : error != std::errc() || stop != text.data() + text.size()
+                              ? numberchars::Read::kInvalid
+                              : numberchars::Read::kOk;
+    double portable = kSentinel;
+    EXPECT_EQ(
+        numberchars::portable::FromCharsGeneral(text.data(), text.data() + text.size(), portable),
+        expected);
+    if (expected == numberchars::Read::kOk) {
+      EXPECT_TRUE(SameBits(portable, native) || (std::isnan(portable) && std::isnan(native)));
+    }
+  }
+}
