@@ -21,7 +21,7 @@ its anchor, and the fastest run of each counts:
 The single-core cases run pinned to one CPU, when the machine lets this
 process choose (--no-pin leaves it alone); the threads may use any CPU. The last
 line sums the ratios up:
-  python-bench: format=0.21x read=2.05x readc=1.12x scalar=0.40x options=1.21x read1=3.10x threads4=0.25x
+  python-bench: format=0.19x read=0.70x readc=0.57x scalar=0.40x options=1.24x read1=3.00x threads4=0.30x
 """
 
 from __future__ import annotations
