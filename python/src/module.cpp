@@ -277,22 +277,20 @@ bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value
   const std::string name = PythonName(info.name);
   switch (info.type) {
     case OptionType::kChoice: {
-      PyObject* own = g_option_enums[id];
-      bool member =
-          own != nullptr && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(own));
-      if (!member) {
+      // A str, or a member of the option's own enum (a str too); a member
+      // of another option's enum is a slip.
+      auto* own = reinterpret_cast<PyTypeObject*>(g_option_enums[id]);
+      const std::string wanted =
+          own != nullptr ? std::string("a str or riravu.") + own->tp_name : std::string("a str");
+      bool slip = !PyUnicode_Check(value);
+      if (!slip && (own == nullptr || !PyObject_TypeCheck(value, own))) {
         for (PyObject* other : g_option_enums) {
-          if (other != nullptr &&
-              PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other))) {
-            PyErr_Format(PyExc_TypeError, "%s must be a str or riravu.%s, not %s", name.c_str(),
-                         reinterpret_cast<PyTypeObject*>(own)->tp_name, Py_TYPE(value)->tp_name);
-            return false;
-          }
+          slip = slip || (other != nullptr &&
+                          PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other)));
         }
       }
-      if (!PyUnicode_Check(value)) {
-        PyErr_Format(PyExc_TypeError, "%s must be a str or riravu.%s, not %s", name.c_str(),
-                     own != nullptr ? reinterpret_cast<PyTypeObject*>(own)->tp_name : "str",
+      if (slip) {
+        PyErr_Format(PyExc_TypeError, "%s must be %s, not %s", name.c_str(), wanted.c_str(),
                      Py_TYPE(value)->tp_name);
         return false;
       }
@@ -614,6 +612,10 @@ PyObject* Call(Function const& function, Last& last, PyObject* const* args, Py_s
     held = &last.settings;
   }
   riravu::Settings const& settings = **held;
+  if (g_format_values == nullptr || g_read_texts == nullptr) {
+    PyErr_SetString(PyExc_RuntimeError, "riravu is not initialised: import riravu");
+    return nullptr;
+  }
   PyObject* arg = args[0];
   if (function.op == Op::kWrite) {
     if (PyFloat_Check(arg)) return WriteOne(settings, PyFloat_AS_DOUBLE(arg));
