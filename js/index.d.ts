@@ -3,8 +3,18 @@
 // in radians, scales as the ratio of drawing to model. The options are the
 // core's (the riravu tool's) in camelCase; `optionTable` lists them.
 
-export type LengthFormat = "feet-inches" | "fractional" | "decimal-feet" | "decimal";
-export type LengthUnit = "in" | "ft" | "mm" | "cm" | "m" | "yd";
+/** engineering: feet and decimal inches (5' 6.50"); scientific: 1.69E+03 mm; station: 12+34.56. */
+export type LengthFormat =
+  | "feet-inches" | "fractional" | "decimal-feet" | "decimal" | "engineering" | "scientific" | "station";
+/** usft: the US survey foot, 1200/3937 m, written "ft (US)". */
+export type LengthUnit = "in" | "ft" | "mm" | "cm" | "m" | "yd" | "usft";
+/** The length of one station of the station format. */
+export type StationLength = "100ft" | "100usft" | "1000m" | "100m" | "20m";
+/** How an angle is written (and, for azimuth, how a plain angle is read): degrees 45.0, dms
+ *  30°15'30", grads 50.0000g, radians 0.7854 rad, bearing N 45°30'00" E, azimuth 135°00'00"
+ *  (clockwise from north), grade 8.33%, pitch 4/12, slope 1:12. */
+export type AngleFormat =
+  | "degrees" | "dms" | "grads" | "radians" | "bearing" | "azimuth" | "grade" | "pitch" | "slope";
 export type AreaUnit = "in" | "ft" | "mm" | "cm" | "m" | "yd";
 export type VolumeUnit = "in" | "ft" | "mm" | "cm" | "m" | "yd" | "l" | "gal";
 /** field (the default): what a dimension field takes from a person typing (half-typed texts
@@ -34,6 +44,10 @@ export interface LengthOptions {
   mode?: ReadMode;
   /** Read only the forms the library's own parser reads (5' 6" but not 5 ft 6 in). */
   strict?: boolean;
+  /** Join engineering feet and inches with a dash (5'-6.50"). */
+  dash?: boolean;
+  /** One station of the station format. Default "100ft". */
+  stationLength?: StationLength;
 }
 
 export interface AreaOptions {
@@ -61,11 +75,15 @@ export interface VolumeOptions {
 }
 
 export interface AngleOptions {
-  /** Decimals of degrees, 0 to 9, default 1. */
+  /** Decimals: of degrees (default 1); of the seconds of dms, bearing and azimuth (default 0);
+   *  of grads and radians (default 4); of a grade (default 2); of the number that varies in a
+   *  pitch or slope (default 0). */
   precision?: number;
   noMarker?: boolean;
   mode?: ReadMode;
   strict?: boolean;
+  /** Default "degrees". Read with "azimuth", a plain angle is an azimuth, clockwise from north. */
+  format?: AngleFormat;
 }
 
 export interface ScaleOptions {
@@ -200,7 +218,8 @@ export interface Riravu {
   /** A volume in cubic inches as text, with its unit unless suppressUnits. */
   formatVolume(cubicInches: number, options?: VolumeOptions): string;
   formatVolume(cubicInches: Value, options?: VolumeOptions): string | null;
-  /** An angle in radians as degrees: formatAngle(Math.PI / 4) is "45.0". */
+  /** An angle in radians (counter-clockwise from east) as degrees, formatAngle(Math.PI / 4) is
+   *  "45.0", or in the notation of `format`. */
   formatAngle(radians: number, options?: AngleOptions): string;
   formatAngle(radians: Value, options?: AngleOptions): string | null;
   /** A drawing scale: "1:48", or 1/4" = 1'-0" with { architectural: true }. */
