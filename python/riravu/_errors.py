@@ -10,7 +10,7 @@ from __future__ import annotations
 import os
 import sys
 import warnings
-from typing import Any, Optional
+from typing import Any, List, Optional
 
 from riravu import _riravu
 from riravu._options import KINDS, ReadCaution, ReadCode
@@ -19,7 +19,19 @@ _NOUNS = tuple(_riravu.nouns())
 _HERE = os.path.dirname(os.path.abspath(__file__)) + os.sep
 
 
-class ReadError(ValueError):
+class _Own(type):
+    """The errors' type: help() shows what they add, not every method of BaseException."""
+
+    def __dir__(cls) -> List[str]:
+        names = {"__doc__", "__module__", "args"}
+        for klass in cls.__mro__:
+            if klass.__module__ == "builtins":
+                break
+            names.update(vars(klass))
+        return sorted(names)
+
+
+class ReadError(ValueError, metaclass=_Own):
     """A text that could not be read; the message is the core's, as the tool prints it.
 
     ``text`` is the text, ``kind`` what it was read as ("length"), ``code`` a
@@ -51,6 +63,11 @@ class ReadError(ValueError):
         self.column = column
         self.index = index
 
+    def __reduce__(self) -> Any:
+        # Whole through pickle, so across processes (multiprocessing, Dask).
+        return (type(self), (str(self), self.text, self.kind, int(self.code), self.position,
+                             self.length, self.column, self.index))
+
 
 class ParseError(ReadError):
     """A text the library's own parser (parse_length, ``strict=True``) refuses; it tells no reason.
@@ -59,7 +76,7 @@ class ParseError(ReadError):
     """
 
 
-class ReadWarning(UserWarning):
+class ReadWarning(UserWarning, metaclass=_Own):
     """A text read with a caution (``5' 13"``): the value is returned, and this warns.
 
     The message is the core's. ``caution`` is the ReadCaution of the first
@@ -75,6 +92,9 @@ class ReadWarning(UserWarning):
         self.caution: Any = ReadCaution(caution)
         self.index = index
         self.count = count
+
+    def __reduce__(self) -> Any:
+        return (type(self), (str(self), self.text, int(self.caution), self.index, self.count))
 
 
 def read_error(text: Any, kind: int, code: int, position: Optional[int], length: int,

@@ -120,16 +120,31 @@ def test_enums_are_the_core_s_and_the_stubs_say_so(enum: Any, names: List[str]) 
 
 
 def test_codes_and_reasons() -> None:
+    import pickle
     assert riravu.ReadCode.OUT_OF_RANGE == 10 and riravu.ReadCode.NOT_FINITE == 20
     assert _riravu.code_reason(int(riravu.ReadCode.UNKNOWN_UNIT)) == "unknown unit"
-    e = riravu.read_length("5 fx", errors="report")[1][0][1]
+    e = riravu.read_length(["1'", "5 fx"], errors="report")[1][0][1]
     assert e.reason == "unknown unit" and e.kind == "length" and e.noun == "a length"
+    back = pickle.loads(pickle.dumps(e))
+    assert (type(back), str(back), back.code, back.position, back.column, back.index) == \
+        (riravu.ReadError, str(e), e.code, 2, 3, 1)
+    strict = pickle.loads(pickle.dumps(riravu.parse_length("12 ft", errors="report")[1][0][1]))
+    assert type(strict) is riravu.ParseError and strict.code is riravu.ReadCode.NOT_ACCEPTED
 
 
 def test_help_puts_the_functions_within_reach() -> None:
     text = pydoc.render_doc(riravu, renderer=pydoc.plaintext)
     lines = text.splitlines()
     assert len(lines) < 1500, len(lines)
+    # The enums and the errors together take less than the functions.
+    sections: Dict[str, int] = {}
+    starts = [i for i, line in enumerate(lines) if re.match(r"^    class |^FUNCTIONS$", line)]
+    for here, after in zip(starts, starts[1:] + [len(lines)]):
+        sections[lines[here].split("(")[0].split()[-1]] = after - here
+    small = [riravu.LengthFormat, riravu.LengthUnit, riravu.AreaUnit, riravu.VolumeUnit,
+             riravu.AngleFormat, riravu.ReadMode, riravu.Units, riravu.ReadCode,
+             riravu.ReadCaution, riravu.ReadError, riravu.ParseError, riravu.ReadWarning]
+    assert sum(sections[c.__name__] for c in small) < sections["FUNCTIONS"] * 1.5, sections
     # Each enum is its members, not every method of str or int.
     for enum in (riravu.LengthFormat, riravu.ReadCode, riravu.Units):
         shown = pydoc.render_doc(enum, renderer=pydoc.plaintext)
