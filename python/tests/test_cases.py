@@ -29,10 +29,7 @@ ROWS = cases.load()
 
 # Rows the package cannot run for a reason of Python's own, which want a
 # "python: ..." entry in their skip column: (op, kind, options, input) -> why.
-PENDING: Dict[tuple, str] = {
-    ("format", "length", "no-marker=maybe", "1"):
-        "a flag is a bool: a str there is a TypeError, not a core message",
-}
+PENDING: Dict[tuple, str] = {}
 
 
 def _why_skipped(row: Any) -> Optional[str]:
