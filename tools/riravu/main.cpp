@@ -147,6 +147,8 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length format 66.5                                ->  5' 6 1/2\"\n"
       "  riravu length format --format decimal --unit mm --precision 1 12.5  ->  317.5 mm\n"
       "  riravu length format --no-marker 11.97                   ->  1'\n"
+      "  riravu length format --format engineering 66.5           ->  5' 6.50\"\n"
+      "  riravu length format --format station 148148.16          ->  123+45.68\n"
       "  seq 1 3 | riravu length format --format fractional       ->  1\"  2\"  3\"\n"
       "  riravu length format nan inf   (nan, a missing value, gives a blank line; inf is\n"
       "                                 refused: cannot write inf as a length)\n",
@@ -156,6 +158,7 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length parse \"6-1/2\\\"\"                            ->  6.5\n"
       "  riravu length parse --format decimal --unit mm 1689.1    ->  66.5\n"
       "  riravu length parse \"12''\"                               ->  12\n"
+      "  riravu length parse \"Sta 12+34.56\"                       ->  14814.72\n"
       "  riravu length parse --mode compatible \"12''\"   (144, as feet, with a warning)\n"
       "  riravu length parse \"5 fx\"    (an error: unknown unit \"fx\" at 3; exit status 1)\n"
       "  riravu length parse --strict \"5 ft 6 in\"   (an error: not the library's own form)\n",
@@ -163,6 +166,9 @@ constexpr QuantityInfo kQuantities[] = {
       "  riravu length convert --to-unit mm \"5 ft\"                  ->  1524.00 mm\n"
       "  riravu length convert --to-format decimal --to-unit mm --to-precision 1 \"5' 6 1/2\\\"\"\n"
       "                                                           ->  1689.1 mm\n"
+      "  riravu length convert --to-format engineering --to-dash \"5 ft 6 in\"  ->  5'-6.00\"\n"
+      "  riravu length convert --to-format station --to-station-length 1000m \"5 mi\"  ->  "
+      "8+046.72\n"
       "  riravu length convert --csv --header --column 2 --to-format decimal --to-unit mm \\\n"
       "      < cutlist.csv       (field 2 of each line converted, the rest copied)\n",
       "Examples:\n"
@@ -198,15 +204,20 @@ constexpr QuantityInfo kQuantities[] = {
       "Examples:\n"
       "  riravu volume sum --to-volume-unit l \"1 gal\" \"2 L\"       ->  5.79 L\n"}},
     {Kind::kAngle,
-     "Angles, in radians; typed as degrees or as a slope rise:run",
+     "Angles, in radians; as degrees, dms, grads, radians, bearings, azimuths or slopes",
      false,
      {"Examples:\n"
       "  riravu angle format 0.7853981633974483                   ->  45.0\n"
-      "  riravu angle format --precision 0 1                      ->  ~ 57\n",
+      "  riravu angle format --precision 0 1                      ->  ~ 57\n"
+      "  riravu angle format --format bearing 0.7853981633974483  ->  N 45°00'00\" E\n"
+      "  riravu angle format --format azimuth 0                   ->  90°00'00\"\n"
+      "  riravu angle format --format pitch 0.3217505543966422    ->  4/12\n",
       "Examples:\n"
       "  riravu angle parse 45                                    ->  0.7853981633974485\n"
       "  riravu angle parse 1:12                                  ->  0.08314123188844123\n"
-      "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n",
+      "  riravu angle parse \"30°15'30\\\"\"                          ->  0.5281075428326176\n"
+      "  riravu angle parse \"N 45°30'00\\\" E\"                      ->  0.7766715171374768\n"
+      "  riravu angle parse --format azimuth 135                  ->  5.497787143782139\n",
       nullptr, nullptr}},
     {Kind::kScale,
      "Drawing scales, as the ratio of drawing to model",
