@@ -11,11 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1014,6 +1018,449 @@ TEST(Riravu, AddsUpTheExampleCutList) {
                  cutlist);
   EXPECT_EQ(r.out, "~ 13.691 m\n");
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The notations other programs write: engineering feet and inches,
+// scientific, stations and US survey feet for lengths; degrees-minutes-
+// seconds, grads, radians, bearings, azimuths, grades, pitches and slopes
+// for angles. An angle is radians counter-clockwise from east.
+TEST(Riravu, WritesTheNotations) {
+  Check({
+      {{"length", "format", "--format", "engineering", "66.5", "-144.25", "0", "12", "11.999"},
+       "",
+       "5' 6.50\"\n-12' 0.25\"\n0' 0.00\"\n1' 0.00\"\n~ 1' 0.00\"\n",
+       "",
+       0},
+      {{"length", "format", "--format", "ENGINEERING", "--dash", "66.5", "-144.25"},
+       "",
+       "5'-6.50\"\n-12'-0.25\"\n",
+       "",
+       0},
+      {{"length", "format", "--format", "engineering", "--dash=false", "--precision", "0", "66.5"},
+       "",
+       "~ 5' 7\"\n",
+       "",
+       0},
+      {{"length", "format", "--format", "scientific", "66.5", "0", "1e9"},
+       "",
+       "6.65E+01\"\n0.00E+00\"\n1.00E+09\"\n",
+       "",
+       0},
+      {{"length", "format", "--format", "scientific", "--unit", "mm", "--precision", "4", "66.5",
+        "-0.001"},
+       "",
+       "1.6891E+03 mm\n-2.5400E-02 mm\n",
+       "",
+       0},
+      // Stations of 100 feet by default; a length below 0 keeps its sign
+      // before the station.
+      {{"length", "format", "--format", "station", "148148.16", "-600", "0"},
+       "",
+       "123+45.68\n-0+50.00\n0+00.00\n",
+       "",
+       0},
+      {{"length", "format", "--format", "station", "--station-length", "1000m", "--precision", "3",
+        "48605"},
+       "",
+       "1+234.567\n",
+       "",
+       0},
+      {{"length", "format", "--format", "station", "--station-length", "20m", "--precision", "3",
+        "48605"},
+       "",
+       "61+14.567\n",
+       "",
+       0},
+      {{"length", "format", "--format", "station", "--station-length", "100usft", "148148.16"},
+       "",
+       "~ 123+45.66\n",
+       "",
+       0},
+      // A US survey foot is 1200/3937 m: 1000 of them are 12000.024000048".
+      {{"length", "format", "--unit", "usft", "12000.024000048", "12000"},
+       "",
+       "1000.00 ft (US)\n~ 1000.00 ft (US)\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "dms", "0.5281075428326176", "-0.008727085389"},
+       "",
+       "30°15'30\"\n~ -0°30'00\"\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "dms", "--precision", "1", "0.5281075428326176"},
+       "",
+       "30°15'30.0\"\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "grads", "0.7853981633974483", "3.141592653589793"},
+       "",
+       "50.0000g\n200.0000g\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "radians", "0.7853981633974483", "1"},
+       "",
+       "~ 0.7854 rad\n1.0000 rad\n",
+       "",
+       0},
+      // The four quadrants, the axes, and directions below 0 and past a turn.
+      {{"angle", "format", "--format", "bearing", "0.7853981633974483", "2.356194490192345",
+        "3.9269908169872414", "5.497787143782138", "0", "1.5707963267948966", "3.141592653589793",
+        "4.71238898038469", "-0.7853981633974483", "7.0685834705770345"},
+       "",
+       "N 45°00'00\" E\nN 45°00'00\" W\nS 45°00'00\" W\nS 45°00'00\" E\n"
+       "N 90°00'00\" E\nN 0°00'00\" E\nN 90°00'00\" W\nS 0°00'00\" E\n"
+       "S 45°00'00\" E\nN 45°00'00\" E\n",
+       "",
+       0},
+      // Just short of north, a bearing is rounded to north, not to "N 0° W".
+      {{"angle", "format", "--format", "bearing", "1.5707964"}, "", "~ N 0°00'00\" E\n", "", 0},
+      {{"angle", "format", "--format", "azimuth", "1.5707963267948966", "0", "3.141592653589793",
+        "4.71238898038469", "-0.7853981633974483"},
+       "",
+       "0°00'00\"\n90°00'00\"\n270°00'00\"\n180°00'00\"\n135°00'00\"\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "grade", "0.7853981633974483", "-0.07982998571223732",
+        "0.08314123188844123"},
+       "",
+       "100.00%\n-8.00%\n~ 8.33%\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "pitch", "0.3217505543966422", "0.7853981633974483"},
+       "",
+       "4/12\n12/12\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "slope", "0.08314123188844123", "0"},
+       "",
+       "1:12\n0:1\n",
+       "",
+       0},
+      {{"angle", "format", "--format", "slope", "--precision", "2", "--no-marker", "-0.3"},
+       "",
+       "-1:3.23\n",
+       "",
+       0},
+  });
+}
+
+// parse reads every notation; a station is a station where --format station
+// says so or the text says Sta, and a sum of two numbers elsewhere; the
+// field mode refuses a half-typed station or bearing.
+TEST(Riravu, ReadsTheNotations) {
+  Check({
+      {{"length", "parse", "5' 6.50\"", "5'-6.50\"", "-12' 0.25\"", "1.6891E+03 mm", "6.65E+01\"",
+        "1000 ft (US)", "1000 usft"},
+       "",
+       "66.5\n66.5\n-144.25\n66.5\n66.5\n12000.024000048\n12000.024000048\n",
+       "",
+       0},
+      {{"length", "parse", "Sta 12+34.56", "STA 0+50"}, "", "14814.72\n600\n", "", 0},
+      {{"length", "parse", "--format", "station", "12+34.56", "-0+50.00", "1234.56"},
+       "",
+       "14814.72\n-600\n14814.72\n",
+       "",
+       0},
+      {{"length", "parse", "--format", "station", "--station-length", "1000m", "1+234.567"},
+       "",
+       "48605\n",
+       "",
+       0},
+      {{"length", "parse", "--format", "station", "--station-length", "100usft", "12+34.56"},
+       "",
+       "14814.74962949926\n",
+       "",
+       0},
+      // A bare number is in the notation's unit.
+      {{"length", "parse", "--unit", "usft", "1000"}, "", "12000.024000048\n", "", 0},
+      {{"length", "parse", "--format", "scientific", "--unit", "mm", "1.6891E+03"},
+       "",
+       "66.5\n",
+       "",
+       0},
+      {{"length", "parse", "12+34.56"},
+       "",
+       "\n",
+       "riravu: cannot read \"12+34.56\" as a length: number without a unit \"12\" at 1\n",
+       1},
+      {{"length", "parse", "Sta 12+"},
+       "",
+       "\n",
+       "riravu: cannot read \"Sta 12+\" as a length: incomplete at 8\n",
+       1},
+      {{"length", "parse", "STA 1+234.567"},
+       "",
+       "\n",
+       "riravu: cannot read \"STA 1+234.567\" as a length: out of range \"234.567\" at 7\n",
+       1},
+      {{"length", "parse", "--strict", "--format", "station", "12+34.56"},
+       "",
+       "\n",
+       "riravu: cannot read \"12+34.56\" as a length\n",
+       1},
+      {{"angle", "parse", "N 45°30'00\" E", "S 12°15' W", "N 0°00'00\" W", "S 0°00'00\" W"},
+       "",
+       "0.7766715171374768\n4.498586147015385\n1.570796326794897\n4.712388980384691\n",
+       "",
+       0},
+      {{"angle", "parse", "50.0000g", "0.7854 rad", "8.33%", "4/12", "1:12", "135°00'00\""},
+       "",
+       "0.7853981633974484\n0.7854\n0.08310812834885735\n0.3217505543966422\n"
+       "0.08314123188844123\n2.3561944901923453\n",
+       "",
+       0},
+      // With --format azimuth a plain angle is clockwise from north; a
+      // bearing stays a bearing.
+      {{"angle", "parse", "--format", "azimuth", "135°00'00\"", "90", "N 45° E"},
+       "",
+       "5.497787143782139\n0\n0.7853981633974485\n",
+       "",
+       0},
+      {{"angle", "parse", "N 45°"},
+       "",
+       "\n",
+       "riravu: cannot read \"N 45°\" as an angle: incomplete at 6\n",
+       1},
+      {{"angle", "parse", "--strict", "N 45° E"},
+       "",
+       "\n",
+       "riravu: cannot read \"N 45° E\" as an angle\n",
+       1},
+  });
+}
+
+// convert and sum read and write the notations as parse and format do.
+TEST(Riravu, ConvertsAndAddsUpInTheNotations) {
+  Check({
+      {{"length", "convert", "--csv", "--header", "--column", "2", "--to-format", "station"},
+       "point,offset,note\n"
+       "PC,1234.56 ft,curve\n"
+       "PT,\"2500'\",\n"
+       "BM,\"-50'\",below the start\n"
+       "X,12+34.56,a sum where no station is asked for\n",
+       "point,offset,note\n"
+       "PC,12+34.56,curve\n"
+       "PT,25+00.00,\n"
+       "BM,-0+50.00,below the start\n"
+       "X,,a sum where no station is asked for\n",
+       "riravu: line 5: cannot read \"12+34.56\" as a length: number without a unit \"12\" at 1\n",
+       1},
+      {{"length", "convert", "--format", "station", "--to-format", "engineering", "--to-dash",
+        "12+34.56", "0+05.50"},
+       "",
+       "1234'-6.72\"\n5'-6.00\"\n",
+       "",
+       0},
+      {{"length", "convert", "--to-format", "station", "--to-station-length", "1000m", "5 mi"},
+       "",
+       "8+046.72\n",
+       "",
+       0},
+      {{"length", "convert", "--format", "station", "--station-length", "1000m", "--to-unit",
+        "usft", "1+000"},
+       "",
+       "~ 3280.83 ft (US)\n",
+       "",
+       0},
+      {{"length", "convert", "--to-format", "scientific", "--to-unit", "mm", "--to-precision", "4",
+        "5 ft 6.5 in"},
+       "",
+       "1.6891E+03 mm\n",
+       "",
+       0},
+      {{"length", "sum", "--to-format", "engineering", "5' 6 1/2\"", "2' 11\"", "-0.25\""},
+       "",
+       "8' 5.25\"\n",
+       "riravu: 3 values read, 0 arguments could not be read\n",
+       0},
+      {{"length", "sum", "--format", "station", "--to-format", "station", "12+34.56", "0+65.44"},
+       "",
+       "13+00.00\n",
+       "riravu: 2 values read",
+       0},
+  });
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every text a notation writes, parse reads back, with the same options and
+// in either decimal separator, to the value within half the notation's step
+// (for a direction, a whole turn apart counts as the same).
+TEST(Riravu, ReadsBackEveryNotationItWrites) {
+  constexpr double kPi = 3.141592653589793;
+  constexpr double kDegree = kPi / 180;
+  constexpr double kUsFoot = 1200.0 / 3937 / 0.0254;  // in inches
+  struct Notation {
+    const char* kind;
+    std::vector<std::string> options;
+    double step;     // in the internal unit; relative to the value where `relative`
+    bool relative;   // the step of a mantissa
+    bool direction;  // the value is a direction: compare modulo a turn
+    double limit;    // the values go to +-limit
+  };
+  const Notation notations[] = {
+      {"length", {"--format", "engineering"}, 0.01, false, false, 1e9},
+      {"length", {"--format", "engineering", "--dash", "--precision", "0"}, 1, false, false, 1e6},
+      {"length", {"--format", "scientific"}, 0.01, true, false, 1e9},
+      {"length",
+       {"--format", "scientific", "--unit", "mm", "--precision", "4"},
+       1e-4,
+       true,
+       false,
+       1e9},
+      {"length",
+       {"--format", "scientific", "--unit", "usft", "--precision", "3"},
+       1e-3,
+       true,
+       false,
+       1e9},
+      {"length", {"--format", "station"}, 0.12, false, false, 1e9},
+      {"length",
+       {"--format", "station", "--station-length", "1000m", "--precision", "3"},
+       0.001 / 0.0254,
+       false,
+       false,
+       1e9},
+      {"length",
+       {"--format", "station", "--station-length", "20m", "--precision", "1"},
+       0.1 / 0.0254,
+       false,
+       false,
+       1e7},
+      {"length",
+       {"--format", "station", "--station-length", "100usft"},
+       0.01 * kUsFoot,
+       false,
+       false,
+       1e9},
+      {"length", {"--unit", "usft"}, 0.01 * kUsFoot, false, false, 1e9},
+      {"angle", {"--format", "degrees", "--precision", "3"}, 0.001 * kDegree, false, false, 20},
+      {"angle", {"--format", "dms"}, kDegree / 3600, false, false, 20},
+      {"angle", {"--format", "dms", "--precision", "2"}, 0.01 * kDegree / 3600, false, false, 20},
+      {"angle", {"--format", "grads"}, 1e-4 * kPi / 200, false, false, 20},
+      {"angle", {"--format", "radians", "--precision", "6"}, 1e-6, false, false, 20},
+      {"angle", {"--format", "bearing"}, kDegree / 3600, false, true, 20},
+      {"angle", {"--format", "bearing", "--precision", "1"}, 0.1 * kDegree / 3600, false, true, 20},
+      {"angle", {"--format", "azimuth"}, kDegree / 3600, false, true, 20},
+      // A grade, pitch or slope is a step of a tangent: its angle changes by
+      // no more than that.
+      {"angle", {"--format", "grade"}, 1e-4, false, false, 1.4},
+      {"angle", {"--format", "pitch", "--precision", "2"}, 0.01 / 12, false, false, 1.4},
+      {"angle", {"--format", "slope", "--precision", "3"}, 0.001, false, false, 1.4},
+  };
+  std::mt19937_64 random(20260521);
+  for (const Notation& notation : notations) {
+    // The edges, then values spread over every magnitude.
+    std::vector<double> values = {0, 1, -1, 0.5, notation.limit, -notation.limit};
+    if (std::string_view(notation.kind) == "angle") {
+      for (const double edge : {kPi / 4, kPi / 2, kPi, 3 * kPi / 2, 2 * kPi - 1e-7, -kPi / 2}) {
+        if (std::abs(edge) < notation.limit) values.push_back(edge);
+      }
+    }
+    std::uniform_real_distribution<double> exponent(-3, std::log10(notation.limit));
+    for (int i = 0; i < 150; ++i) {
+      const double magnitude = std::pow(10.0, exponent(random));
+      values.push_back(i % 2 == 0 ? magnitude : -magnitude);
+    }
+    for (const char* separator : {".", ","}) {
+      std::string command = std::string(notation.kind);
+      for (const std::string& option : notation.options) command += " " + option;
+      SCOPED_TRACE(command + " --decimal-separator " + separator);
+      std::vector<std::string> format = {notation.kind, "format", "--decimal-separator", separator};
+      format.insert(format.end(), notation.options.begin(), notation.options.end());
+      for (const double value : values) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        format.emplace_back(text);
+      }
+      const Result written = RunProgram(Tool(), format, "");
+      ASSERT_EQ(written.status, 0) << written.err;
+      const std::vector<std::string> texts = Lines(written.out);
+      ASSERT_EQ(texts.size(), values.size()) << written.out;
+      std::vector<std::string> parse = {notation.kind, "parse", "--decimal-separator", separator};
+      for (std::size_t i = 0; i < notation.options.size(); ++i) {
+        // --dash only writes; every other option reads as it writes.
+        if (notation.options[i] == "--dash") continue;
+        if (notation.options[i] == "--precision") {
+          ++i;
+          continue;
+        }
+        parse.push_back(notation.options[i]);
+      }
+      parse.emplace_back("--");
+      parse.insert(parse.end(), texts.begin(), texts.end());
+      const Result read = RunProgram(Tool(), parse, "");
+      EXPECT_EQ(read.status, 0) << read.err;
+      const std::vector<std::string> numbers = Lines(read.out);
+      ASSERT_EQ(numbers.size(), values.size()) << read.out;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values[i];
+        const double back = std::strtod(numbers[i].c_str(), nullptr);
+        double error = std::abs(back - value);
+        if (notation.direction) {
+          error = std::fmod(error, 2 * kPi);
+          error = std::min(error, 2 * kPi - error);
+        }
+        const double step = notation.relative ? notation.step * std::abs(value) : notation.step;
+        EXPECT_LE(error, step / 2 * (1 + 1e-9) + 1e-12 * std::abs(value))
+            << value << " -> " << texts[i] << " -> " << numbers[i];
+      }
+    }
+  }
+}
+
+// A notation's options take only their own values, and the message lists them.
+TEST(Riravu, RefusesBadNotationOptions) {
+  Check({
+      {{"length", "format", "--format", "station", "--station-length", "50ft", "1"},
+       "",
+       "",
+       "riravu: --station-length: \"50ft\" is not one of 100ft, 100usft, 1000m, 100m, 20m\n"
+       "Usage: riravu length format [OPTIONS] [VALUE...]\n",
+       2},
+      {{"length", "convert", "--to-station-length", "30m", "1"},
+       "",
+       "",
+       "riravu: --to-station-length: \"30m\" is not one of 100ft, 100usft, 1000m, 100m, 20m\n",
+       2},
+      {{"length", "format", "--format", "bearing", "1"},
+       "",
+       "",
+       "riravu: --format: \"bearing\" is not one of feet-inches, fractional, decimal-feet, "
+       "decimal, engineering, scientific, station\n",
+       2},
+      {{"angle", "format", "--format", "station", "1"},
+       "",
+       "",
+       "riravu: --format: \"station\" is not one of degrees, dms, grads, radians, bearing, "
+       "azimuth, grade, pitch, slope\n",
+       2},
+      {{"angle", "parse", "--format", "compass", "1"}, "", "", "\"compass\" is not one of", 2},
+      {{"length", "parse", "--unit", "furlong", "1"},
+       "",
+       "",
+       "riravu: --unit: \"furlong\" is not one of in, ft, mm, cm, m, yd, usft\n",
+       2},
+      {{"area", "format", "--area-unit", "usft", "1"}, "", "", "is not one of in, ft, mm", 2},
+      {{"length", "format", "--format", "engineering", "--dash=maybe", "1"},
+       "",
+       "",
+       "riravu: --dash must be true or false, not \"maybe\"\n",
+       2},
+      // --dash only writes; angles have no stations.
+      {{"length", "parse", "--dash", "1"}, "", "", "unknown option \"--dash\"", 2},
+      {{"length", "convert", "--dash", "1"}, "", "", "unknown option \"--dash\"", 2},
+      {{"angle", "format", "--station-length", "100ft", "1"},
+       "",
+       "",
+       "unknown option \"--station-length\"",
+       2},
+  });
 }
 
 TEST(Riravu, ReadsTranslationsFromAPoFile) {
