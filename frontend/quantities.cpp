@@ -39,9 +39,11 @@ constexpr std::string_view kCodeNames[kCodeCount] = {
     "not_accepted",
     "not_finite",
     "not_a_number",
+    "ambiguous_separator",
 };
 constexpr std::string_view kCautionNames[kCautionCount] = {
-    "none", "inches_over_foot", "minutes_over_degree", "doubled_foot_mark", "no_digit"};
+    "none",     "inches_over_foot",  "minutes_over_degree", "doubled_foot_mark",
+    "no_digit", "terms_out_of_order"};
 
 constexpr std::string_view kNouns[kKindCount] = {"a length", "an area", "a volume", "an angle",
                                                  "a scale"};

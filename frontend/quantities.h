@@ -32,8 +32,9 @@ enum class Code : int {
   kNotAccepted = 19,  // the strict parser does not read the text; no position
   kNotFinite = 20,    // an infinity to write
   kNotANumber = 21,   // the tool's number text is not a number ("12abc")
+  // 22: quorin::units::typedinput::ReadCode::kAmbiguousSeparator
 };
-inline constexpr int kCodeCount = 22;
+inline constexpr int kCodeCount = 23;
 
 // The neutral name of a code, as the table of cases and the C ABI write it:
 // "ok", "number_expected", "unknown_unit", ..., "incomplete",
@@ -45,9 +46,10 @@ std::string_view CodeName(int code);
 // "not a finite value"; "" for kOk, kNotAccepted and values out of range.
 std::string_view CodeReason(int code);
 // The neutral name of a caution: "none", "inches_over_foot",
-// "minutes_over_degree", "doubled_foot_mark", "no_digit"; "" out of range.
+// "minutes_over_degree", "doubled_foot_mark", "no_digit",
+// "terms_out_of_order"; "" out of range.
 std::string_view CautionName(int caution);
-inline constexpr int kCautionCount = 5;
+inline constexpr int kCautionCount = 6;
 
 // What a reader made of a text. `value` is finite when `ok` and 0 otherwise.
 // `position` and `length` are UTF-16 indexes of the part that could not be

@@ -273,9 +273,9 @@ TEST(LengthNotationsRead, EngineeringScientificAndSurveyFeet) {
       {"3 ft (UK)", 0.0, ReadCode::kNumberExpected, ReadCode::kNumberExpected},
   };
   for (ReadCase const& c : cases) CheckReads(c, {});
-  // The exponent is the length readers' alone.
-  EXPECT_FALSE(typedinput::ReadArea(Text("1e3 sq ft"), CLengthFormatter()).ok);
-  EXPECT_FALSE(typedinput::ReadAngle(Text("1e1")).ok);
+  // Every reader takes exponents, as the tool writes numbers.
+  EXPECT_EQ(typedinput::ReadArea(Text("1e3 sq ft"), CLengthFormatter()).value, 144000.0);
+  EXPECT_EQ(typedinput::ReadAngle(Text("1e1")).value, 10 * 0.0174532925199433);
   // Areas and volumes know the one-word survey foot, as every length word.
   EXPECT_EQ(typedinput::ReadArea(Text("2 sq usft"), CLengthFormatter()).value, 2.0 * kUsft * kUsft);
 }

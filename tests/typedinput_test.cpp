@@ -1262,7 +1262,6 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
       {"\t5' 13\"", C::kInchesOverFoot, 73},
       {"5 ft 13 in", C::kInchesOverFoot, 73},
       {"5' 12", C::kInchesOverFoot, 72},
-      {"5' 6\" 7\"", C::kInchesOverFoot, 73},
       {"5'-12 1/2\"", C::kInchesOverFoot, 72.5},
       {"5' 11 15/16\"", C::kNone, 71.9375},
       {"13\"", C::kNone, 13},
@@ -1273,7 +1272,6 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
       {"5' 12.5", C::kInchesOverFoot, 72.5},
       {"5' 11.99\"", C::kNone, 71.99},
       {"5' 0000000000012\"", C::kInchesOverFoot, 72},
-      {"5'6'", C::kNone, 132},
   };
   for (typed::ReadMode mode : {kCompatible, kField}) {
     for (Case const& c : lengths) {
@@ -1292,6 +1290,9 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
       {"\"", C::kNoDigit, 0},
       {"", C::kNoDigit, 0},
       {"\t", C::kNoDigit, 0},
+      // A unit no smaller than the one before it (the field mode refuses them).
+      {"5'6'", C::kTermsOutOfOrder, 132},
+      {"5' 6\" 7\"", C::kTermsOutOfOrder, 73},
   };
   for (Case const& c : compatible) {
     SCOPED_TRACE(c.text);
@@ -1302,7 +1303,7 @@ TEST(TypedCautions, SayWhatIsDoubtful) {
     EXPECT_TRUE(SameBits(r.value, c.value));
     const typed::Reading field =
         typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), kField);
-    if (c.caution == C::kNoDigit) {
+    if (c.caution == C::kNoDigit || c.caution == C::kTermsOutOfOrder) {
       EXPECT_FALSE(field.ok);
     } else {
       EXPECT_EQ(field.value, c.value / 12);  // inches there

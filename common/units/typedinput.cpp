@@ -48,6 +48,11 @@ enum TypedUnit : int {
   kDecimetre,
   kMile,
   kSurveyFoot,  // the US survey foot, 1200/3937 m
+  kMicrometre,
+  kChain,         // 66 ft
+  kLink,          // 0.66 ft, a hundredth of a chain
+  kRod,           // 16.5 ft
+  kNauticalMile,  // 1852 m
 };
 
 struct UnitWord {
@@ -94,7 +99,36 @@ constexpr UnitWord kLengthWords[] = {
     {"mile", kMile},
     {"miles", kMile},
     {"usft", kSurveyFoot},
+    // Plurals and the trade's abbreviations of cut lists and specifications.
+    {"ins", kInch},
+    {"fts", kFoot},
+    {"mms", kMillimetre},
+    {"cms", kCentimetre},
+    {"mtr", kMetre},
+    {"mtrs", kMetre},
+    {"kms", kKilometre},
+    {"um", kMicrometre},
+    {"micrometer", kMicrometre},
+    {"micrometers", kMicrometre},
+    {"micrometre", kMicrometre},
+    {"micrometres", kMicrometre},
+    {"micron", kMicrometre},
+    {"microns", kMicrometre},
+    {"ch", kChain},
+    {"chain", kChain},
+    {"chains", kChain},
+    {"link", kLink},
+    {"links", kLink},
+    {"rod", kRod},
+    {"rods", kRod},
+    {"nmi", kNauticalMile},
 };
+// Length units that are no base of an area or a volume: linear feet.
+constexpr UnitWord kLinearWords[] = {{"lf", kFoot}};
+// The words before a foot word that say linear feet: "lin. ft", "linear feet".
+constexpr std::string_view kLinearPrefixes[] = {"lin", "linear"};
+// Case matters for the nautical mile's "NM": "nm" would be a nanometre.
+constexpr std::string_view kNauticalMileCapitals = "NM";
 
 // Inches per US survey foot, 1200/3937 m.
 constexpr double kSurveyFootInches = lengthnotations::kInchesPerSurveyFoot;
@@ -112,6 +146,11 @@ constexpr Powers kExtraUnits[] = {
     {100.0 / 25.4, 1e4 / 645.16, 1e6 / 16387.064},              // decimetre
     {63360.0, 63360.0 * 63360.0, 63360.0 * 63360.0 * 63360.0},  // mile
     {kSurveyFootInches, kSurveyFootSquare, kSurveyFootCubic},   // US survey foot
+    {1e-3 / 25.4, 1e-6 / 645.16, 1e-9 / 16387.064},             // micrometre
+    {792.0, 792.0 * 792.0, 792.0 * 792.0 * 792.0},              // chain, 66 ft
+    {7.92, 7.92 * 7.92, 7.92 * 7.92 * 7.92},                    // link, 0.66 ft
+    {198.0, 198.0 * 198.0, 198.0 * 198.0 * 198.0},              // rod, 16.5 ft
+    {1852e3 / 25.4, 1852e3 * 1852e3 / 645.16, 1852e3 * 1852e3 * 1852e3 / 16387.064},  // nmi
 };
 
 // Areas and volumes written as one word. `unit` is the EAreaUnit or
@@ -206,6 +245,10 @@ constexpr char const* kReasons[] = {
     "unit on one side only",
     "zero scale",
     "incomplete",
+    "",  // 19 to 21 are the frontend's own codes, never given here
+    "",
+    "",
+    "',' may group thousands or mark decimals",
 };
 constexpr char const* kCautions[] = {
     "",
@@ -213,10 +256,11 @@ constexpr char const* kCautions[] = {
     "60 minutes or seconds or more",
     "two apostrophes read as feet",
     "no digit in the text",
+    "terms out of order",
 };
 // A code or caution added to the header needs its text here.
-static_assert(std::size(kReasons) == static_cast<std::size_t>(kIncomplete) + 1);
-static_assert(std::size(kCautions) == static_cast<std::size_t>(ReadCaution::kNoDigit) + 1);
+static_assert(std::size(kReasons) == static_cast<std::size_t>(kAmbiguousSeparator) + 1);
+static_assert(std::size(kCautions) == static_cast<std::size_t>(ReadCaution::kTermsOutOfOrder) + 1);
 
 // The text's column of a failure: position + 1 in code points.
 Reading WithColumn(Reading reading, quorin_ustring const& text) noexcept {
@@ -263,6 +307,8 @@ bool IsBlank(unsigned short u) noexcept {
 bool IsAsciiLetter(unsigned short u) noexcept {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
+// The hyphens of a compound adjective ("10-foot"): '-', U+2010, U+2011.
+bool IsHyphen(unsigned short u) noexcept { return u == '-' || u == 0x2010 || u == 0x2011; }
 // '-', the hyphens and dashes U+2010-U+2013, and U+2212 MINUS SIGN.
 bool IsDash(unsigned short u) noexcept {
   return u == '-' || (u >= 0x2010 && u <= 0x2013) || u == 0x2212;
@@ -280,11 +326,11 @@ bool IsFootMark(unsigned short u) noexcept {
   return u == '\'' || u == 0x2032 || u == 0x2019 || u == 0x2018 || u == 0x02B9 || u == 0x00B4;
 }
 bool IsDegreeMark(unsigned short u) noexcept { return u == 0x00B0 || u == 0x00BA; }
-// Letters of unit words: ASCII letters and every unit from U+00C0 on, save
+// Letters of unit words: ASCII letters, U+00B5 MICRO SIGN and every unit from U+00C0 on, save
 // the two modifier primes, × ÷, and the punctuation, marks and number forms
 // of U+2000-U+2BFF.
 bool IsWordUnit(unsigned short u) noexcept {
-  if (IsAsciiLetter(u)) return true;
+  if (IsAsciiLetter(u) || u == 0x00B5) return true;  // and the micro sign of "µm"
   if (u < 0x00C0 || u == 0x00D7 || u == 0x00F7 || u == 0x02B9 || u == 0x02BA) return false;
   return u < 0x2000 || u > 0x2BFF;
 }
@@ -320,12 +366,52 @@ bool IsVulgar(unsigned short u) noexcept {
   return VulgarFraction(u, numerator, denominator);
 }
 
-// Whether the text holds a digit: an ASCII digit or a vulgar fraction.
+// The number words of small counts, one to twelve, by value - 1.
+constexpr std::string_view kCountWords[] = {"one",   "two",   "three", "four", "five",   "six",
+                                            "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+// The fractions in words, and their values.
+struct FractionWord {
+  std::string_view text;
+  double value;
+};
+constexpr FractionWord kFractionWords[] = {
+    {"half", 0.5}, {"halves", 0.5}, {"quarter", 0.25}, {"quarters", 0.25}};
+
+// A count word [begin, end) of `units`: its value, or 0.
+int CountWord(unsigned short const* units, int begin, int end) noexcept {
+  const pieces::Units word(units + begin, static_cast<std::size_t>(end - begin));
+  for (std::size_t k = 0; k < std::size(kCountWords); ++k) {
+    if (pieces::EqualsNoCase(word, kCountWords[k])) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+// A fraction word [begin, end) of `units`: its value, or 0.
+double FractionWordValue(unsigned short const* units, int begin, int end) noexcept {
+  const pieces::Units word(units + begin, static_cast<std::size_t>(end - begin));
+  for (FractionWord const& fraction : kFractionWords) {
+    if (pieces::EqualsNoCase(word, fraction.text)) return fraction.value;
+  }
+  return 0.0;
+}
+
+// Whether the text holds a digit: an ASCII digit or a vulgar fraction, or
+// a number word ("nine inches", "half an inch"), which stands for digits.
 bool HasDigit(quorin_ustring const& text) noexcept {
   unsigned short const* const units = text.c_str();
   const int length = text.length();
   for (int i = 0; i < length; ++i) {
     if (isudigit(units[i]) || IsVulgar(units[i])) return true;
+  }
+  // No digit, the rare case: look for a number word.
+  for (int i = 0; i < length;) {
+    if (!IsAsciiLetter(units[i])) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (end < length && IsAsciiLetter(units[end])) ++end;
+    if (CountWord(units, i, end) > 0 || FractionWordValue(units, i, end) > 0.0) return true;
+    i = end;
   }
   return false;
 }
@@ -392,8 +478,9 @@ class Scanner {
   int begin() const noexcept { return begin_; }
   int end() const noexcept { return end_; }
   Reading const& failure() const noexcept { return failure_; }
-  // Numbers may carry an exponent ("1.6891E+03"): the length readers only.
-  void AllowExponents() noexcept { exponents_ = true; }
+  // Numbers carry no exponent (a station's rest).
+  void NoExponents() noexcept { exponents_ = false; }
+  bool field() const noexcept { return field_; }
 
   unsigned short At(int i) const noexcept { return i >= begin_ && i < end_ ? units_[i] : 0; }
 
@@ -460,9 +547,21 @@ class Scanner {
   // A decimal number at i, which StartsNumber. `decimal` tells whether it
   // had a separator.
   bool ReadNumber(int i, double& value, int& end, bool& decimal) {
+    const int start = i;
     unsigned short const* int_begin = units_ + i;
     while (isudigit(At(i))) ++i;
     unsigned short const* int_end = units_ + i;
+    // Thousands groups ("12 500", "12,500.5"): their digits, put together.
+    unsigned short grouped[kGroupedDigits];
+    if (const int groups_end = GroupsEnd(start, i); groups_end > i) {
+      int n = 0;
+      for (int k = start; k < groups_end; ++k) {
+        if (isudigit(units_[k])) grouped[n++] = units_[k];
+      }
+      int_begin = grouped;
+      int_end = grouped + n;
+      i = groups_end;
+    }
     unsigned short const* frac_begin = int_end;
     unsigned short const* frac_end = int_end;
     decimal = IsSeparator(At(i));
@@ -487,12 +586,65 @@ class Scanner {
     }
     const unsigned short next = At(i);
     if (IsSeparator(next)) return Fail(i, 1, kUnexpectedCharacter);  // "1.5.5"
+    // "1,500" where '.' is the separator: 1.5 or 1500, which no reader can tell.
+    if (next == ',' && !decimal && IsGroup(i + 1)) return Fail(i, 1, kAmbiguousSeparator);
     if (next == ',' || next == '.') return Fail(i, 1, kNotDecimalSeparator);
     value = exponent_begin == 0
                 ? quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end)
                 : WithExponent(int_begin, int_end, frac_begin, frac_end, exponent_begin, i);
     end = i;
     return true;
+  }
+
+  // The most digits of a number with thousands groups; a longer one is read
+  // without them.
+  static constexpr int kGroupedDigits = 120;
+
+  // Whether three digits and no fourth start at i: a thousands group.
+  bool IsGroup(int i) const noexcept {
+    return isudigit(At(i)) && isudigit(At(i + 1)) && isudigit(At(i + 2)) && !isudigit(At(i + 3));
+  }
+
+  // The end of a whole number with thousands groups whose first group is
+  // the digits [start, i), or i when it has none. A group is three digits
+  // after one separator, the same throughout:
+  //  - a blank (U+0020, U+00A0, U+2009, U+202F), when a unit follows the
+  //    number, or it is all the text (after a sign or the marker):
+  //    "12 500 mm", "1 000"; never before a fraction ("6 125/1000");
+  //  - the other separator, ',' where '.' is the decimal separator and '.'
+  //    where ',' is, when the decimal separator follows the groups:
+  //    "12,500.5", "12.500,5"; a lone "1,500" is refused.
+  int GroupsEnd(int start, int i) const noexcept {
+    const int first = i - start;
+    if (first < 1 || first > 3) return i;
+    const unsigned short g = At(i);
+    const bool blank = g == ' ' || g == 0x00A0 || g == 0x2009 || g == 0x202F;
+    const unsigned short other = separator_ == ',' ? '.' : ',';
+    if (!blank && g != other) return i;
+    int j = i;
+    while (At(j) == g && IsGroup(j + 1)) j += 4;
+    if (j == i || first + (j - i) / 4 * 3 > kGroupedDigits) return i;
+    if (!blank) return At(j) == separator_ && isudigit(At(j + 1)) ? j : i;
+    // After blank groups: a decimal part, then a unit or the end.
+    int after = j;
+    if (IsSeparator(At(after))) {
+      ++after;
+      while (isudigit(At(after))) ++after;
+    }
+    after = SkipBlanks(after);
+    if (after == end_) {
+      // The whole text: only a sign or the marker before it.
+      for (int k = begin_; k < start; ++k) {
+        const unsigned short u = units_[k];
+        if (!IsBlank(u) && !IsDash(u) && u != '+' && u != pieces::kMarker && u != 0x00B1) {
+          return i;
+        }
+      }
+      return j;
+    }
+    const unsigned short u = At(after);
+    const bool unit = IsWordUnit(u) || IsFootMark(u) || IsInchMark(u) || IsDegreeMark(u);
+    return unit ? j : i;
   }
 
   // The number of the digits [int_begin, int_end) '.' [frac_begin,
@@ -619,13 +771,82 @@ class Scanner {
     return true;
   }
 
-  // An optional marker, then an optional sign ('+' or a dash), with blanks
-  // after each. `plus` tells whether the sign was a '+'.
-  int Prefix(int i, bool& negative, bool& plus) const noexcept {
+  // An optional marker, then an optional sign ('+', a dash or '±'), with
+  // blanks after each. `plus` tells whether the sign was a '+' or a '±';
+  // a '±' is kept for PlusMinusZero.
+  int Prefix(int i, bool& negative, bool& plus) noexcept {
     if (At(i) == pieces::kMarker) i = SkipBlanks(i + 1);
     negative = IsDash(At(i));
-    plus = At(i) == '+';
+    plus = At(i) == '+' || At(i) == 0x00B1;
+    if (At(i) == 0x00B1) plus_minus_ = i;
     return negative || plus ? SkipBlanks(i + 1) : i;
+  }
+
+  // A '±' stands only before a zero: "±0.00", a datum's elevation.
+  bool PlusMinusZero(double value) noexcept {
+    return plus_minus_ < 0 || value == 0.0 || Fail(plus_minus_, 1, kUnexpectedCharacter);
+  }
+
+  // A quantity in words at i, a count or a fraction: "nine", "two and a
+  // half", "a quarter", "half an" (the article of the unit after a lone
+  // fraction is read with it: "half an inch", "a quarter of an inch").
+  // kNo when no number word starts there.
+  Found NumberWords(int i, Quantity& q) const noexcept {
+    int end = WordEnd(i);
+    const int count = CountWord(units_, i, end);
+    double value = count;
+    double fraction = 0.0;
+    const auto next_word = [this](int after, int& word_end) {
+      const int k = SkipBlanks(after);
+      word_end = WordEnd(k);
+      return k > after ? k : -1;
+    };
+    int word_end = 0;
+    int k = 0;
+    if (count > 0) {
+      // "two and a half", "three quarters", "one half".
+      k = next_word(end, word_end);
+      if (k >= 0 && WordIs(k, word_end, "and")) {
+        int a_end = 0;
+        const int a = next_word(word_end, a_end);
+        if (a >= 0 && (WordIs(a, a_end, "a") || WordIs(a, a_end, "one"))) {
+          int f_end = 0;
+          const int f = next_word(a_end, f_end);
+          fraction = f >= 0 ? FractionWordValue(units_, f, f_end) : 0.0;
+          if (fraction > 0.0) {
+            value = count + fraction;
+            end = f_end;
+          }
+        }
+        fraction = 0.0;
+      } else if (k >= 0 && (fraction = FractionWordValue(units_, k, word_end)) > 0.0) {
+        value = count * fraction;
+        end = word_end;
+      }
+    } else {
+      // "half", "a half", "a quarter".
+      k = i;
+      word_end = end;
+      if (WordIs(i, end, "a")) k = next_word(end, word_end);
+      fraction = k >= 0 ? FractionWordValue(units_, k, word_end) : 0.0;
+      if (fraction == 0.0) return Found::kNo;
+      value = fraction;
+      end = word_end;
+    }
+    if (fraction > 0.0) {
+      // "half an inch", "a quarter of an inch", "half a foot".
+      int w_end = 0;
+      int w = next_word(end, w_end);
+      if (w >= 0 && WordIs(w, w_end, "of")) {
+        const int of_end = w_end;
+        w = next_word(of_end, w_end);
+      }
+      if (w >= 0 && (WordIs(w, w_end, "a") || WordIs(w, w_end, "an"))) end = w_end;
+    }
+    q.begin = i;
+    q.end = end;
+    q.value = value;
+    return Found::kYes;
   }
 
   // A length unit word (not a mark) from i to `end`; false when it is none.
@@ -652,7 +873,8 @@ class Scanner {
     return false;
   }
 
-  // The English length words.
+  // The English length words, "µm" and "μm" (the micro sign or the Greek
+  // letter) and the nautical mile's "NM" in capitals.
   bool EnglishLengthWord(int i, int end, int& unit) const {
     for (UnitWord const& word : kLengthWords) {
       if (WordIs(i, end, word.text)) {
@@ -660,7 +882,45 @@ class Scanner {
         return true;
       }
     }
+    if (end - i != 2) return false;
+    if ((At(i) == 0x00B5 || At(i) == 0x03BC) && pieces::FoldAscii(At(i + 1)) == 'm') {
+      unit = kMicrometre;
+      return true;
+    }
+    if (At(i) == kNauticalMileCapitals[0] && At(i + 1) == kNauticalMileCapitals[1]) {
+      unit = kNauticalMile;
+      return true;
+    }
     return false;
+  }
+
+  // The length units of more than one word, or that are no base of an area:
+  // "LF", "lin. ft", "linear feet", "nautical miles". `after` is where it ends.
+  bool LinearWords(int i, int end, int& unit, int& after) const noexcept {
+    for (UnitWord const& word : kLinearWords) {
+      if (WordIs(i, end, word.text)) {
+        unit = word.unit;
+        after = AbbreviationDot(end);
+        return true;
+      }
+    }
+    const bool nautical = WordIs(i, end, "nautical");
+    bool linear = false;
+    for (std::string_view prefix : kLinearPrefixes) linear = linear || WordIs(i, end, prefix);
+    if (!nautical && !linear) return false;
+    const int k = SkipBlanks(AbbreviationDot(end));
+    const int k_end = WordEnd(k);
+    if (k == end) return false;
+    if (linear && IsFootWord(k, k_end)) {
+      unit = kFoot;
+    } else if (nautical &&
+               (WordIs(k, k_end, "mile") || WordIs(k, k_end, "miles") || WordIs(k, k_end, "mi"))) {
+      unit = kNauticalMile;
+    } else {
+      return false;
+    }
+    after = AbbreviationDot(k_end);
+    return true;
   }
 
   // The unit of a length term at i: a mark or a word. Two foot marks alike
@@ -687,7 +947,7 @@ class Scanner {
       end = AbbreviationDot(end);
       return Found::kYes;
     }
-    if (SurveyWords(i, end, unit, end)) return Found::kYes;
+    if (SurveyWords(i, end, unit, end) || LinearWords(i, end, unit, end)) return Found::kYes;
     Fail(i, end - i, kUnknownUnit);
     return Found::kFailed;
   }
@@ -743,19 +1003,42 @@ class Scanner {
     bool subtract = false;    // the terms since the last join are taken away
     bool foot_group = false;  // a foot term came since the last join
     double group_inches = 0.0;
+    // Inches per unit of the last term with a unit since the last '+' or
+    // '-', 0 before the first: each term's unit must be smaller.
+    double last_factor = 0.0;
+    bool out_of_order = false;
     while (i < end_) {
       Quantity q;
-      if (!ReadQuantity(i, q)) return false;
-      const int k = SkipBlanks(q.end);
+      const Found words = IsAsciiLetter(At(i)) ? NumberWords(i, q) : Found::kNo;
+      if (words == Found::kNo && !ReadQuantity(i, q)) return false;
+      int k = SkipBlanks(q.end);
       int unit = kInch;
       int unit_end = k;
-      const Found found = LengthUnit(k, unit, unit_end);
+      // A compound adjective: "10-foot", "5/8-inch", "300-millimetre".
+      Found found = Found::kNo;
+      if (IsHyphen(At(q.end)) && IsWordUnit(At(q.end + 1)) &&
+          LengthUnit(q.end + 1, unit, unit_end) == Found::kYes) {
+        found = Found::kYes;
+      } else {
+        found = LengthUnit(k, unit, unit_end);
+      }
       if (found == Found::kFailed) return false;
+      if (words == Found::kYes && found == Found::kNo) {
+        return Fail(q.begin, q.end - q.begin, kNumberWithoutUnit);  // "nine"
+      }
       double factor = implied;
       if (found == Found::kYes) {
         factor = InchesPer(unit);
         had_unit = true;
         i = unit_end;
+        // Inches before feet, two foot terms, "20 cm 1 m": without a '+'
+        // or '-' between them, a unit no smaller than the one before is a
+        // slip, which would otherwise add up in silence.
+        if (last_factor > 0.0 && factor >= last_factor) {
+          if (field_) return Fail(q.begin, unit_end - q.begin, kOutOfOrder);
+          out_of_order = true;
+        }
+        last_factor = factor;
       } else {
         // A bare quantity is the whole length, or the inches after feet.
         const unsigned short u = At(k);
@@ -791,6 +1074,7 @@ class Scanner {
         i = SkipBlanks(next + 1);
         after_foot = false;
         foot_group = false;
+        last_factor = 0.0;
         if (i == end_) return Fail(i, 0, kNumberExpected);
       } else if (IsDash(u)) {
         // The architectural dash: "5'-6\"", "10' - 3\"". Parse reads a
@@ -809,6 +1093,8 @@ class Scanner {
       }
     }
     if (!std::isfinite(total)) return Fail(begin_, end_ - begin_, kOutOfRange);
+    if (!PlusMinusZero(total)) return false;
+    if (out_of_order) caution = ReadCaution::kTermsOutOfOrder;
     inches = negative ? -total : total;
     return true;
   }
@@ -825,7 +1111,8 @@ class Scanner {
   int end_;
   unsigned short separator_;
   bool field_;
-  bool exponents_ = false;
+  bool exponents_ = true;
+  int plus_minus_ = -1;  // where a '±' stands, -1 without one
   Reading failure_;
 };
 
@@ -899,7 +1186,10 @@ Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double va
       }
       // A field hands out no NaN or infinity, nor a slope of numbers beyond
       // the double range that the parser makes a right angle of.
-      if (!checked.ok && checked.code == ReadCode::kOutOfRange) return checked;
+      if (!checked.ok &&
+          (checked.code == ReadCode::kOutOfRange || checked.code == ReadCode::kOutOfOrder)) {
+        return checked;
+      }
       if (!std::isfinite(value)) return OutOfRange(text, mode);
     }
     return Ok(value, digit ? caution : ReadCaution::kNoDigit);
@@ -916,7 +1206,6 @@ Reading Decide(quorin_ustring const& text, ReadMode mode, bool parsed, double va
 Reading LengthGrammar(quorin_ustring const& text, ELengthFormat format, ELengthUnit unit,
                       ReadMode mode) {
   Scanner s = Trimmed(text, mode);
-  s.AllowExponents();
   bool had_unit = false;
   double inches = 0.0;
   ReadCaution caution = ReadCaution::kNone;
@@ -950,8 +1239,17 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   while (mark < length && units[mark] != '\'') ++mark;
   if (mark == length) return ReadCaution::kNone;
   if (units[mark + 1] == '\'') return ReadCaution::kDoubledFootMark;
+  // Parse's one unit text after the feet, when it is no smaller than a
+  // foot: "1'2'", "1' 2yd", "1'2m" (not "cm", "mm").
+  const int trimmed_end = TrimmedEnd(text);
+  const unsigned short last = units[trimmed_end - 1];
+  const unsigned short before = trimmed_end >= 2 ? pieces::FoldAscii(units[trimmed_end - 2]) : 0;
+  if (trimmed_end - 1 > mark &&
+      (last == '\'' || (pieces::FoldAscii(last) == 'd' && before == 'y') ||
+       (pieces::FoldAscii(last) == 'm' && before != 'c' && before != 'm'))) {
+    return ReadCaution::kTermsOutOfOrder;
+  }
   // Inches: an inch mark ends the text, or a bare number in inches does.
-  const unsigned short last = units[TrimmedEnd(text) - 1];
   const bool bare = isudigit(last) || last == '/' || last == '.' || last == ',';
   if (!(last == '"' || (bare && ImpliedFactor(format, unit) == 1.0))) return ReadCaution::kNone;
   // The units end with a NUL, which stops every run below.
@@ -1046,6 +1344,7 @@ bool IsStationText(quorin_ustring const& text, LengthReadOptions const& options)
 Reading StationGrammar(quorin_ustring const& text, LengthReadOptions const& options,
                        ReadMode mode) {
   Scanner s = Trimmed(text, mode);
+  s.NoExponents();
   bool negative = false;
   bool marked = false;
   const int i = StationStart(s, negative, marked);
@@ -1225,6 +1524,7 @@ Reading AreaVolumeGrammar(Kind const& kind, quorin_ustring const& text,
   if (!s.AtEnd(end)) return s.failure();
   const double magnitude = q.value * factor;
   if (!std::isfinite(magnitude)) return s.Reject(q.begin, end - q.begin, kOutOfRange);
+  if (!s.PlusMinusZero(magnitude)) return s.failure();
   return Ok(negative ? -magnitude : magnitude);
 }
 
@@ -1260,6 +1560,13 @@ Reading Slope(Scanner& s, int i, int separator, int separator_end) {
     // a right angle or NaN of it.
     if (!std::isfinite(sides[side])) return s.Reject(k, end - k, kOutOfRange);
     if (negative) sides[side] = -sides[side];
+    // A field's slope runs forward: "4/0", "4/-12" and "0:0" are slips.
+    // A zero run is a vertical only as FormatPitch writes one, over its
+    // default run ("12/0") or as a run per rise ("1:0").
+    const bool written_vertical = sides[1] == 0.0 && (sides[0] == 12.0 || sides[0] == 1.0);
+    if (side == 1 && s.field() && !(sides[1] > 0.0) && !written_vertical) {
+      return s.Reject(from[1], end - from[1], kOutOfRange);
+    }
   }
   return Ok(std::atan2(sides[0], sides[1]));
 }

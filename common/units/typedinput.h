@@ -81,6 +81,8 @@ enum class ReadCode : int {
   kUnitOnOneSideOnly = 16,        // "unit on one side only"
   kZeroScale = 17,                // "zero scale"
   kIncomplete = 18,               // "incomplete" (ReadMode::kField only)
+  // 19 to 21 are taken by the frontend's own codes (frontend/quantities.h).
+  kAmbiguousSeparator = 22,  // "',' may group thousands or mark decimals": "1,500" ('.' system)
 };
 
 // A doubt about a text that was read all the same, so that a field can warn
@@ -91,6 +93,7 @@ enum class ReadCaution : int {
   kMinutesOverDegree = 2,  // 60 minutes or seconds or more in an angle: "30°75'"
   kDoubledFootMark = 3,    // two apostrophes read as feet, as Parse reads them: "12''"
   kNoDigit = 4,            // a text without a digit read as Parse reads it: """, "-"
+  kTermsOutOfOrder = 5,    // "terms out of order": "3\" 2'", "1' 3' 4\"" (compatible mode)
 };
 // ReadLength gives kInchesOverFoot (inch terms after a foot term adding up
 // to 12 or more before the next '+' or '-'), kDoubledFootMark and kNoDigit;
