@@ -71,9 +71,8 @@ using enum OptionId;
 using enum OptionType;
 
 constexpr OptionInfo kTable[kOptionCount] = {
-    {kFormat, "format", kChoice, kFormats, kLength | kArea | kVolume, kLength | kArea | kVolume,
-     "Length format (default feet-inches, or decimal when a unit is given); areas and volumes "
-     "are shown in the unit it implies"},
+    {kFormat, "format", kChoice, kFormats, kLength, kLength,
+     "Length format (default feet-inches, or decimal when a unit is given)"},
     {kUnit, "unit", kChoice, kLengthUnits, kLength, kLength,
      "Unit of decimal lengths (default in); without a format it implies decimal"},
     {kPrecision,
@@ -158,6 +157,10 @@ constexpr OptionInfo kTable[kOptionCount] = {
      "Angle format (default degrees): dms 30°15'30\", grads 50.0000g, radians 0.7854 rad, "
      "bearing N 45°30'00\" E, azimuth clockwise from north, grade 8.33%, pitch 4/12, slope 1:12; "
      "read with azimuth, a plain angle is an azimuth"},
+    {kAreaFormat, "format", kChoice, std::span<std::string_view const>(kFormats).first(4),
+     kArea | kVolume, kArea | kVolume,
+     "Length format the unit follows (default feet-inches, or decimal when a unit is given): "
+     "square or cubic feet and inches, or decimal in the unit"},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -257,6 +260,9 @@ int ChoiceValue(OptionId id, int index) {
     case kFormat:
       values = kFormatValues;
       break;
+    case kAreaFormat:
+      values = std::span<int const>(kFormatValues).first(4);
+      break;
     case kUnit:
       values = kLengthUnitValues;
       break;
@@ -347,7 +353,9 @@ bool Resolve(Options const& options, Settings& settings, std::string& message) {
   CLengthFormatter& f = settings.length;
   const auto has = [&options](OptionId id) { return options.Has(id); };
   const auto get = [&options](OptionId id) { return options.Get(id); };
-  const int format_value = has(kFormat) ? ChoiceValue(kFormat, get(kFormat)) : -1;
+  const OptionId format_id =
+      options.kind == Kind::kArea || options.kind == Kind::kVolume ? kAreaFormat : kFormat;
+  const int format_value = has(format_id) ? ChoiceValue(format_id, get(format_id)) : -1;
   const int unit_value = has(kUnit) ? ChoiceValue(kUnit, get(kUnit)) : -1;
   const bool survey =
       unit_value == kNotation + static_cast<int>(notations::NotationUnit::kSurveyFeet);
@@ -365,7 +373,7 @@ bool Resolve(Options const& options, Settings& settings, std::string& message) {
   // A unit alone asks for the decimal format: the other formats have no
   // use for it.
   const bool unit = has(kUnit) || has(kAreaUnit) || has(kVolumeUnit);
-  if (unit && !has(kFormat)) f.set_length_format(kLengthFormatDecimal);
+  if (unit && !has(format_id)) f.set_length_format(kLengthFormatDecimal);
   if (survey && settings.notation == LengthNotation::kFormatter &&
       f.length_format() == kLengthFormatDecimal) {
     settings.notation = LengthNotation::kSurveyFeet;

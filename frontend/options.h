@@ -59,8 +59,10 @@ enum class OptionId : int {
   kStationLength,    // 100ft | 100usft | 1000m | 100m | 20m: one station
   kAngleFormat,      // "format" of angles: degrees | dms | grads | radians | bearing |
                      // azimuth | grade | pitch | slope
+  kAreaFormat,       // "format" of areas and volumes: feet-inches | fractional |
+                     // decimal-feet | decimal (the notations are lengths' own)
 };
-inline constexpr int kOptionCount = 17;
+inline constexpr int kOptionCount = 18;
 
 enum class OptionType : int {
   kChoice,  // one of `choices`, by name, ignoring ASCII case
@@ -85,8 +87,8 @@ std::span<OptionInfo const> OptionTable();
 OptionInfo const& Info(OptionId id);
 // The option of `name` ("area-unit") that `kind` takes; nullptr for any
 // other name. Two options share a name where kinds give it other values:
-// "format" is kFormat for lengths, areas and volumes, kAngleFormat for
-// angles. Without a kind, the first of the name.
+// "format" is kFormat for lengths, kAreaFormat for areas and volumes,
+// kAngleFormat for angles. Without a kind, the first of the name.
 OptionInfo const* FindOption(std::string_view name, Kind kind);
 OptionInfo const* FindOption(std::string_view name);
 // The help of `option` for a kind: the table's help, save where the kind
@@ -213,7 +215,10 @@ struct Settings {
 //    `unit` (default in); station writes `precision` decimals of the plus
 //    (default 2) in stations of `station-length` (default 100ft), and reads
 //    texts such as "12+34.56" as stations; unit=usft with the decimal format
-//    writes "1000.00 ft (US)" and reads a bare number in survey feet. Read
+//    writes "1000.00 ft (US)" and reads a bare number in survey feet;
+//    suppress-units drops the unit text of scientific and survey feet (the
+//    marks of engineering and stations stay, as those of feet and inches
+//    do). Read
 //    with a notation, a bare number is in inches (engineering), in the unit
 //    (scientific) or in the station's unit (station);
 //  - an angle's format: degrees (CAngleFormatter, `precision` decimals,

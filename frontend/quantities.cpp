@@ -168,6 +168,20 @@ double Shown(Settings const& s, double value) {
   return value;
 }
 
+// Drops the unit text of a decimal notation and the blank before it, as
+// suppress-units drops the formatter's decimal unit ("1.6891E+03 mm" ->
+// "1.6891E+03"); the feet-inch notations keep their marks, as feet and
+// inches do.
+void DropUnit(quorin_ustring& text, quorin::units::lengthnotations::NotationUnit unit) {
+  const quorin_ustring label(quorin::units::lengthnotations::UnitText(unit));
+  int end = text.length();
+  const int n = label.length();
+  if (n == 0 || end < n || text.Mid(end - n, n) != label) return;
+  end -= n;
+  if (end > 0 && text[end - 1] == ' ') --end;
+  text = text.Mid(0, end);
+}
+
 // The angle in its notation; false when the value has no text in it (its
 // degrees or grads overflow: the notations write nothing then).
 bool WriteAngle(Settings const& s, double radians, quorin_ustring& out) {
@@ -263,12 +277,16 @@ Written Write(Settings const& s, double value, quorin_ustring& out, Code& code) 
           break;
         case LengthNotation::kScientific:
           out = quorin::units::lengthnotations::FormatScientific(value, s.scientific);
+          if (f.suppress_units_display()) DropUnit(out, s.scientific.unit);
           break;
         case LengthNotation::kStation:
           out = quorin::units::lengthnotations::FormatStation(value, s.station);
           break;
         case LengthNotation::kSurveyFeet:
           out = quorin::units::lengthnotations::FormatSurveyFeet(value, f.length_precision());
+          if (f.suppress_units_display()) {
+            DropUnit(out, quorin::units::lengthnotations::NotationUnit::kSurveyFeet);
+          }
           break;
       }
       break;
