@@ -264,6 +264,31 @@ export interface Riravu {
   readonly ReadCaution: typeof ReadCaution;
 }
 
+// ---- riravu/element ------------------------------------------------------------
+// The custom elements themselves are typed in element.d.ts (they need the DOM's types); these
+// are the parts that need none.
+
+/** The kinds of <riravu-length-input kind="...">. */
+export type QuantityInputKind = Kind;
+/** The options of any kind, as an element's `settings`. */
+export type AnyOptions = LengthOptions | AreaOptions | VolumeOptions | AngleOptions | ScaleOptions;
+/** The detail of the element's input and change events. */
+export interface QuantityInputDetail {
+  /** input: the value of the text as it is (null where it does not read or is empty);
+   *  change: the committed value (null when empty). In internal units. */
+  value: number | null;
+  /** The text in the field. */
+  text: string;
+  /** Whether the text reads (or is empty). */
+  ok: boolean;
+  /** The caution of the text read, "none" without one. */
+  caution: ReadCautionName;
+  /** The core's caution message, "" without one. */
+  cautionMessage: string;
+  /** Why the text does not read, as the element shows it; "" when it reads. */
+  error: string;
+}
+
 /** Another instance with its own decimal separator ("." or ","): the library fixes the
  *  separator once per instance. The exports of this module use ".". */
 export declare function createRiravu(options?: { decimalSeparator?: "." | "," }): Promise<Riravu>;
