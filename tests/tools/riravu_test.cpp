@@ -1771,6 +1771,13 @@ TEST(Riravu, SuggestsTheNearestName) {
        "\n\n",
        "riravu: cannot read \"-x\" as a length",
        1},
+      // Values may stand on both sides of -- (they were refused after it).
+      {{"length", "format", "1", "--", "-2"}, "", "1\"\n-2\"\n", "", 0},
+      {{"length", "parse", "--unit", "mm", "5'", "--", "-5'", "--unit"},
+       "",
+       "60\n-60\n\n",
+       "riravu: cannot read \"--unit\" as a length",
+       1},
   });
 }
 

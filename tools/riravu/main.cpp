@@ -502,8 +502,18 @@ int main(int argc, char** argv) {
   std::string unknown;
   if (FindUnknownCommand(place, argc, argv, unknown)) return UsageError(*place, unknown);
 
+  // Everything after "--" is a value, whatever values came before it
+  // (CLI11 takes no positional values on both sides of "--"): the parser
+  // sees what comes before, and the rest joins the values after it.
+  int options_end = argc;
+  for (int i = 3; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--") {
+      options_end = i;
+      break;
+    }
+  }
   try {
-    app.parse(argc, argv);
+    app.parse(options_end, argv);
   } catch (CLI::CallForHelp const& e) {
     return app.exit(e);
   } catch (CLI::CallForAllHelp const& e) {
@@ -530,6 +540,7 @@ int main(int argc, char** argv) {
   } catch (CLI::ParseError const& e) {
     return UsageError(Reached(app), e.what());
   }
+  for (int i = options_end + 1; i < argc; ++i) request.values.emplace_back(argv[i]);
 
   // The library reads the decimal separator once, on first use: the locale
   // and the option must both be in place before anything is formatted.
