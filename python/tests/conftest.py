@@ -7,7 +7,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
-from typing import List, Optional
+from typing import Dict, List, Optional
 
 import pytest
 
@@ -34,9 +34,29 @@ def tool() -> str:
     return path
 
 
+def tool_environment() -> Dict[str, str]:
+    """The environment for the tool: this one without a preloaded sanitizer runtime.
+
+    Under the sanitizers the interpreter runs with the runtime preloaded for the
+    module, and the tool of the same build has it linked in, which refuses a second.
+    """
+    env = dict(os.environ)
+    if env.get("RIRAVU_SANITIZED"):
+        env.pop("LD_PRELOAD", None)
+    return env
+
+
+def run_tool_process(tool: str, args: List[str]) -> "subprocess.CompletedProcess[str]":
+    return subprocess.run([tool, *args], capture_output=True, text=True, env=tool_environment())
+
+
 def run_tool(tool: str, args: List[str]) -> List[str]:
-    done = subprocess.run([tool, *args], capture_output=True, text=True, check=True)
+    done = run_tool_process(tool, args)
+    assert done.returncode == 0, done.stderr
     return done.stdout.splitlines()
+
+
+SANITIZED = bool(os.environ.get("RIRAVU_SANITIZED"))
 
 
 def run_python(code: str, *args: str) -> str:

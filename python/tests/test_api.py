@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import riravu
-from conftest import run_tool
+from conftest import run_tool, run_tool_process
 
 
 def test_the_examples_of_the_package() -> None:
@@ -104,8 +104,7 @@ def test_reads_as_the_tool(tool: str, quantity: str, options: List[str], functio
 
 @pytest.mark.parametrize("text, column", [("5 fx", 3), ("1' + 6", 6), ("3/0\"", 3), ("abc", 1)])
 def test_errors_say_what_the_tool_says(tool: str, text: str, column: int) -> None:
-    import subprocess
-    done = subprocess.run([tool, "length", "parse", "--", text], capture_output=True, text=True)
+    done = run_tool_process(tool, ["length", "parse", "--", text])
     assert done.returncode != 0
     with pytest.raises(riravu.ReadError) as caught:
         riravu.read_length(text)

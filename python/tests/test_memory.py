@@ -10,6 +10,8 @@ import numpy as np
 
 import riravu
 
+from conftest import SANITIZED
+
 TEXT = "5' 6 1/2\""
 VALUE = 66.5
 VALUES = np.array([66.5, 12.0, 1.0])
@@ -60,4 +62,7 @@ def test_references_and_memory_stay_flat() -> None:
     # A leak of one small object per call would be megabytes here; the
     # allowance is for the test runner's own bookkeeping.
     assert end - half < 64 * 1024, (half, end)
-    assert end_resident - half_resident < 2 * 1024 * 1024, (half_resident, end_resident)
+    # AddressSanitizer's allocator keeps what is freed in quarantine: the
+    # resident size says nothing there (its suite runs without leak checks).
+    if not SANITIZED:
+        assert end_resident - half_resident < 2 * 1024 * 1024, (half_resident, end_resident)
