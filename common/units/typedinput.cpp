@@ -394,15 +394,21 @@ double FractionWordValue(unsigned short const* units, int begin, int end) noexce
   return 0.0;
 }
 
+bool HasNumberWord(unsigned short const* units, int length) noexcept;
+
 // Whether the text holds a digit: an ASCII digit or a vulgar fraction, or
 // a number word ("nine inches", "half an inch"), which stands for digits.
-bool HasDigit(quorin_ustring const& text) noexcept {
+[[gnu::always_inline]] inline bool HasDigit(quorin_ustring const& text) noexcept {
   unsigned short const* const units = text.c_str();
   const int length = text.length();
   for (int i = 0; i < length; ++i) {
     if (isudigit(units[i]) || IsVulgar(units[i])) return true;
   }
-  // No digit, the rare case: look for a number word.
+  return HasNumberWord(units, length);
+}
+
+// Whether the `length` units hold a count or fraction word: "nine inches".
+[[gnu::noinline]] bool HasNumberWord(unsigned short const* units, int length) noexcept {
   for (int i = 0; i < length;) {
     if (!IsAsciiLetter(units[i])) {
       ++i;
@@ -546,22 +552,38 @@ class Scanner {
 
   // A decimal number at i, which StartsNumber. `decimal` tells whether it
   // had a separator.
-  bool ReadNumber(int i, double& value, int& end, bool& decimal) {
+  [[gnu::always_inline]] bool ReadNumber(int i, double& value, int& end, bool& decimal) {
     const int start = i;
-    unsigned short const* int_begin = units_ + i;
     while (isudigit(At(i))) ++i;
-    unsigned short const* int_end = units_ + i;
-    // Thousands groups ("12 500", "12,500.5"): their digits, put together.
-    unsigned short grouped[kGroupedDigits];
-    if (const int groups_end = GroupsEnd(start, i); groups_end > i) {
-      int n = 0;
-      for (int k = start; k < groups_end; ++k) {
-        if (isudigit(units_[k])) grouped[n++] = units_[k];
+    // Thousands groups ("12 500", "12,500.5") only after a blank or the
+    // other separator.
+    const unsigned short after = At(i);
+    if ((after == ' ' || after == ',' || after == '.' || after >= 0x00A0) && i - start <= 3 &&
+        IsGroup(i + 1)) {
+      if (const int groups_end = GroupsEnd(start, i); groups_end > i) {
+        return ReadGrouped(start, groups_end, value, end, decimal);
       }
-      int_begin = grouped;
-      int_end = grouped + n;
-      i = groups_end;
     }
+    return FinishNumber(units_ + start, units_ + i, i, value, end, decimal);
+  }
+
+  // A number whose whole digits, [start, groups_end), hold thousands groups:
+  // its digits put together, then read as ReadNumber reads the rest.
+  [[gnu::noinline]] bool ReadGrouped(int start, int groups_end, double& value, int& end,
+                                     bool& decimal) {
+    unsigned short grouped[kGroupedDigits];
+    int n = 0;
+    for (int k = start; k < groups_end; ++k) {
+      if (isudigit(units_[k])) grouped[n++] = units_[k];
+    }
+    return FinishNumber(grouped, grouped + n, groups_end, value, end, decimal);
+  }
+
+  // The rest of a number whose whole digits are [int_begin, int_end) and
+  // end before i: the fraction, the exponent, what may not follow.
+  [[gnu::always_inline]] bool FinishNumber(unsigned short const* int_begin,
+                                           unsigned short const* int_end, int i, double& value,
+                                           int& end, bool& decimal) {
     unsigned short const* frac_begin = int_end;
     unsigned short const* frac_end = int_end;
     decimal = IsSeparator(At(i));
@@ -586,9 +608,12 @@ class Scanner {
     }
     const unsigned short next = At(i);
     if (IsSeparator(next)) return Fail(i, 1, kUnexpectedCharacter);  // "1.5.5"
-    // "1,500" where '.' is the separator: 1.5 or 1500, which no reader can tell.
-    if (next == ',' && !decimal && IsGroup(i + 1)) return Fail(i, 1, kAmbiguousSeparator);
-    if (next == ',' || next == '.') return Fail(i, 1, kNotDecimalSeparator);
+    if (next == ',' || next == '.') {
+      // "1,500" where '.' is the separator: 1.5 or 1500, which no reader can tell.
+      return Fail(
+          i, 1,
+          next == ',' && !decimal && IsGroup(i + 1) ? kAmbiguousSeparator : kNotDecimalSeparator);
+    }
     value = exponent_begin == 0
                 ? quorin::osutils::DigitsToDouble(int_begin, int_end, frac_begin, frac_end)
                 : WithExponent(int_begin, int_end, frac_begin, frac_end, exponent_begin, i);
@@ -614,7 +639,7 @@ class Scanner {
   //  - the other separator, ',' where '.' is the decimal separator and '.'
   //    where ',' is, when the decimal separator follows the groups:
   //    "12,500.5", "12.500,5"; a lone "1,500" is refused.
-  int GroupsEnd(int start, int i) const noexcept {
+  [[gnu::noinline]] int GroupsEnd(int start, int i) const noexcept {
     const int first = i - start;
     if (first < 1 || first > 3) return i;
     const unsigned short g = At(i);
@@ -791,7 +816,7 @@ class Scanner {
   // half", "a quarter", "half an" (the article of the unit after a lone
   // fraction is read with it: "half an inch", "a quarter of an inch").
   // kNo when no number word starts there.
-  Found NumberWords(int i, Quantity& q) const noexcept {
+  [[gnu::noinline]] Found NumberWords(int i, Quantity& q) const noexcept {
     int end = WordEnd(i);
     const int count = CountWord(units_, i, end);
     double value = count;
@@ -876,7 +901,11 @@ class Scanner {
   // The English length words, "µm" and "μm" (the micro sign or the Greek
   // letter) and the nautical mile's "NM" in capitals.
   bool EnglishLengthWord(int i, int end, int& unit) const {
+    const auto size = static_cast<std::size_t>(end - i);
+    const unsigned short first = pieces::FoldAscii(At(i));
     for (UnitWord const& word : kLengthWords) {
+      // The size and first letter first: the table is long.
+      if (word.text.size() != size || word.text[0] != first) continue;
       if (WordIs(i, end, word.text)) {
         unit = word.unit;
         return true;
@@ -896,7 +925,7 @@ class Scanner {
 
   // The length units of more than one word, or that are no base of an area:
   // "LF", "lin. ft", "linear feet", "nautical miles". `after` is where it ends.
-  bool LinearWords(int i, int end, int& unit, int& after) const noexcept {
+  [[gnu::noinline]] bool LinearWords(int i, int end, int& unit, int& after) const noexcept {
     for (UnitWord const& word : kLinearWords) {
       if (WordIs(i, end, word.text)) {
         unit = word.unit;
@@ -1013,17 +1042,12 @@ class Scanner {
       if (words == Found::kNo && !ReadQuantity(i, q)) return false;
       int k = SkipBlanks(q.end);
       int unit = kInch;
-      int unit_end = k;
+      int unit_end = 0;
       // A compound adjective: "10-foot", "5/8-inch", "300-millimetre".
-      Found found = Found::kNo;
-      if (IsHyphen(At(q.end)) && IsWordUnit(At(q.end + 1)) &&
-          LengthUnit(q.end + 1, unit, unit_end) == Found::kYes) {
-        found = Found::kYes;
-      } else {
-        found = LengthUnit(k, unit, unit_end);
-      }
+      if (IsHyphen(At(q.end)) && IsWordUnit(At(q.end + 1))) k = q.end + 1;
+      const Found found = LengthUnit(k, unit, unit_end);
       if (found == Found::kFailed) return false;
-      if (words == Found::kYes && found == Found::kNo) {
+      if (words == Found::kYes && found == Found::kNo) [[unlikely]] {
         return Fail(q.begin, q.end - q.begin, kNumberWithoutUnit);  // "nine"
       }
       double factor = implied;
@@ -1034,7 +1058,7 @@ class Scanner {
         // Inches before feet, two foot terms, "20 cm 1 m": without a '+'
         // or '-' between them, a unit no smaller than the one before is a
         // slip, which would otherwise add up in silence.
-        if (last_factor > 0.0 && factor >= last_factor) {
+        if (last_factor > 0.0 && factor >= last_factor) [[unlikely]] {
           if (field_) return Fail(q.begin, unit_end - q.begin, kOutOfOrder);
           out_of_order = true;
         }
