@@ -223,7 +223,10 @@ export class RiravuLengthInput extends Base {
     this.#commit(false);
   }
   /** The value of the text as it is, while typing; null when it does not read or is empty. */
-  get liveValue() { return this.#live?.ok ? this.#live.value : null; }
+  get liveValue() {
+    if (this.#input.value === this.#committedText) return this.#committed;  // its text may be rounded
+    return this.#live?.ok ? this.#live.value : null;
+  }
   /** The default value (the `value` attribute, in internal units), restored by form.reset(). */
   get defaultValue() { return this.getAttribute("value") ?? ""; }
   set defaultValue(value) { this.setAttribute("value", String(value)); }
@@ -455,6 +458,9 @@ export class RiravuLengthInput extends Base {
   #commit(rewrite) {
     clearTimeout(this.#timer);
     const text = this.#input.value;
+    // Nothing typed since the last commit: the value stays as it is (its
+    // text may be rounded: "~ 0.305 m" is not read back).
+    if (text === this.#committedText && !this.hasAttribute("data-error")) return;
     const reading = this.#read(text);
     this.#live = reading;
     if (reading === null) {

@@ -260,3 +260,22 @@ test("the accessibility tree: labels, roles, invalid and the error as the descri
   await field("width").fill("5 ft");
   await field("width").press("Enter");
 });
+
+test("leaving a field or pressing Enter without typing keeps the value its rounded text stands for", async () => {
+  await page.evaluate(() => { document.getElementById("depth").valueAsNumber = 12.01; });
+  assert.equal(await field("depth").inputValue(), "~ 305.1 mm");
+  await field("depth").focus();
+  await field("depth").press("Enter");
+  await field("width").focus();
+  assert.equal(await prop("depth", "valueAsNumber"), 12.01);
+  assert.equal(await field("depth").inputValue(), "~ 305.1 mm");
+});
+
+test("liveValue is the committed value while its (rounded) text stands", async () => {
+  await page.evaluate(() => { document.getElementById("depth").valueAsNumber = 12.01; });
+  assert.equal(await prop("depth", "liveValue"), 12.01);
+  await field("depth").fill("305 mm");
+  assert.equal(await prop("depth", "liveValue"), 305 / 25.4);
+  assert.equal(await prop("depth", "valueAsNumber"), 12.01);
+  await field("depth").press("Enter");
+});
