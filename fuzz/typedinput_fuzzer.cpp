@@ -5,12 +5,14 @@
 // no parser accepts) and the parser both accept, they agree; and the field
 // mode accepts only texts with a digit, with the compatible mode's value
 // (save its two own readings: two apostrophes as inches, a fraction angle as
-// a pitch).
+// a pitch), never one the compatible mode doubts for its terms' order.
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/units/angleformatter.h"
 #include "common/units/lengthformatter.h"
@@ -56,6 +58,7 @@ void CheckWellFormed(typed::Reading const& r, quorin_ustring const& text) {
   (void)typed::Describe(r, text);
 }
 
+// A digit, or a number word ("nine inches"), which stands for one.
 bool HasDigit(quorin_ustring const& text) {
   for (int i = 0; i < text.length(); ++i) {
     const unsigned short u = text[i];
@@ -63,6 +66,25 @@ bool HasDigit(quorin_ustring const& text) {
         (u >= 0x2150 && u <= 0x215E)) {
       return true;
     }
+  }
+  static const char* const kWords[] = {"one",   "two",    "three",   "four",    "five",   "six",
+                                       "seven", "eight",  "nine",    "ten",     "eleven", "twelve",
+                                       "half",  "halves", "quarter", "quarters"};
+  const std::string words = text.utf8();
+  for (std::size_t i = 0; i < words.size();) {
+    if (!std::isalpha(static_cast<unsigned char>(words[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    std::string word;
+    while (end < words.size() && std::isalpha(static_cast<unsigned char>(words[end]))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(words[end++])));
+    }
+    for (const char* known : kWords) {
+      if (word == known) return true;
+    }
+    i = end;
   }
   return false;
 }
@@ -81,7 +103,10 @@ void Check(Read read, quorin_ustring const& text, quorin_ustring const& tabbed, 
   CheckWellFormed(field, text);
   if (field.ok) {
     FUZZ_CHECK(HasDigit(text));
-    if (!own) FUZZ_CHECK(direct.ok && SameBits(field.value, direct.value));
+    if (!own) {
+      FUZZ_CHECK(direct.ok && SameBits(field.value, direct.value));
+      FUZZ_CHECK(direct.caution != typed::ReadCaution::kTermsOutOfOrder);
+    }
   }
   if (!accepted) return;
   FUZZ_CHECK(direct.ok && SameBits(direct.value, parsed));

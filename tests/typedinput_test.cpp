@@ -1,7 +1,10 @@
 #include "common/units/typedinput.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -1383,12 +1386,14 @@ TEST(TypedAngleRead, HugeRadiansAreOutOfRange) {
 
 // ---- The field mode against the compatible mode -------------------------------------------
 
+// A digit, or a number word of the pieces below, which stands for one.
 bool HoldsDigit(quorin_ustring const& text) {
   for (int i = 0; i < text.length(); ++i) {
     const unsigned short u = text[i];
     if ((u >= '0' && u <= '9') || u == 0x00BD || u == 0x00BC || u == 0x00BE) return true;
   }
-  return false;
+  const std::string utf8 = text.utf8();
+  return utf8.find("nine") != std::string::npos || utf8.find("half") != std::string::npos;
 }
 
 bool HoldsPair(quorin_ustring const& text, unsigned short unit) {
@@ -1401,10 +1406,12 @@ bool HoldsPair(quorin_ustring const& text, unsigned short unit) {
 // Texts from the pieces of every notation, the half-typed ones included.
 quorin_ustring RandomTypedText(std::mt19937_64& rng) {
   static const char* const kPieces[] = {
-      "5",  "12",  "0",  "6",     "1/2", "3/4",    " ",     "'",  "\"", "-",  "~", ".", ",",
-      "/",  "2.5", "ft", "in",    "mm",  "m",      "cm",    "yd", "km", "mi", "+", "½", "′",
-      "″",  "ʹ",   "´",  "‘",     "“",   "\u2009", " and ", ", ", "°",  ":",  "=", "%", "sq",
-      "cu", "SF",  "CY", "acres", "ha",  "rad",    "x",     "10", "1.", "\t"};
+      "5", "12", "0", "6", "1/2", "3/4", " ", "'", "\"", "-", "~", ".", ",", "/", "2.5", "ft", "in",
+      "mm", "m", "cm", "yd", "km", "mi", "+", "½", "′", "″", "ʹ", "´", "‘", "“", "\u2009", " and ",
+      ", ", "°", ":", "=", "%", "sq", "cu", "SF", "CY", "acres", "ha", "rad", "x", "10", "1.", "\t",
+      // the forms of specifications, spreadsheets and survey data
+      "nine", "half", " a ", "-inch", "-foot", "e3", "E-2", "±", "µm", "LF", " 500", ",500", "ch",
+      "NM", "lin. ", "\u202F", "1 000"};
   std::uniform_int_distribution<int> count(0, 7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::string text;
@@ -1428,12 +1435,13 @@ void ExpectFieldWithinCompatible() {
     int first = 0;
     while (first < text.length() &&
            (text[first] == ' ' || text[first] == '\t' || text[first] == 0x2009 ||
-            text[first] == '~' || text[first] == '-' || text[first] == '+')) {
+            text[first] == 0x202F || text[first] == '~' || text[first] == '-' ||
+            text[first] == '+')) {
       ++first;
     }
     int last = text.length();
-    while (last > first &&
-           (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == 0x2009)) {
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' ||
+                            text[last - 1] == 0x2009 || text[last - 1] == 0x202F)) {
       --last;
     }
     slash = slash || (last == first + 1 && text[first] == 0x00BD);
@@ -1529,3 +1537,388 @@ TEST(TypedDescribe, QuotesTheOffendingText) {
 }
 
 }  // namespace
+
+// ---- What specifications, spreadsheets and survey data write ----------------------------
+
+namespace {
+
+struct SameAs {
+  const char* text;
+  const char* plain;  // the same length in the forms read before
+};
+
+// Each new form reads, in both modes and without a caution, as its plain form does.
+constexpr SameAs kSpelledLengths[] = {
+    // compound adjectives
+    {"5/8-inch", "5/8 in"},
+    {"10-foot", "10 ft"},
+    {"1 1/2-inch", "1 1/2 in"},
+    {"300-millimetre", "300 mm"},
+    {"2-ft", "2 ft"},
+    {"½-inch", "½ in"},
+    {"6-1/2-inch", "6 1/2 in"},
+    {"10-foot 6-inch", "10 ft 6 in"},
+    {"3\u2011inch", "3 in"},
+    // plurals and trade abbreviations
+    {"6 ins", "6 in"},
+    {"3 yds", "3 yd"},
+    {"2 mtrs", "2 m"},
+    {"2 mtr", "2 m"},
+    {"5 cms", "5 cm"},
+    {"5 mms", "5 mm"},
+    {"5 kms", "5 km"},
+    {"12 lin. ft", "12 ft"},
+    {"12 lin ft", "12 ft"},
+    {"12 linear feet", "12 ft"},
+    {"12 LF", "12 ft"},
+    {"12 lf", "12 ft"},
+    // exponents, as spreadsheets write them
+    {"2.5E+02 mm", "250 mm"},
+    {"2.5e2 mm", "250 mm"},
+    // thousands groups: a blank of four kinds, or both separators
+    {"12 500 mm", "12500 mm"},
+    {"12\u2009500 mm", "12500 mm"},
+    {"12\u202F500 mm", "12500 mm"},
+    {"12\u00A0500 mm", "12500 mm"},
+    {"1 234 567 mm", "1234567 mm"},
+    {"12 500.5 mm", "12500.5 mm"},
+    {"1 000", "1000"},
+    {"-12 500 mm", "-12500 mm"},
+    {"~ 1 500", "~ 1500"},
+    {"12,500.5 mm", "12500.5 mm"},
+    {"1,234,567.25 mm", "1234567.25 mm"},
+    {"1,500.0", "1500.0"},
+    {"1 m 12 500 mm", "1 m 12500 mm"},
+    // a datum's plus-minus zero
+    {"±0.00", "0"},
+    {"±0'-0\"", "0"},
+    {"± 0 mm", "0"},
+    // number words for small counts
+    {"nine inches", "9 in"},
+    {"Twelve Feet", "12 ft"},
+    {"a quarter inch", "0.25 in"},
+    {"a half inch", "0.5 in"},
+    {"half an inch", "0.5 in"},
+    {"half a foot", "0.5 ft"},
+    {"a quarter of an inch", "0.25 in"},
+    {"three quarters of an inch", "0.75 in"},
+    {"two and a half feet", "2.5 ft"},
+    {"one and a quarter inches", "1.25 in"},
+    {"five feet and six inches", "5 feet and 6 inches"},
+    {"two feet six inches", "2 ft 6 in"},
+    {"one-inch", "1 in"},
+    // out of order only without a '+' or '-' between
+    {"3\" + 2'", "27"},
+    {"2' 3\" + 2' 3\"", "54"},
+    {"5 in + 6 ft", "77"},
+    {"1 m - 20 cm + 1 m", "1 m - 20 cm + 100 cm"},
+};
+
+bool IsAsciiLetterAt(const char* text) {
+  return (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
+}
+
+}  // namespace
+
+TEST(TypedSpelledLengths, ReadAsTheirPlainForms) {
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    for (SameAs const& c : kSpelledLengths) {
+      SCOPED_TRACE(c.text);
+      const typed::Reading plain =
+          typed::ReadLength(quorin_ustring(c.plain), CLengthFormatter(), mode);
+      ASSERT_TRUE(plain.ok) << c.plain;
+      const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), mode);
+      ExpectWellFormed(r, quorin_ustring(c.text));
+      EXPECT_TRUE(r.ok) << r.reason << " at " << r.position;
+      EXPECT_TRUE(SameBits(r.value, plain.value)) << Show(r.value) << " vs " << Show(plain.value);
+      EXPECT_EQ(r.caution, typed::ReadCaution::kNone);
+    }
+  }
+}
+
+TEST(TypedSpelledLengths, ReadTheSurveyAndMetricUnits) {
+  constexpr double kNauticalMile = 1852e3 / 25.4;
+  constexpr double kMicrometre = 1e-3 / 25.4;
+  const ValueCase cases[] = {
+      {"2 chains", 1584},
+      {"1 ch", 792},
+      {"3 links", 3 * 7.92},
+      {"1 chain 10 links", 792 + 10 * 7.92},
+      {"1 rod", 198},
+      {"2 rods", 396},
+      {"1 nmi", kNauticalMile},
+      {"1 NM", kNauticalMile},
+      {"2 nautical miles", 2 * kNauticalMile},
+      {"5 µm", 5 * kMicrometre},
+      {"5 μm", 5 * kMicrometre},
+      {"5 um", 5 * kMicrometre},
+      {"5 microns", 5 * kMicrometre},
+      {"1 mm 5 µm", kMm + 5 * kMicrometre},
+  };
+  ExpectValuesInBothModes(LengthIn(), std::begin(cases), std::end(cases));
+  // Areas and volumes of them; linear feet are no area.
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("2 sq chains"), CLengthFormatter()).value,
+            2 * 792.0 * 792.0);
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("2 LF"), CLengthFormatter()).code,
+            typed::ReadCode::kUnknownUnit);
+}
+
+TEST(TypedSpelledLengths, RefuseWhatCannotBeToldApart) {
+  const CodeCase cases[] = {
+      {"1,500", typed::ReadCode::kAmbiguousSeparator, 1},
+      {"1,500 mm", typed::ReadCode::kAmbiguousSeparator, 1},
+      {"1,500,000", typed::ReadCode::kAmbiguousSeparator, 1},
+      {"1,5", typed::ReadCode::kNotDecimalSeparator, 1},
+      {"1,5000", typed::ReadCode::kNotDecimalSeparator, 1},
+      {"12.500,5 mm", typed::ReadCode::kNotDecimalSeparator, 6},
+      {"1 500 1/2\"", typed::ReadCode::kNumberWithoutUnit, 0},  // a whole and a fraction?
+      {"12 50 mm", typed::ReadCode::kNumberWithoutUnit, 0},     // groups are of three
+      {"12 5000 mm", typed::ReadCode::kNumberWithoutUnit, 0},
+      {"5' 6 500", typed::ReadCode::kNumberWithoutUnit, 3},  // no unit after the groups
+      {"±5", typed::ReadCode::kUnexpectedCharacter, 0},
+      {"±0.01 m", typed::ReadCode::kUnexpectedCharacter, 0},
+      {"1 nm", typed::ReadCode::kUnknownUnit, 2},  // a nanometre?
+      {"nine", typed::ReadCode::kNumberWithoutUnit, 0},
+      {"thirteen inches", typed::ReadCode::kNumberExpected, 0},
+      {"5-fx", typed::ReadCode::kUnknownUnit, 2},
+      {"5 lin", typed::ReadCode::kUnknownUnit, 2},
+  };
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    ExpectCodes(
+        [mode](quorin_ustring const& t) { return typed::ReadLength(t, CLengthFormatter(), mode); },
+        std::begin(cases), std::end(cases));
+  }
+  const quorin_ustring text("1,500");
+  EXPECT_EQ(typed::Describe(typed::ReadLength(text, CLengthFormatter()), text).utf8(),
+            "',' may group thousands or mark decimals \",\"");
+}
+
+TEST_F(TypedLengthComma, GroupsWithThePointOrABlank) {
+  const SameAs cases[] = {
+      {"12.500,5 mm", "12500,5 mm"},
+      {"1.234.567,25 mm", "1234567,25 mm"},
+      {"12 500,5 mm", "12500,5 mm"},
+      {"1.500", "1,5"},  // '.' is a separator here too: no group without the ','
+  };
+  for (typed::ReadMode mode : {kCompatible, kField}) {
+    for (SameAs const& c : cases) {
+      SCOPED_TRACE(c.text);
+      const typed::Reading r = typed::ReadLength(quorin_ustring(c.text), CLengthFormatter(), mode);
+      ASSERT_TRUE(r.ok) << r.reason;
+      EXPECT_TRUE(SameBits(
+          r.value, typed::ReadLength(quorin_ustring(c.plain), CLengthFormatter(), mode).value));
+    }
+  }
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("1.250,5 sq ft"), CLengthFormatter()).value,
+            1250.5 * 144);
+}
+
+// Terms in the wrong order, which used to add up in silence: the field mode
+// refuses them at the term, the compatible mode reads them with a caution,
+// as the same terms joined by '+'.
+TEST(TypedTermsOrder, OutOfOrderRefusedInTheFieldModeAndDoubtedInTheCompatibleOne) {
+  struct Case {
+    const char* text;
+    int position;        // of the offending term
+    const char* summed;  // the terms joined by '+'
+  };
+  const Case cases[] = {
+      {"3\" 2'", 3, "3\" + 2'"},
+      {"1' 3' 4\"", 3, "1' + 3' 4\""},
+      {"2'3\"2'3\"", 4, "2'3\" + 2'3\""},
+      {"3''2'", 3,
+       nullptr},  // two apostrophes: inches in the field mode, feet and a stray mark else
+      {"5 in 6 ft", 5, "5 in + 6 ft"},
+      {"20 cm 1 m", 6, "20 cm + 1 m"},
+      {"1'2'", 2, "1' + 2'"},
+      {"1' 2yd", 3, "1' + 2yd"},
+      {"1'2m", 2, "1' + 2m"},
+      {"5' 6\" 7\"", 6, "5' 6\" + 7\""},
+      {"5 ft, 6 ft", 6, "5 ft + 6 ft"},
+      {"5 feet and 6 feet", 11, "5 feet + 6 feet"},
+      {"10-foot 12-foot", 8, "10-foot + 12-foot"},
+      {"six inches two feet", 11, "six inches + two feet"},
+      {"1 m 20 cm 30 cm", 10, "1 m 20 cm + 30 cm"},
+      {"5' 6\" - 1' 2\" 3'", 14, nullptr},
+      {"1 ft 2 usft", 5, "1 ft + 2 usft"},
+      {"1\" = 1' 3'", 8, nullptr},  // a scale's side
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.text);
+    const quorin_ustring text(c.text);
+    const bool scale = std::string_view(c.text).find('=') != std::string_view::npos;
+    const typed::Reading field = scale ? typed::ReadScale(text, kField)
+                                       : typed::ReadLength(text, CLengthFormatter(), kField);
+    ExpectWellFormed(field, text);
+    EXPECT_FALSE(field.ok) << Show(field.value);
+    EXPECT_EQ(field.code, typed::ReadCode::kOutOfOrder);
+    EXPECT_EQ(field.position, c.position);
+    if (c.summed == nullptr) continue;
+    const typed::Reading compatible = typed::ReadLength(text, CLengthFormatter(), kCompatible);
+    ASSERT_TRUE(compatible.ok) << compatible.reason;
+    EXPECT_EQ(compatible.caution, typed::ReadCaution::kTermsOutOfOrder);
+    EXPECT_EQ(compatible.value,
+              typed::ReadLength(quorin_ustring(c.summed), CLengthFormatter(), kField).value);
+  }
+  EXPECT_EQ(std::string_view(typed::CautionText(typed::ReadCaution::kTermsOutOfOrder)),
+            "terms out of order");
+}
+
+// The property: a length whose terms, with no '+' or '-' between them, go
+// from a unit to one no smaller (inches then feet, centimetres then metres,
+// a unit twice) is never accepted in the field mode, and the compatible mode
+// doubts it; terms from larger units to smaller ones read as their sum.
+TEST(TypedTermsOrder, NoTermOfANoSmallerUnitFollowsWithoutAJoin) {
+  struct Unit {
+    const char* text;
+    double inches;
+  };
+  const Unit units[] = {
+      {"\"", 1},
+      {" in", 1},
+      {"in", 1},
+      {" inches", 1},
+      {"'", 12},
+      {" ft", 12},
+      {"ft", 12},
+      {" feet", 12},
+      {" yd", 36},
+      {" yds", 36},
+      {" mm", kMm},
+      {"mm", kMm},
+      {" cm", 10 * kMm},
+      {" m", 1000 * kMm},
+      {"m", 1000 * kMm},
+      {" km", 1e6 / 25.4},
+      {" mi", 63360},
+      {" rod", 198},
+      {" chains", 792},
+      {" µm", 1e-3 / 25.4},
+      {" nmi", 1852e3 / 25.4},
+      {"-inch", 1},
+      {"-foot", 12},
+      {" LF", 12},
+  };
+  const char* const quantities[] = {"1", "2", "7", "12", "3 1/2", "1/4", "0.5", "½", "two"};
+  const double amounts[] = {1, 2, 7, 12, 3.5, 0.25, 0.5, 0.5, 2};
+  const char* const joins[] = {" ", "", ", ", " and ", "\u2009"};
+  std::mt19937_64 rng(0x0de5);
+  std::uniform_int_distribution<std::size_t> pick_unit(0, std::size(units) - 1);
+  std::uniform_int_distribution<std::size_t> pick_quantity(0, std::size(quantities) - 1);
+  std::uniform_int_distribution<std::size_t> pick_join(0, std::size(joins) - 1);
+  std::uniform_int_distribution<int> count(2, 5);
+  int refused = 0;
+  int read = 0;
+  for (int n = 0; n < 20000 * test_support::kSweepScale; ++n) {
+    std::string text;
+    double sum = 0.0;
+    bool ordered = true;
+    double last = 0.0;
+    const int terms = count(rng);
+    for (int t = 0; t < terms; ++t) {
+      const std::size_t q = pick_quantity(rng);
+      Unit const& unit = units[pick_unit(rng)];
+      if (t > 0) {
+        text += joins[pick_join(rng)];
+        ordered = ordered && unit.inches < last;
+      }
+      // A number word is a word: blanks between it and letters.
+      const bool word = std::string_view(quantities[q]) == "two";
+      if (word && !text.empty() && IsAsciiLetterAt(&text.back())) text += ' ';
+      text += quantities[q];
+      if (word && IsAsciiLetterAt(unit.text)) text += ' ';
+      text += unit.text;
+      const double inches = unit.inches;
+      sum += amounts[q] * inches;
+      last = inches;
+    }
+    SCOPED_TRACE(text);
+    const quorin_ustring typed_text(text);
+    const typed::Reading field = typed::ReadLength(typed_text, CLengthFormatter(), kField);
+    const typed::Reading compatible =
+        typed::ReadLength(typed_text, CLengthFormatter(), kCompatible);
+    if (!ordered) {
+      ASSERT_FALSE(field.ok) << Show(field.value);
+      ASSERT_EQ(field.code, typed::ReadCode::kOutOfOrder) << field.reason;
+      ASSERT_TRUE(compatible.ok) << compatible.reason;
+      ASSERT_EQ(compatible.caution, typed::ReadCaution::kTermsOutOfOrder);
+      ++refused;
+    } else {
+      ASSERT_TRUE(field.ok) << field.reason << " at " << field.position;
+      ASSERT_NEAR(field.value, sum, 1e-12 * sum);
+      ASSERT_NE(field.caution, typed::ReadCaution::kTermsOutOfOrder);
+      ++read;
+    }
+  }
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(read, 100);
+}
+
+TEST(TypedPitch, AZeroOrNegativeRunIsRefusedInTheFieldMode) {
+  const CodeCase refused[] = {
+      {"4/0", typed::ReadCode::kOutOfRange, 2},    {"4/-12", typed::ReadCode::kOutOfRange, 2},
+      {"0:0", typed::ReadCode::kOutOfRange, 2},    {"4:-12", typed::ReadCode::kOutOfRange, 2},
+      {"4 in 0", typed::ReadCode::kOutOfRange, 5}, {"-4/-12", typed::ReadCode::kOutOfRange, 3},
+      {"0/0", typed::ReadCode::kOutOfRange, 2},    {"4:-0", typed::ReadCode::kOutOfRange, 2},
+  };
+  ExpectCodes([](quorin_ustring const& t) { return typed::ReadAngle(t, kField); },
+              std::begin(refused), std::end(refused));
+  // The verticals the pitch writers write, and the slopes people type, read.
+  const double up = std::atan2(1.0, 0.0);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("12/0")).value, up);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("1:0")).value, up);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("-4/12")).value, std::atan2(-4.0, 12.0));
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("0/12")).value, 0.0);
+  // The compatible mode keeps the slope parser's value.
+  for (const char* text : {"4:0", "0:0", "4:-12"}) {
+    SCOPED_TRACE(text);
+    double parsed = 0.0;
+    ASSERT_TRUE(CAngleFormatter().Parse(quorin_ustring(text), parsed));
+    const typed::Reading r = typed::ReadAngle(quorin_ustring(text), kCompatible);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(SameBits(r.value, parsed));
+  }
+}
+
+// Every reader takes the numbers the tool prints, the exponent forms
+// ("1.5e-7", "1e+21") included, back to the same double.
+TEST(TypedExponents, EveryReaderReadsBackShortestNumbers) {
+  std::mt19937_64 rng(0xe1e);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  const CLengthFormatter f;
+  for (int n = 0; n < 5000 * test_support::kSweepScale; ++n) {
+    const double value = mantissa(rng) * std::pow(10.0, exponent(rng));
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string shortest(buffer, written.ptr);
+    char upper[64];
+    std::snprintf(upper, sizeof upper, "%.16E", value);
+    for (const std::string& text : {shortest, std::string(upper)}) {
+      SCOPED_TRACE(text);
+      const quorin_ustring t(text);
+      if (std::strtod(text.c_str(), nullptr) != value) continue;  // "%.16E" may round
+      for (typed::ReadMode mode : {kCompatible, kField}) {
+        EXPECT_EQ(typed::ReadLength(t, f, mode).value, value);
+        EXPECT_EQ(typed::ReadArea(t, f, mode).value, value);
+        EXPECT_EQ(typed::ReadVolume(t, f, mode).value, value);
+        EXPECT_EQ(typed::ReadAngle(quorin_ustring(text + " rad"), mode).value, value);
+        EXPECT_EQ(typed::ReadScale(t, mode).value, value);
+        EXPECT_EQ(typed::ReadAngle(t, mode).value, value * kPerDegree);
+      }
+    }
+  }
+  // A bearing's E after digits is its letter, no exponent.
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("N45E")).value,
+            typed::ReadAngle(quorin_ustring("N 45° E")).value);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("S45E")).value,
+            typed::ReadAngle(quorin_ustring("S 45° E")).value);
+  EXPECT_EQ(typed::ReadAngle(quorin_ustring("N 1e1 E")).value,
+            typed::ReadAngle(quorin_ustring("N 10° E")).value);
+  EXPECT_EQ(typed::ReadArea(quorin_ustring("2.5E+02 sq ft"), f).value, 250.0 * 144);
+  EXPECT_EQ(typed::ReadVolume(quorin_ustring("1.5e1 L"), f).value,
+            typed::ReadVolume(quorin_ustring("15 L"), f).value);
+  EXPECT_EQ(typed::ReadScale(quorin_ustring("1:1e3")).value, 0.001);
+  // A station's rest takes no exponent.
+  EXPECT_FALSE(typed::ReadLength(quorin_ustring("Sta 12+3e1"), f).ok);
+}

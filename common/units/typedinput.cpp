@@ -1264,7 +1264,15 @@ ReadCaution ParsedLengthCaution(quorin_ustring const& text, ELengthFormat format
   if (mark == length) return ReadCaution::kNone;
   if (units[mark + 1] == '\'') return ReadCaution::kDoubledFootMark;
   // Parse's one unit text after the feet, when it is no smaller than a
-  // foot: "1'2'", "1' 2yd", "1'2m" (not "cm", "mm").
+  // foot: "1'2'", "1' 2yd", "1'2m" (not "cm", "mm"); not after a dash
+  // before a decimal point, which Parse reads as a minus ("20'-.21m").
+  int after_mark = mark + 1;
+  while (units[after_mark] == ' ') ++after_mark;
+  if (units[after_mark] == '-') {
+    int k = after_mark + 1;
+    while (units[k] == ' ') ++k;
+    if (!isudigit(units[k])) return ReadCaution::kNone;
+  }
   const int trimmed_end = TrimmedEnd(text);
   const unsigned short last = units[trimmed_end - 1];
   const unsigned short before = trimmed_end >= 2 ? pieces::FoldAscii(units[trimmed_end - 2]) : 0;
