@@ -98,6 +98,7 @@ class ReadCode(enum.IntEnum):
     NOT_ACCEPTED = 19
     NOT_FINITE = 20
     NOT_A_NUMBER = 21
+    AMBIGUOUS_SEPARATOR = 22
 
 class ReadCaution(enum.IntEnum):
     NONE = 0
@@ -105,6 +106,7 @@ class ReadCaution(enum.IntEnum):
     MINUTES_OVER_DEGREE = 2
     DOUBLED_FOOT_MARK = 3
     NO_DIGIT = 4
+    TERMS_OUT_OF_ORDER = 5
 
 class ReadError(ValueError):
     text: str
@@ -130,7 +132,10 @@ class ReadWarning(UserWarning):
     def __init__(self, message: str, text: str = ..., caution: int = ..., index: Any = ...,
                  count: int = ...) -> None: ...
 
-_Format = Optional[Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal"], str]]
+_Format = Optional[Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal",
+                                               "engineering", "scientific", "station"], str]]
+# Areas and volumes take the first four.
+_AreaFormat = Optional[Union[LengthFormat, Literal["feet-inches", "fractional", "decimal-feet", "decimal"], str]]
 _LengthUnit = Optional[Union[LengthUnit, str]]
 _AreaUnit = Optional[Union[AreaUnit, str]]
 _VolumeUnit = Optional[Union[VolumeUnit, str]]
@@ -171,30 +176,30 @@ def format_length(value: Any, /, *, format: _Format = ..., unit: _LengthUnit = .
                   station_length: _StationLength = ...) -> Any: ...
 
 @overload
-def format_area(value: float, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def format_area(value: float, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
                 area_precision: Optional[int] = ..., suppress_units: bool = ...) -> str: ...
 @overload
-def format_area(value: None, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def format_area(value: None, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
                 area_precision: Optional[int] = ..., suppress_units: bool = ...) -> None: ...
 @overload
-def format_area(value: _Numbers, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def format_area(value: _Numbers, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
                 area_precision: Optional[int] = ..., suppress_units: bool = ...) -> npt.NDArray[Any]: ...
 @overload
-def format_area(value: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def format_area(value: Any, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
                 area_precision: Optional[int] = ..., suppress_units: bool = ...) -> Any: ...
 
 @overload
-def format_volume(value: float, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def format_volume(value: float, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                   volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> str: ...
 @overload
-def format_volume(value: None, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def format_volume(value: None, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                   volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> None: ...
 @overload
-def format_volume(value: _Numbers, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def format_volume(value: _Numbers, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                   volume_precision: Optional[int] = ...,
                   suppress_units: bool = ...) -> npt.NDArray[Any]: ...
 @overload
-def format_volume(value: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def format_volume(value: Any, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                   volume_precision: Optional[int] = ..., suppress_units: bool = ...) -> Any: ...
 
 @overload
@@ -249,35 +254,35 @@ def read_length(text: Any, /, *, format: _Format = ..., unit: _LengthUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def read_area(text: Optional[str], /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
               mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_area(text: Optional[str], /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def read_area(text: Optional[str], /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
               mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def read_area(text: _Texts, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
               mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_area(text: _Texts, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def read_area(text: _Texts, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
               mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_area(text: Any, /, *, format: _Format = ..., area_unit: _AreaUnit = ...,
+def read_area(text: Any, /, *, format: _AreaFormat = ..., area_unit: _AreaUnit = ...,
               mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload
-def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def read_volume(text: Optional[str], /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> float: ...
 @overload
-def read_volume(text: Optional[str], /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def read_volume(text: Optional[str], /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[float, _Report]: ...
 @overload
-def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def read_volume(text: _Texts, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["raise", "coerce"] = ...) -> _Values: ...
 @overload
-def read_volume(text: _Texts, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def read_volume(text: _Texts, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: Literal["report"]) -> Tuple[_Values, _Report]: ...
 @overload
-def read_volume(text: Any, /, *, format: _Format = ..., volume_unit: _VolumeUnit = ...,
+def read_volume(text: Any, /, *, format: _AreaFormat = ..., volume_unit: _VolumeUnit = ...,
                 mode: Optional[_Mode] = ..., strict: bool = ..., errors: _Errors = ...) -> Any: ...
 
 @overload

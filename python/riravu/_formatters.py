@@ -286,9 +286,25 @@ class _Formatter:
         return {k: v for k, v in options.items() if k in keywords(kind, op)}
 
     def _check(self, options: Dict[str, Any]) -> None:
+        first = self._KINDS[0]
         for kind in self._KINDS:
             for op in (WRITE, READ):
-                _riravu.settings(KINDS.index(kind), op, self._subset(options, kind, op))
+                subset = self._subset(options, kind, op)
+                if kind != first:
+                    # A choice only the first kind has (format="engineering" of
+                    # a length) is kept, and refused where another kind's
+                    # function is called with it (format_area).
+                    subset = {k: v for k, v in subset.items()
+                              if not self._first_kind_s_only(k, v, kind)}
+                _riravu.settings(KINDS.index(kind), op, subset)
+
+    @classmethod
+    def _first_kind_s_only(cls, name: str, value: Any, kind: str) -> bool:
+        own, first = option(name, kind), option(name, cls._KINDS[0])
+        if own is first or own.type != "choice" or not isinstance(value, str):
+            return False
+        name = (value.value if isinstance(value, enum.Enum) else value).lower()
+        return name not in own.choices and name in first.choices
 
     def _settings(self, kind: str, op: int) -> Any:
         return _riravu.settings(KINDS.index(kind), op, self._subset(self._options, kind, op))
@@ -299,7 +315,12 @@ class _Formatter:
                 if name in keywords(kind, op):
                     value = self._settings(kind, op).effective()[name]
                     if value is None:
-                        return self._options.get(name)
+                        # An option these settings do not tell (a dash but
+                        # in engineering lengths): as given, a flag False.
+                        given = self._options.get(name)
+                        if given is None and option(name, kind).type == "flag":
+                            return False
+                        return given
                     own = enum_of(name, kind)
                     return own(value) if own is not None else value
         raise AttributeError(name)
@@ -370,6 +391,8 @@ class LengthFormatter(_Formatter):
     @property
     def step(self) -> float:
         """The length the precision rounds to, in inches (1/16 by default).
+
+        NaN for the scientific format, whose step follows the exponent.
 
         >>> riravu.LengthFormatter(unit="mm", precision=1).step
         0.003937007874015748

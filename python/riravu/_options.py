@@ -111,9 +111,11 @@ reads every text the library's own parsers read, with their values
 (``12''`` as 12 feet), and the wider typed grammar.""")
 
 # The enum of each choice option that has one, by the option's place in the
-# core's table (the compiled module checks a member against it).
+# core's table (the compiled module checks a member against it). The format
+# of areas and volumes takes LengthFormat's members of its four formats.
 ENUMS: Dict[int, Any] = {OPTIONS.index(option(name, kind)): enum for name, kind, enum in (
-    ("format", "length", LengthFormat), ("unit", "length", LengthUnit),
+    ("format", "length", LengthFormat), ("format", "area", LengthFormat),
+    ("unit", "length", LengthUnit),
     ("area_unit", "area", AreaUnit), ("volume_unit", "volume", VolumeUnit),
     ("format", "angle", AngleFormat), ("mode", "length", ReadMode))}
 
@@ -124,7 +126,7 @@ def enum_of(name: str, kind: str) -> Any:
 
 ReadCode = _numbers("ReadCode", _riravu.code_names(), """Why a text was not read (ReadError.code).
 
-The values are the core's codes; 1 to 18 are the typed readers' own.""")
+The values are the core's codes; 1 to 18 and 22 are the typed readers' own.""")
 ReadCaution = _numbers("ReadCaution", _riravu.caution_names(),
                        "A doubt about a text that was read all the same (ReadWarning.caution).")
 

@@ -34,6 +34,7 @@
 
 #include "common/units/angleinfo.h"
 #include "common/units/lengthinfo.h"
+#include "common/units/lengthnotations.h"
 #include "common/units/settingsformatters.h"
 #include "common/units/unitconversion.h"
 #include "frontend/messages.h"
@@ -1265,10 +1266,24 @@ py::dict Effective(Held const& held) {
   } else {
     d["format"] = ChoiceName(OptionId::kFormat, riravu::kNotation + static_cast<int>(s.notation));
   }
-  d["unit"] = s.notation == riravu::LengthNotation::kSurveyFeet
-                  ? py::object(py::none())
-                  : ChoiceName(OptionId::kUnit, static_cast<int>(f.length_unit()));
-  d["precision"] = s.kind == Kind::kAngle ? s.angle.precision() : f.length_precision();
+  // Survey feet are no unit of the formatter, which reads a bare number in
+  // inches then and leaves the conversion to the notation.
+  constexpr int kSurveyFeet =
+      riravu::kNotation +
+      static_cast<int>(quorin::units::lengthnotations::NotationUnit::kSurveyFeet);
+  d["unit"] = ChoiceName(OptionId::kUnit,
+                         s.bare_survey_feet ? kSurveyFeet : static_cast<int>(f.length_unit()));
+  // The angle notations but decimal degrees have precisions of their own.
+  d["precision"] = s.kind != Kind::kAngle                                ? f.length_precision()
+                   : s.angle_notation == riravu::AngleNotation::kDegrees ? s.angle.precision()
+                                                                         : s.angle_decimals;
+  // Only engineering lengths have a dash: elsewhere it is as given.
+  d["dash"] = s.notation == riravu::LengthNotation::kEngineering
+                  ? py::object(py::bool_(s.engineering.dash))
+                  : py::object(py::none());
+  d["station_length"] =
+      ChoiceName(OptionId::kStationLength,
+                 riravu::kNotation + static_cast<int>(s.read_options.station_length));
   d["area_unit"] = ChoiceName(OptionId::kAreaUnit, static_cast<int>(f.area_unit()));
   d["area_precision"] = f.area_precision();
   d["volume_unit"] = ChoiceName(OptionId::kVolumeUnit, static_cast<int>(f.volume_unit()));
@@ -1288,9 +1303,25 @@ py::dict Effective(Held const& held) {
   return d;
 }
 
-// The length a length's precision rounds to, in inches.
+// The length a length's precision rounds to, in inches; NaN for scientific
+// lengths, whose step follows the exponent.
 double Step(Held const& held) {
-  CLengthFormatter const& f = held.settings->length;
+  namespace notations = quorin::units::lengthnotations;
+  riravu::Settings const& s = *held.settings;
+  CLengthFormatter const& f = s.length;
+  switch (s.notation) {
+    case riravu::LengthNotation::kFormatter:
+      break;
+    case riravu::LengthNotation::kEngineering:
+      return std::pow(10.0, -s.engineering.decimals);
+    case riravu::LengthNotation::kScientific:
+      return std::numeric_limits<double>::quiet_NaN();
+    case riravu::LengthNotation::kStation:
+      return std::pow(10.0, -s.station.decimals) *
+             notations::InchesPer(notations::StationUnit(s.station.length));
+    case riravu::LengthNotation::kSurveyFeet:
+      return std::pow(10.0, -f.length_precision()) * notations::kInchesPerSurveyFoot;
+  }
   double step = f.GetLengthPrecisionAsLength();
   if (f.length_format() == kLengthFormatDecimal) {
     step *= quorin::units::conversion::toInchesFrom(f.length_unit());

@@ -255,3 +255,18 @@ def test_docstring_examples() -> None:
             runner.run(test)
     failed, attempted = runner.summarize(verbose=False)
     assert attempted > 40 and failed == 0
+
+
+def test_the_guide_s_examples() -> None:
+    """The ```pycon blocks of docs/python.md print what they show."""
+    import doctest
+    import re
+    from conftest import REPO
+    guide = (REPO / "docs" / "python.md").read_text(encoding="utf-8")
+    blocks = re.findall(r"^```pycon\n(.*?)^```$", guide, flags=re.M | re.S)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    for i, block in enumerate(blocks):
+        runner.run(doctest.DocTestParser().get_doctest(block, {"riravu": riravu}, f"pycon{i}",
+                                                       "docs/python.md", 0))
+    failed, attempted = runner.summarize(verbose=False)
+    assert attempted >= 10 and failed == 0
