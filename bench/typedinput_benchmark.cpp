@@ -61,6 +61,21 @@ void BM_TypedLengthField(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedLengthField);
 
+// The forms of specifications, spreadsheets and survey data, in the field
+// mode: thousands groups, compound adjectives, number words, exponents, a
+// new unit, and terms out of order (refused).
+const char* const kSpelled[] = {"12 500 mm",  "10-foot 6-inch", "two and a half feet",
+                                "2.5E+02 mm", "12,500.5 mm",    "2 chains",
+                                "3\" 2'"};
+
+void BM_TypedLengthSpelled(benchmark::State& state) {
+  const CLengthFormatter formatter;
+  ReadLoop(state, kSpelled, 1, 126.0, [&formatter](quorin_ustring const& text) {
+    return typed::ReadLength(text, formatter, typed::ReadMode::kField);
+  });
+}
+BENCHMARK(BM_TypedLengthSpelled);
+
 const char* const kArchitectural[] = {"1/4\" = 1'-0\""};
 
 void BM_TypedScaleArchitectural(benchmark::State& state) {

@@ -24,11 +24,36 @@
 //  - A leading "~" (the approximation marker) is ignored; then a '-' (or a
 //    dash U+2010-U+2013, or U+2212 MINUS SIGN) negates the whole value
 //    ("-5' 6\"" is -66), and a '+' leaves it as it is ("+5 ft"). One sign
-//    only: "--5'" and "+-5" are no texts of the grammar.
+//    only: "--5'" and "+-5" are no texts of the grammar. A '±' (U+00B1) in
+//    the sign's place stands only before a zero, a datum's elevation
+//    ("±0.00", "±0'-0\"" are 0; lengths, areas and volumes); before any
+//    other value it is "unexpected character" at the '±' ("±5").
 //  - Numbers are ASCII digits with at most one decimal separator: the system
 //    separator, and '.' as well where the system separator is ','. A ',' where
-//    the system separator is '.' stays an error ("1,5"): a thousands group and
-//    a typo cannot be told apart.
+//    the system separator is '.' stays an error: "1,5" is "not the decimal
+//    separator", and a ',' before a group of three digits ("1,500", "1,500
+//    mm"), which may mean 1.5 or 1500, is kAmbiguousSeparator at the ','.
+//  - Thousands groups, where they cannot be mistaken: a whole part of one to
+//    three digits, then groups of exactly three digits, each after the same
+//    separator, which is
+//      - a blank (U+0020, U+00A0, U+2009 THIN SPACE or U+202F NARROW
+//        NO-BREAK SPACE) when a unit follows the number (or its decimals),
+//        or the number is the whole text after a sign or the marker:
+//        "12 500 mm" (12500 mm), "12\u2009500.5 mm", "1 000" (1000), but
+//        never before a fraction ("6 125/1000" stays 6 125/1000, "1 500
+//        1/2\"" is refused) nor where a unit does not follow ("5' 6 500");
+//      - the other separator, when the decimal separator follows the
+//        groups: "12,500.5 mm" and "1,234,567.25 mm" where '.' is the
+//        decimal separator, "12.500,5 mm" where ',' is ("1.500" there
+//        stays 1.5, as '.' is a separator too).
+//  - An exponent follows a number's digits directly, in every reader: 'e' or
+//    'E', an optional sign, digits ("2.5E+02 mm", "1.5e-7", "1e+21", as
+//    spreadsheets and the tool write numbers); the number is correctly
+//    rounded, and one beyond the double range is out of range in both modes.
+//    An 'e' not followed so is a unit text ("5 e" is unknown unit "e"), save
+//    an 'e' or "e+" that ends the text, a number still being typed
+//    (kIncomplete in the field mode). A number with an exponent takes no
+//    fraction ("1e3/4 mm" is refused), and a station's rest none.
 //  - A quantity is a number; a whole number and a fraction, joined by
 //    blanks, by a dash or by nothing before a vulgar fraction ("6 1/2",
 //    "6-1/2", "6½", "6 1⁄2" with U+2044); or a fraction alone ("3/4", "¾").
@@ -40,10 +65,9 @@
 //    A '.' after a word, before no digit, is an abbreviation's point:
 //    "5 ft. 6 in." is 66, while "5 ft.6 in" is 5 feet and 0.6 inches.
 //  - A digit is an ASCII digit or a vulgar fraction.
-//  - No other arithmetic than the '+' and '-' of lengths; no thousands
-//    groups, no parentheses. An exponent is a number form of lengths only
-//    (ReadLength reads "1.6891E+03 mm", see there); the other readers
-//    refuse it ("1e3 sq ft").
+//  - No other arithmetic than the '+' and '-' of lengths; no parentheses.
+//  - Number words for small counts stand for a quantity before a unit word
+//    or mark (lengths only, see ReadLength): "nine inches", "half an inch".
 //
 // Work is linear in the text; the readers never read outside it, never
 // throw, and allocate nothing for texts of up to 31 units (numbers of more
@@ -100,7 +124,14 @@ enum class ReadCaution : int {
 // ReadAngle kMinutesOverDegree (a minutes or seconds term of 60 or more
 // after a larger term: "30°75'", not "90'" alone); every reader kNoDigit.
 // The field mode refuses the texts kDoubledFootMark and kNoDigit are given
-// to, or reads them otherwise ("12''" is 12 there).
+// to, or reads them otherwise ("12''" is 12 there). ReadLength (and the
+// sides of ReadScale) give kTermsOutOfOrder in the compatible mode to a
+// length whose terms, without a '+' or '-' between them, go from a unit to
+// one no smaller: inches before feet ("3\" 2'" reads 27, as "3\" + 2'"),
+// two foot terms ("1' 3' 4\"" 52), a second whole length run on
+// ("2'3\"2'3\"" 54), "5 in 6 ft" (77), "20 cm 1 m"; Parse's own readings
+// of such texts keep their value ("1'2'" 36, "1' 2yd" 84). The field mode
+// refuses them: kOutOfOrder at the term ("3\" 2'" at 3, the "2'").
 
 // How much a reader accepts.
 //  - kCompatible: every text the library's own parser of the kind accepts,
@@ -125,6 +156,8 @@ enum class ReadCaution : int {
 //    kNumberExpected where the number should be: "'", "\"", ".", "mm" at
 //    0, "/2\"" at 0, "3/\"" at 2, "6 1/\"" at 4, "--5'" at 1 (a doubled
 //    sign). Every other failure keeps its code.
+//    It refuses terms out of order (kOutOfOrder, see kTermsOutOfOrder
+//    above) and a slope whose run is not forward (see ReadAngle).
 //    It hands out no NaN and no infinity: a text whose value is beyond the
 //    double range is "out of range" (kOutOfRange, the whole text without
 //    the blanks around it), where kCompatible gives what the library's
@@ -201,6 +234,27 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //                                 "3 US ft", "3 survey feet"        3 * k, 3 * k
 //                                 (k = lengthnotations::kInchesPerSurveyFoot)
 //   stations, where told so       "12+34.56", "Sta 12+34.56"        see LengthReadOptions
+//   compound adjectives           "5/8-inch", "10-foot",            0.625, 120,
+//                                 "1 1/2-inch", "300-millimetre",   1.5, 300/25.4,
+//                                 "2-ft", "10-foot 6-inch"          24, 126
+//   plurals, trade abbreviations  "6 ins", "3 yds", "2 mtrs",       6, 108, 2 * 1000/25.4,
+//                                 "5 cms", "5 mms", "5 kms"         5 * 10/25.4, ...
+//   linear feet                   "12 LF", "12 lf", "12 lin. ft",   144, 144, 144,
+//                                 "12 linear feet"                  144
+//   thousands groups              "12 500 mm", "12\u2009500 mm",    12500/25.4, the same,
+//                                 "12,500.5 mm", "1 000"            12500.5/25.4, 1000 (*)
+//   micrometres                   "5 µm", "5 μm", "5 um",           5 * 0.001/25.4 each
+//                                 "5 microns"
+//   chains, links, rods           "2 chains", "1 ch", "50 links",   1584, 792, 396,
+//                                 "1 rod", "1 chain 10 links"       198, 871.2
+//   nautical miles                "1 nmi", "1 NM",                  1852000/25.4, the same,
+//                                 "2 nautical miles"                2 * 1852000/25.4
+//   plus-minus zero               "±0.00", "±0'-0\""                0, 0
+//   number words                  "nine inches", "Twelve Feet",     9, 144,
+//                                 "a quarter inch", "half an inch", 0.25, 0.5,
+//                                 "two and a half feet",            30,
+//                                 "three quarters of an inch",      0.75,
+//                                 "five feet and six inches"        66
 //
 //   (*)  kLengthFormatDecimal: `unit`; kLengthFormatDecimalFeet: feet; any
 //        other format value: inches, as Parse reads it.
@@ -210,12 +264,7 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //
 // Units: inch marks "\"", U+2033 "″", U+201D "”", U+201C "“", U+02BA "ʺ";
 // foot marks "'", U+2032 "′", U+2019 "’", U+2018 "‘", U+02B9 "ʹ", U+00B4
-// "´". An exponent follows a number's digits directly: 'e' or 'E', an
-// optional sign, digits ("1.5E-07", "2e3"; the number is correctly
-// rounded, and one beyond the double range is out of range in both modes);
-// an 'e' not followed so is a unit text ("5 e" is unknown unit "e"), save
-// an 'e' or "e+" that ends the text, a number still being typed (kIncomplete
-// in the field mode). A number with an exponent takes no fraction.
+// "´". Exponents and thousands groups are as above ("1.5E-07", "2e3").
 // Two foot marks alike are an inch mark ("6´´", "6‘‘", "6′′"), save two
 // apostrophes, which only the field mode reads so (above). The words in,
 // inch, inches, ft, foot, feet, yd, yds, yard, yards, mm, cm, dm, m, km,
@@ -225,8 +274,36 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 // foot word followed by "(US)" ("ft (US)", "feet(us)"), or "US", "survey"
 // or "US survey" before a foot word ("US ft", "survey feet"); and the six localized
 // length labels (GetInchesString() to GetYardsString()) when they are one
-// word. Which meaning wins when a word is more than one: first the unit
-// texts Parse reads ("cm", "mm", "m", "yd"), so that a text reads the same
+// word. The words of cut lists, specifications and survey data as well:
+// ins, fts, mms, cms, mtr, mtrs, kms; micrometres as µm (U+00B5 MICRO SIGN
+// or U+03BC GREEK SMALL LETTER MU), um, micrometer(s), micrometre(s),
+// micron(s); chains (66 ft) as ch, chain(s); links (0.66 ft) as link(s);
+// rods (16.5 ft) as rod(s); nautical miles (1852 m) as nmi, "NM" in
+// capitals only ("nm" would be a nanometre: unknown unit), or "nautical"
+// before mi, mile or miles; linear feet as LF (any case; not "L.F."), or
+// "lin", "lin." or "linear" before a foot word, which are no unit of an
+// area or a volume ("2 LF" is no area).
+//
+// A compound adjective joins a quantity to its unit word with a hyphen
+// ('-', U+2010 or U+2011) and no blank: "10-foot", "5/8-inch", "1 1/2-inch";
+// a word there that is no unit is an unknown unit ("5-fx").
+//
+// Number words stand for the quantity of a term with a unit (letter case
+// ignored): a count one to twelve; a count "and a half" or "and a quarter"
+// ("two and a half feet"; "and one half" too); "half", "quarter", "a half",
+// "a quarter" and counts of halves or quarters ("three quarters"), each
+// with "a", "an" or "of a(n)" before the unit allowed ("half an inch", "a
+// quarter of an inch"). A number word without a unit is "number without a
+// unit" ("nine"); larger counts are no number words ("thirteen inches").
+//
+// Terms go from larger units to smaller ones. Without a '+' or '-' between
+// them (a blank, nothing, ',', "and" or the architectural dash), a term's
+// unit no smaller than the one before ("3\" 2'", "1' 3' 4\"", "2'3\"2'3\"",
+// "5 in 6 ft", "20 cm 1 m", "1' 2yd") is out of order: kOutOfOrder at that
+// term in the field mode, read with kTermsOutOfOrder in the compatible one
+// (see ReadCaution). A bare number after feet is no term of a unit here.
+// Joined by '+' or '-' any order reads: "3\" + 2'" is 27. Which meaning wins when a word is more
+// than one: first the unit texts Parse reads ("cm", "mm", "m", "yd"), so that a text reads the same
 // with or without blanks around it; then the labels, in the order ParseArea
 // tries them; then the English words. With "m" as the millimetre label,
 // "2 m" and "\t2 m" are both 2 metres, and "2 pi" with "pi" as the foot
@@ -237,6 +314,10 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 //                       term: which unit was meant is a guess
 //   "6 - 1\""           a '-' subtracts only after a unit
 //   "1,5 m" ('.' system) see above; a ',' joins only after a unit
+//   "1,500" ('.' system) kAmbiguousSeparator: 1.5 or 1500?
+//   "3\" 2'" (field mode) kOutOfOrder, see above
+//   "±5"                a '±' before anything but a zero
+//   "1 nm"              unknown unit (the nautical mile is "NM" or "nmi")
 //   "1e3/4 mm"          a number with an exponent takes no fraction
 //   "5 fx"              unknown unit "fx" at 2
 //   "1' ⁄2\"", "3/0\""  fraction without a numerator; zero denominator
@@ -314,6 +395,12 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 //   acres, hectares, square miles       "2 acres", "1.5 ha",          2 * 6272640,
 //                                                                     1.5 * 1e10/645.16
 //                                       "2 sq mi"                     2 * 4014489600
+//   exponents                           "2.5E+02", "1e3 sq ft",       250 (*), 144000,
+//                                       "1.5E+01 L"                   15 litres
+//   thousands groups                    "1 500 sq ft", "1,250.5 sq ft" 216000, 180072
+//   the new length units, squared       "2 sq chains", "5 µm²"        2 * 792², 5 * (0.001/25.4)²
+//   plus-minus zero                     "±0"                          0
+//   (*) in the unit of a bare quantity, square inches with the defaults
 //
 // The length units are the words and localized labels of ReadLength (not
 // the marks), km, dm and mi included; litres are l, liter(s), litre(s) and
@@ -324,7 +411,8 @@ RIRAVUDEZAZ_API Reading ReadLength(quorin::utils::quorin_ustring const& text,
 // are tried before the English words, as ParseArea tries them.
 // Stays rejected: an area unit in a volume and the other way round ("2 ft³"
 // as an area, "2 L" as an area: "not an area unit"), an exponent after
-// "sq" or "cu" ("2 sq ft²"), a sum of areas.
+// "sq" or "cu" ("2 sq ft²"), a sum of areas, linear feet ("2 LF"), "1,250
+// sq ft" where '.' is the separator (kAmbiguousSeparator).
 // `settings` gives the unit of a bare quantity, as for ParseArea and
 // ParseVolume: decimal feet square (cubic) feet, decimal area_unit()
 // (volume_unit()), otherwise square (cubic) inches.
@@ -362,14 +450,21 @@ RIRAVUDEZAZ_API Reading ReadVolume(quorin::utils::quorin_ustring const& text,
 //   the axes (compatible mode)      "N", "E", "S", "W"              90, 0, 270, 180
 //   azimuth, marked                 "Az 135°", "az 90°00'",         the direction: 315, 0,
 //                                   "Azimuth -45"                   135
+//   exponents                       "1e1", "1.5E+01°", "1.5e-7 rad" 10, 15, 1.5e-7 radians
+//                                   "N45E", "S45E"                  bearings: 45, 315 (the E
+//                                                                   after digits is the letter)
 //
 // Degrees are marked "°", "º", deg, degree(s); minutes "'", "′", "’", min(s),
 // minute(s); seconds "\"", "″", "”", two minute marks, sec(s), second(s). Terms come in the order
 // degrees, minutes, seconds, each at most once ("out of order" otherwise); each carries its mark
 // unless the text is one bare number. A slope's numbers and a grade are plain numbers with an
-// optional sign. Radians beyond the double range are "out of range", and so
-// is a slope, pitch or grade whose rise, run or grade is (ReadAngle of 400
-// nines and "%"), except where CAngleFormatter::Parse reads the text in the
+// optional sign. In the field mode a slope's or pitch's run must be forward:
+// a zero or negative run is "out of range" at the run ("4/0", "4/-12",
+// "0:0", "4:-12", "4 in 0"), save the verticals FormatPitch writes, a rise
+// of 12 or 1 over 0 ("12/0", "1:0"); the compatible mode keeps what
+// CAngleFormatter::Parse reads ("4:0" a right angle, "4:-12" atan2(4, -12)). Radians beyond the
+// double range are "out of range", and so is a slope, pitch or grade whose rise, run or grade is
+// (ReadAngle of 400 nines and "%"), except where CAngleFormatter::Parse reads the text in the
 // compatible mode (400 nines, ":12" keeps its right angle there). In the
 // compatible mode "4/12" is a third of a degree, as the grammar reads a
 // fraction.
@@ -443,6 +538,7 @@ RIRAVUDEZAZ_API Reading ReadAngle(quorin::utils::quorin_ustring const& text, Rea
 //   ratio of two numbers            "1:100", "1 = 100"            0.01
 //   one number or fraction          "0.01", "1/48"                0.01, 1/48
 //   percentage                      "50%", "12.5 %"               0.5, 0.125
+//   exponents                       "1e-3", "1:1e3", "1.5e-7"     0.001, 0.001, 1.5e-7
 //
 // Sides are split at '=' or ':' and each is read as ReadLength reads a
 // length with a default CLengthFormatter (a bare number is inches); both
