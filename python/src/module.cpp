@@ -275,23 +275,26 @@ bool IsNumpyBool(PyObject* value) {
 // One keyword argument into `options`; false with a Python error set.
 bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value) {
   const int id = static_cast<int>(info.id);
-  const std::string name = PythonName(info.name);
+  // The Python name, for the messages only: nothing is allocated on the way
+  // of an option given right.
+  const auto name = [&info] { return PythonName(info.name); };
   switch (info.type) {
     case OptionType::kChoice: {
       // A str, or a member of the option's own enum (a str too); a member
-      // of another option's enum is a slip.
+      // of another option's enum is a slip. A plain str is the usual case.
       auto* own = reinterpret_cast<PyTypeObject*>(g_option_enums[id]);
-      const std::string wanted =
-          own != nullptr ? std::string("a str or riravu.") + own->tp_name : std::string("a str");
       bool slip = !PyUnicode_Check(value);
-      if (!slip && (own == nullptr || !PyObject_TypeCheck(value, own))) {
+      if (!slip && !PyUnicode_CheckExact(value) &&
+          (own == nullptr || !PyObject_TypeCheck(value, own))) {
         for (PyObject* other : g_option_enums) {
           slip = slip || (other != nullptr &&
                           PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(other)));
         }
       }
       if (slip) {
-        PyErr_Format(PyExc_TypeError, "%s must be %s, not %s", name.c_str(), wanted.c_str(),
+        const std::string wanted =
+            own != nullptr ? std::string("a str or riravu.") + own->tp_name : std::string("a str");
+        PyErr_Format(PyExc_TypeError, "%s must be %s, not %s", name().c_str(), wanted.c_str(),
                      Py_TYPE(value)->tp_name);
         return false;
       }
@@ -313,7 +316,7 @@ bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value
     }
     case OptionType::kCount: {
       if (PyBool_Check(value) || IsNumpyBool(value) || !PyIndex_Check(value)) {
-        PyErr_Format(PyExc_TypeError, "%s must be an int from 0 to 9, not %s", name.c_str(),
+        PyErr_Format(PyExc_TypeError, "%s must be an int from 0 to 9, not %s", name().c_str(),
                      Py_TYPE(value)->tp_name);
         return false;
       }
@@ -338,7 +341,7 @@ bool SetOption(riravu::Options& options, OptionInfo const& info, PyObject* value
     }
     case OptionType::kFlag:
       if (!PyBool_Check(value) && !IsNumpyBool(value)) {
-        PyErr_Format(PyExc_TypeError, "%s must be True or False, not %s", name.c_str(),
+        PyErr_Format(PyExc_TypeError, "%s must be True or False, not %s", name().c_str(),
                      Py_TYPE(value)->tp_name);
         return false;
       }
