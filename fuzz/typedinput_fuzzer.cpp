@@ -144,8 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using Mode = typed::ReadMode;
   const bool apostrophes = Holds(text, '\'', true);
+  // A fraction angle is a pitch in the field mode, a lone vulgar one too ("-¾").
+  bool vulgar = false;
+  for (int i = 0; i < text.length(); ++i) {
+    const unsigned short u = text[i];
+    vulgar = vulgar || (u >= 0x00BC && u <= 0x00BE) || (u >= 0x2150 && u <= 0x215E);
+  }
   const bool slash =
-      Holds(text, '/', false) || Holds(text, 0x2044, false) || Holds(text, 0x2215, false);
+      Holds(text, '/', false) || Holds(text, 0x2044, false) || Holds(text, 0x2215, false) || vulgar;
   double value = 0.0;
   bool accepted = settings.Parse(text, value, format, unit);
   Check([&](quorin_ustring const& t, Mode m) { return typed::ReadLength(t, format, unit, m); },
