@@ -21,7 +21,7 @@ its anchor, and the fastest run of each counts:
 The single-core cases run pinned to one CPU, when the machine lets this
 process choose (--no-pin leaves it alone); the threads may use any CPU. The last
 line sums the ratios up:
-  python-bench: format=0.19x read=0.70x readc=0.57x scalar=0.40x options=1.24x read1=3.00x threads4=0.30x
+  python-bench: format=0.19x read=0.67x readc=0.57x scalar=0.40x options=0.89x read1=3.05x threads4=0.29x
 """
 
 from __future__ import annotations
