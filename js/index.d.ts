@@ -8,6 +8,8 @@ export type LengthFormat =
   | "feet-inches" | "fractional" | "decimal-feet" | "decimal" | "engineering" | "scientific" | "station";
 /** usft: the US survey foot, 1200/3937 m, written "ft (US)". */
 export type LengthUnit = "in" | "ft" | "mm" | "cm" | "m" | "yd" | "usft";
+/** The formats of areas and volumes. */
+export type AreaFormat = "feet-inches" | "fractional" | "decimal-feet" | "decimal";
 /** The length of one station of the station format. */
 export type StationLength = "100ft" | "100usft" | "1000m" | "100m" | "20m";
 /** How an angle is written (and, for azimuth, how a plain angle is read): degrees 45.0, dms
@@ -51,8 +53,6 @@ export interface LengthOptions {
 }
 
 export interface AreaOptions {
-  /** Default "feet-inches" (areas in ft² and in²); "decimal" when areaUnit is given without a format. */
-  format?: LengthFormat;
   /** Square unit of decimal areas. Default "in". */
   areaUnit?: AreaUnit;
   /** 0 to 9, default 2. */
@@ -60,11 +60,11 @@ export interface AreaOptions {
   suppressUnits?: boolean;
   mode?: ReadMode;
   strict?: boolean;
+  /** Default "feet-inches" (areas in ft² and in²); "decimal" when areaUnit is given without a format. */
+  format?: AreaFormat;
 }
 
 export interface VolumeOptions {
-  /** Default "feet-inches"; "decimal" when volumeUnit is given without a format. */
-  format?: LengthFormat;
   /** Cubic unit, litres or US gallons of decimal volumes. Default "in". */
   volumeUnit?: VolumeUnit;
   /** 0 to 9, default 2. */
@@ -72,6 +72,8 @@ export interface VolumeOptions {
   suppressUnits?: boolean;
   mode?: ReadMode;
   strict?: boolean;
+  /** Default "feet-inches"; "decimal" when volumeUnit is given without a format. */
+  format?: AreaFormat;
 }
 
 export interface AngleOptions {
@@ -106,9 +108,10 @@ export type ReadCodeName =
   | "zeroDenominator" | "numberWithoutUnit" | "notDecimalSeparator" | "onlyPlusJoins"
   | "unexpectedCharacter" | "outOfRange" | "notAreaUnit" | "notVolumeUnit" | "outOfOrder"
   | "negativeScale" | "moreThanTwoSides" | "unitOnOneSideOnly" | "zeroScale" | "incomplete"
-  | "notAccepted" | "notFinite" | "notANumber";
+  | "notAccepted" | "notFinite" | "notANumber" | "ambiguousSeparator";
 /** The names of the cautions (the core's CautionName in camelCase). */
-export type ReadCautionName = "none" | "inchesOverFoot" | "minutesOverDegree" | "doubledFootMark" | "noDigit";
+export type ReadCautionName =
+  | "none" | "inchesOverFoot" | "minutesOverDegree" | "doubledFootMark" | "noDigit" | "termsOutOfOrder";
 
 export declare const ReadCode: Readonly<Record<ReadCodeName, number>>;
 export declare const ReadCaution: Readonly<Record<ReadCautionName, number>>;
@@ -289,9 +292,19 @@ export interface QuantityInputDetail {
   error: string;
 }
 
+/** The options of createRiravu. */
+export interface RiravuOptions {
+  /** The decimal separator of the instance, "." by default. */
+  decimalSeparator?: "." | ",";
+  /** The most bytes the buffers of the instance's list calls may hold (65536 or more): a longer
+   *  list is a RangeError that names the limit, and the instance stays usable. Default: all the
+   *  module's WebAssembly memory can give (2 GiB, some 10^8 values a call). */
+  maximumListMemory?: number;
+}
+
 /** Another instance with its own decimal separator ("." or ","): the library fixes the
  *  separator once per instance. The exports of this module use ".". */
-export declare function createRiravu(options?: { decimalSeparator?: "." | "," }): Promise<Riravu>;
+export declare function createRiravu(options?: RiravuOptions): Promise<Riravu>;
 
 export declare const version: string;
 export declare const optionTable: Riravu["optionTable"];

@@ -113,9 +113,13 @@ export async function createRiravu(options = {}) {
     throw new TypeError(`createRiravu: options must be an object, not ${typeName(options)}`);
   }
   for (const name in options) {
-    if (name !== "decimalSeparator") {
-      throw new TypeError(`createRiravu: unknown option "${name}"; the option is decimalSeparator`);
+    if (name !== "decimalSeparator" && name !== "maximumListMemory") {
+      throw new TypeError(`createRiravu: unknown option "${name}"; the options are decimalSeparator and maximumListMemory`);
     }
+  }
+  const limit = options.maximumListMemory;
+  if (limit !== undefined && !(typeof limit === "number" && Number.isInteger(limit) && limit >= 65536 && limit < 2 ** 32)) {
+    throw new RangeError(`createRiravu: maximumListMemory must be a whole number of bytes from 65536 to 2^32 - 1, not ${typeof limit === "number" ? limit : typeName(limit)}`);
   }
   const separator = options.decimalSeparator ?? ".";
   if (separator !== "." && separator !== ",") {
@@ -129,21 +133,31 @@ export async function createRiravu(options = {}) {
     },
   });
   M.setDecimalSeparator(separator.charCodeAt(0));
-  return bind(M);
+  if (limit !== undefined) M.setListMemoryLimit(limit);
+  return bind(M, limit !== undefined);
 }
 
-function bind(M) {
+function bind(M, ownLimit) {
   // The module's own exports, without the loader's wrappers: each wrapper
   // puts the export in its place at its first call, made here with
   // arguments that change nothing (handle -1 is no settings).
   const raw = {};
   for (const [name, args] of [["rv_format", [-1, 0]], ["rv_read", [-1, 0]], ["rv_input", [0]], ["rv_values", [0]],
     ["rv_format_many", [-1, 0]], ["rv_joined", []], ["rv_joined_units", []], ["rv_text_ends", []], ["rv_ids", []], ["rv_texts", [0]], ["rv_ends", [0]], ["rv_read_many", [-1, 0]],
-    ["rv_problems", []], ["rv_output", []], ["rv_result", []]]) {
+    ["rv_problems", []], ["rv_output", []], ["rv_result", []], ["rv_refused", []]]) {
     M[`_${name}`](...args);
     raw[name] = M[`_${name}`];
   }
   const rvFormat = raw.rv_format;
+  const refused = raw.rv_refused;
+  // The most the buffers of a list call may hold, and how a refusal says it.
+  const listLimit = M.listMemoryLimit();
+  const limitText = ownLimit
+    ? `${listLimit} bytes, the instance's maximumListMemory`
+    : `${listLimit / 2 ** 20} MiB, all the WebAssembly memory the module can have`;
+  function memoryError(where, count, what) {
+    return new RangeError(`${where}: ${count} ${what} need more memory than the module may take (${limitText}); pass the list in parts`);
+  }
   const rvRead = raw.rv_read;
   const outIndex = raw.rv_output() >>> 1;
   const result = raw.rv_result() >>> 0;
@@ -355,7 +369,9 @@ function bind(M) {
   function input(text) {
     const n = text.length;
     if (n > inCapacity) {
-      inIndex = raw.rv_input(n) >>> 1;
+      const at = raw.rv_input(n) >>> 1;
+      if (refused() !== 0) throw new RangeError(`a text of ${n} units needs more memory than the module may take (${limitText})`);
+      inIndex = at;
       inCapacity = n;
     }
     const heap = heap16();
@@ -387,8 +403,11 @@ function bind(M) {
     let numbers = values;
     if (values instanceof Float64Array) {
       count = values.length;
+      if (count * 8 > listLimit) throw memoryError(where, count, "values");
     } else if (Array.isArray(values)) {
       count = values.length;
+      // Before any allocation: the doubles alone would not fit.
+      if (count * 8 > listLimit) throw memoryError(where, count, "values");
       numbers = new Float64Array(count);
       for (let i = 0; i < count; i++) {
         const value = values[i];
@@ -401,8 +420,10 @@ function bind(M) {
     }
     if (count === 0) return [];
     const pointer = raw.rv_values(count) >>> 0;
+    if (refused() !== 0) throw memoryError(where, count, "values");
     M.HEAPF64.set(numbers, pointer >>> 3);
     const distinct = raw.rv_format_many(handle, count);
+    if (refused() !== 0) throw memoryError(where, count, "values");
     if (distinct < 0) {
       const index = -1 - distinct;
       const code = M.HEAP32[(result + 8 + 12) >>> 2];
@@ -511,6 +532,8 @@ function bind(M) {
       throw new TypeError(`${where}: texts must be an array of strings, not ${typeName(texts)}`);
     }
     const count = texts.length;
+    // Before any allocation: the ends and values alone would not fit.
+    if (count * 12 > listLimit) throw memoryError(where, count, "texts");
     let total = 0;
     for (let i = 0; i < count; i++) {
       const text = texts[i];
@@ -519,8 +542,11 @@ function bind(M) {
         throw new TypeError(`${where}: texts[${i}] must be a string, not ${typeName(text)}`);
       }
     }
+    if (total * 2 + count * 12 > listLimit) throw memoryError(where, count, "texts");
     const textsIndex = raw.rv_texts(total) >>> 1;
+    if (refused() !== 0) throw memoryError(where, count, "texts");
     const endsIndex = raw.rv_ends(count) >>> 2;
+    if (refused() !== 0) throw memoryError(where, count, "texts");
     const heap = M.HEAPU16;
     const ends = M.HEAP32;
     let at = textsIndex;
@@ -534,7 +560,9 @@ function bind(M) {
       }
     }
     const problems = raw.rv_read_many(handle, count);
+    if (refused() !== 0) throw memoryError(where, count, "texts");
     const valuesIndex = raw.rv_values(count) >>> 3;
+    if (refused() !== 0) throw memoryError(where, count, "texts");
     const values = M.HEAPF64.slice(valuesIndex, valuesIndex + count);
     const errors = [];
     const cautions = [];

@@ -21,8 +21,10 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,13 +114,75 @@ std::string LastMessage() { return g_message; }
 
 // ---- Buffers -----------------------------------------------------------------
 
+// A growable array of a trivially copyable type in memory of malloc's own,
+// whose growth says when there is no memory instead of aborting the module
+// (an std::vector's would abort, exceptions being off): see Memory below.
+template <class T>
+class Buffer {
+ public:
+  using value_type = T;
+  Buffer() = default;
+  explicit Buffer(std::size_t n) { (void)Resize(n); }
+  Buffer(Buffer const&) = delete;
+  Buffer& operator=(Buffer const&) = delete;
+  ~Buffer() { std::free(data_); }
+
+  T* data() { return data_; }
+  T const* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  T const& operator[](std::size_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  void clear() { size_ = 0; }
+
+  // Room for `n` elements at least; false, the buffer as it was, where none
+  // can be had.
+  [[nodiscard]] bool Reserve(std::size_t n);
+  // `n` elements (those added uninitialised, or `fill`).
+  [[nodiscard]] bool Resize(std::size_t n) {
+    if (!Reserve(n)) return false;
+    size_ = n;
+    return true;
+  }
+  [[nodiscard]] bool Assign(std::size_t n, T const& fill) {
+    if (!Resize(n)) return false;
+    for (std::size_t i = 0; i < n; ++i) data_[i] = fill;
+    return true;
+  }
+  [[nodiscard]] bool Append(T const* from, std::size_t n) {
+    if (n > capacity_ - size_ && !Grow(size_ + n)) return false;
+    for (std::size_t i = 0; i < n; ++i) data_[size_ + i] = from[i];
+    size_ += n;
+    return true;
+  }
+  [[nodiscard]] bool Push(T const& value) { return Append(&value, 1); }
+  // Gives the memory back.
+  void Release();
+  void swap(Buffer& other) {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+ private:
+  // Room for `n`, twice the capacity where that can be had, so that adding
+  // one element at a time costs amortised constant time.
+  bool Grow(std::size_t n) { return (n < 2 * capacity_ && Reserve(2 * capacity_)) || Reserve(n); }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // Longer than any text of one value: 309 whole digits, 64 decimals, marks
 // and unit labels.
 constexpr int kOutCapacity = 4096;
 char16_t g_out[kOutCapacity];
 
 // The input text of one reader call; grows for a long text.
-std::vector<char16_t> g_in(1024);
+Buffer<char16_t> g_in(1024);
 int g_in_count = 0;
 int g_in_handle = -1;
 
@@ -133,17 +197,90 @@ riravu::Reading g_reading;
 
 // The buffers of the list calls, kept between calls: 1,000,000 values
 // allocate once.
-std::vector<double> g_values;
-std::vector<char16_t> g_texts;
-std::vector<std::int32_t> g_ends;
+Buffer<double> g_values;
+Buffer<char16_t> g_texts;
+Buffer<std::int32_t> g_ends;
 // Per failure, refusal or caution of a list call: index, position, length,
 // code, column, caution.
-std::vector<std::int32_t> g_problems;
-std::vector<riravu::Reading> g_problem_readings;
-std::vector<riravu::Reading> g_distinct_readings;  // of a list read, by distinct text
-std::u16string g_joined;
-std::string g_joined8;
+Buffer<std::int32_t> g_problems;
+Buffer<riravu::Reading> g_problem_readings;
+Buffer<riravu::Reading> g_distinct_readings;  // of a list read, by distinct text
+Buffer<char16_t> g_joined;
+Buffer<char> g_joined8;
 quorin_ustring g_text;  // the text of one value, reused
+
+// ---- Memory ------------------------------------------------------------------
+
+// A list call whose buffers would outgrow the module's memory (WebAssembly
+// gives it at most 2 GiB, some 10^8 values) must not abort the module, as a
+// failed allocation does where exceptions are off. So the buffers of the
+// list calls are Buffers: their memory comes from realloc, which says when
+// there is none; the call is then refused (g_refused, read by
+// rv_refused()), its buffers are released, and index.js throws a
+// RangeError that names the limit. The module stays as usable as before. A
+// growth also leaves room to spare for what the core allocates as it writes
+// and reads, which would abort where a buffer took the last free bytes. An
+// instance may bound the bytes its buffers hold below what the memory can
+// give (SetListMemoryLimit: a page that keeps its memory small, and the
+// tests).
+std::size_t g_list_limit = 0;  // 0: what the module's memory can give
+std::size_t g_list_bytes = 0;  // the capacities of the buffers, in bytes
+bool g_refused = false;
+constexpr std::size_t kHeadroom = std::size_t{16} << 20;
+
+template <class T>
+bool Buffer<T>::Reserve(std::size_t n) {
+  if (n <= capacity_) return true;
+  if (n > SIZE_MAX / sizeof(T)) return false;
+  const std::size_t bytes = n * sizeof(T);
+  const std::size_t had = capacity_ * sizeof(T);
+  if (g_list_limit != 0 && g_list_bytes - had + bytes > g_list_limit) return false;
+  void* grown = std::realloc(data_, bytes);
+  if (grown == nullptr) return false;
+  data_ = static_cast<T*>(grown);
+  capacity_ = n;
+  g_list_bytes += bytes - had;
+  // The room to spare; where there is none, the buffer goes back to what it
+  // held (a realloc that shrinks keeps its place).
+  void* spare = std::malloc(kHeadroom);
+  if (spare == nullptr) {
+    const std::size_t keep = size_ > 0 ? size_ : 1;
+    void* shrunk = std::realloc(data_, keep * sizeof(T));
+    if (shrunk != nullptr) data_ = static_cast<T*>(shrunk);
+    g_list_bytes -= bytes - keep * sizeof(T);
+    capacity_ = keep;
+    return false;
+  }
+  std::free(spare);
+  return true;
+}
+
+template <class T>
+void Buffer<T>::Release() {
+  g_list_bytes -= capacity_ * sizeof(T);
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void ReleaseLists();
+
+// Refuses the list call under way: its buffers go back to malloc.
+int Refuse() {
+  g_refused = true;
+  ReleaseLists();
+  return 0;
+}
+
+void SetListMemoryLimit(double bytes) {
+  g_list_limit = bytes >= 1 && bytes < 4294967296.0 ? static_cast<std::size_t>(bytes) : 0;
+}
+
+// The most the buffers of a list call may hold, in bytes.
+double ListMemoryLimit() {
+  return static_cast<double>(g_list_limit != 0 ? g_list_limit : emscripten_get_heap_max());
+}
 
 void Store(riravu::Reading const& r) {
   g_reading = r;
@@ -314,15 +451,18 @@ EMSCRIPTEN_KEEPALIVE int rv_read(int handle, int count) {
 
 // Room for an input text of `units` UTF-16 units.
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_input(int units) {
+  g_refused = false;
   if (units > 0 && static_cast<std::size_t>(units) > g_in.size()) {
-    g_in.resize(static_cast<std::size_t>(units));
+    if (!g_in.Resize(static_cast<std::size_t>(units))) return static_cast<std::uintptr_t>(Refuse());
   }
   return reinterpret_cast<std::uintptr_t>(g_in.data());
 }
 
 // Room for `count` doubles for rv_format_many.
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_values(int count) {
-  g_values.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+  g_refused = false;
+  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
+  if (!g_values.Resize(n)) return static_cast<std::uintptr_t>(Refuse());
   return reinterpret_cast<std::uintptr_t>(g_values.data());
 }
 
@@ -375,20 +515,21 @@ struct Slot {
   std::int32_t id;  // -1 when `value` is the value
   std::int32_t unused;
 };
-std::vector<Slot> g_table;
+Buffer<Slot> g_table;
 std::size_t g_distinct = 0;  // texts in the table
+bool g_table_off = false;    // no room for the table: every item on its own
 
 // Empties the table for a call of `count` items: room for up to 32768
 // distinct texts at first, more as they come.
 void StartDistinct(std::size_t count) {
   std::size_t size = 16;
   while (size < 2 * count && size < (std::size_t{1} << 16)) size *= 2;
-  g_table.assign(size, Slot{});
   g_distinct = 0;
+  g_table_off = !g_table.Assign(size, Slot{});
 }
 
 // The slot of `key`, or the empty slot where it goes.
-std::size_t SlotOf(std::vector<Slot> const& table, Key key) {
+std::size_t SlotOf(Buffer<Slot> const& table, Key key) {
   // The finalizer of MurmurHash3 over both words.
   std::uint64_t h = key.a ^ (key.b * 0x9E3779B97F4A7C15ull);
   h ^= h >> 33;
@@ -408,22 +549,42 @@ bool Empty(Slot const& slot) { return slot.a == 0 && slot.b == 0; }
 // Whether the texts of a call repeat enough to be worth the table, at item
 // `at`: a list whose first 4096 items are more than half distinct texts is
 // written and read item by item from there.
-bool Repeating(std::size_t at) { return at < 4096 || 2 * g_distinct <= at; }
+bool Repeating(std::size_t at) { return !g_table_off && (at < 4096 || 2 * g_distinct <= at); }
 
 // Fills the empty slot `at`; grows the table past half full.
 void AddDistinct(std::size_t at, Key key, double value, std::int32_t id) {
   g_table[at] = Slot{key.a, key.b, value, id, 0};
   if (2 * ++g_distinct <= g_table.size()) return;
-  std::vector<Slot> table(2 * g_table.size(), Slot{});
+  Buffer<Slot> table;
+  if (!table.Assign(2 * g_table.size(), Slot{})) {
+    g_table_off = true;  // the items from here are written or read on their own
+    return;
+  }
   for (Slot const& slot : g_table) {
     if (!Empty(slot)) table[SlotOf(table, Key{slot.a, slot.b})] = slot;
   }
   g_table.swap(table);
 }
 
-std::vector<std::int32_t> g_ids;        // per value: its distinct text, -1 when missing
-std::vector<std::int32_t> g_text_ends;  // per distinct text: its end in the joined text
-int g_joined_units = 0;                 // negated minus one for the two-byte text
+Buffer<std::int32_t> g_ids;        // per value: its distinct text, -1 when missing
+Buffer<std::int32_t> g_text_ends;  // per distinct text: its end in the joined text
+int g_joined_units = 0;            // negated minus one for the two-byte text
+
+void ReleaseLists() {
+  g_values.Release();
+  g_texts.Release();
+  g_ends.Release();
+  g_problems.Release();
+  g_problem_readings.Release();
+  g_distinct_readings.Release();
+  g_joined.Release();
+  g_joined8.Release();
+  g_table.Release();
+  g_ids.Release();
+  g_text_ends.Release();
+  g_distinct = 0;
+  g_table_off = false;
+}
 
 }  // namespace
 
@@ -442,9 +603,10 @@ EMSCRIPTEN_KEEPALIVE int rv_format_many(int handle, int count) {
   riravu::Settings const* s = SettingsOf(handle);
   if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_values.size()) return 0;
   const auto n_values = static_cast<std::size_t>(count);
+  g_refused = false;
   g_joined.clear();
-  g_ids.resize(n_values);
   g_text_ends.clear();
+  if (!g_ids.Resize(n_values) || !g_text_ends.Reserve(n_values)) return Refuse();
   StartDistinct(n_values);
   std::size_t used = 0;  // units in g_joined8 while ascii
   bool ascii = true;
@@ -478,18 +640,24 @@ EMSCRIPTEN_KEEPALIVE int rv_format_many(int handle, int count) {
       unsigned short any = 0;
       for (std::size_t k = 0; k < n; ++k) any |= units[k];
       if (any < 0x80) {
-        if (g_joined8.size() < used + n) g_joined8.resize(2 * (used + n) + 1024);
+        if (g_joined8.size() < used + n) {
+          const std::size_t room = 2 * (used + n) + 1024;
+          if (!g_joined8.Resize(room)) return Refuse();
+        }
         char* out = g_joined8.data() + used;
         for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<char>(units[k]);
         used += n;
-        g_text_ends.push_back(static_cast<std::int32_t>(used));
+        if (!g_text_ends.Push(static_cast<std::int32_t>(used))) return Refuse();
         continue;
       }
       ascii = false;  // the two-byte text from here
-      g_joined.assign(g_joined8.begin(), g_joined8.begin() + static_cast<std::ptrdiff_t>(used));
+      if (!g_joined.Resize(used)) return Refuse();
+      for (std::size_t k = 0; k < used; ++k) g_joined[k] = static_cast<unsigned char>(g_joined8[k]);
     }
-    g_joined.append(reinterpret_cast<char16_t const*>(units), n);
-    g_text_ends.push_back(static_cast<std::int32_t>(g_joined.size()));
+    if (!g_joined.Append(reinterpret_cast<char16_t const*>(units), n) ||
+        !g_text_ends.Push(static_cast<std::int32_t>(g_joined.size()))) {
+      return Refuse();
+    }
   }
   g_joined_units = ascii ? static_cast<int>(used) : -1 - static_cast<int>(g_joined.size());
   return static_cast<int>(g_text_ends.size());
@@ -509,11 +677,15 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_ids() {
 
 // Room for texts of `units` UTF-16 units in all and the ends of `count` items.
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_texts(int units) {
-  g_texts.resize(static_cast<std::size_t>(units > 0 ? units : 0));
+  g_refused = false;
+  const auto n = static_cast<std::size_t>(units > 0 ? units : 0);
+  if (!g_texts.Resize(n)) return static_cast<std::uintptr_t>(Refuse());
   return reinterpret_cast<std::uintptr_t>(g_texts.data());
 }
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_ends(int count) {
-  g_ends.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+  g_refused = false;
+  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
+  if (!g_ends.Resize(n)) return static_cast<std::uintptr_t>(Refuse());
   return reinterpret_cast<std::uintptr_t>(g_ends.data());
 }
 
@@ -529,7 +701,8 @@ EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
   g_problem_readings.clear();
   if (s == nullptr || count < 0 || static_cast<std::size_t>(count) > g_ends.size()) return 0;
   const auto n_items = static_cast<std::size_t>(count);
-  g_values.resize(n_items);
+  g_refused = false;
+  if (!g_values.Resize(n_items)) return Refuse();
   g_distinct_readings.clear();
   StartDistinct(n_items);
   auto const* units = reinterpret_cast<unsigned short const*>(g_texts.data());
@@ -569,16 +742,18 @@ EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
       if (packed) {
         const bool plain = r.ok && r.caution == typedinput::ReadCaution::kNone;
         const auto id = static_cast<std::int32_t>(g_distinct_readings.size());
-        if (!plain) g_distinct_readings.push_back(r);
+        if (!plain) {
+          if (!g_distinct_readings.Push(r)) return Refuse();
+        }
         AddDistinct(slot, key, r.value, plain ? -1 : id);
       }
     }
     g_values[at] = r.ok ? r.value : __builtin_nan("");
     if (!r.ok || r.caution != typedinput::ReadCaution::kNone) {
-      g_problems.insert(g_problems.end(), {static_cast<std::int32_t>(at), r.position, r.length,
-                                           static_cast<std::int32_t>(r.code), r.column,
-                                           static_cast<std::int32_t>(r.caution)});
-      g_problem_readings.push_back(r);
+      const std::int32_t fields[] = {
+          static_cast<std::int32_t>(at),     r.position, r.length,
+          static_cast<std::int32_t>(r.code), r.column,   static_cast<std::int32_t>(r.caution)};
+      if (!g_problems.Append(fields, 6) || !g_problem_readings.Push(r)) return Refuse();
     }
   }
   return static_cast<int>(g_problem_readings.size());
@@ -587,6 +762,8 @@ EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_problems() {
   return reinterpret_cast<std::uintptr_t>(g_problems.data());
 }
+// Whether the last buffer request or list call was refused for memory.
+EMSCRIPTEN_KEEPALIVE int rv_refused() { return g_refused ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_output() { return reinterpret_cast<std::uintptr_t>(g_out); }
 EMSCRIPTEN_KEEPALIVE std::uintptr_t rv_result() {
   return reinterpret_cast<std::uintptr_t>(&g_result);
@@ -610,4 +787,6 @@ EMSCRIPTEN_BINDINGS(riravu) {
   function("writeMessage", &WriteMessage);
   function("setDecimalSeparator", &SetDecimalSeparator);
   function("version", &Version);
+  function("setListMemoryLimit", &SetListMemoryLimit);
+  function("listMemoryLimit", &ListMemoryLimit);
 }

@@ -98,7 +98,12 @@ test("a text that cannot be read: ReadError with the core's message and fields",
   assert.throws(() => readLength("5\tfx\n"), { message: 'cannot read "5\\tfx\\n" as a length: unknown unit "fx" at 3' });
   // The codes are the core's, in camelCase, with their numbers.
   assert.deepEqual([riravu.ReadCode.incomplete, riravu.ReadCode.notAccepted, riravu.ReadCode.notFinite, riravu.ReadCode.notANumber], [18, 19, 20, 21]);
-  assert.deepEqual(Object.keys(riravu.ReadCaution), ["none", "inchesOverFoot", "minutesOverDegree", "doubledFootMark", "noDigit"]);
+  // The names index.d.ts gives the codes and cautions are the core's.
+  const types = readFileSync(new URL("../index.d.ts", import.meta.url), "utf8");
+  const union = (name) => [...new RegExp(`export type ${name} =([^;]*);`).exec(types)[1].matchAll(/"(\w+)"/g)].map((m) => m[1]);
+  assert.deepEqual(Object.keys(riravu.ReadCaution), union("ReadCautionName"));
+  assert.deepEqual(Object.keys(riravu.ReadCode), union("ReadCodeName"));
+  assert.deepEqual(Object.keys(riravu.ReadCaution).slice(0, 5), ["none", "inchesOverFoot", "minutesOverDegree", "doubledFootMark", "noDigit"]);
 });
 
 test("JavaScript's types: a TypeError names the argument; the core's messages otherwise", () => {
@@ -302,4 +307,37 @@ test("memory stays flat over 1,000,000 calls", () => {
   // The module's memory grows only when a call needs more; none of these did after the first.
   const after = memory();
   assert.ok(after - before < 1 << 20, `array buffers grew by ${after - before} bytes`);
+});
+
+test("a list larger than the module's memory is a RangeError that names the limit, and the module stays usable", async () => {
+  // An instance whose list buffers may hold 1 MiB: the refusals come from
+  // the module's own checks at each growth, as the 2 GiB of WebAssembly
+  // memory would give them, without allocating gigabytes here.
+  const small = await riravu.createRiravu({ maximumListMemory: 1 << 20 });
+  const limit = /need more memory than the module may take \(1048576 bytes, the instance's maximumListMemory\); pass the list in parts$/;
+  const values = new Float64Array(200000).map((_, i) => i / 7);
+  assert.throws(() => small.formatLengths(values), { name: "RangeError", message: new RegExp(`^formatLengths: 200000 values ${limit.source}`) });
+  // Under the limit of the doubles, over it with the texts: refused while the texts are written.
+  const distinct = new Float64Array(40000).map((_, i) => 1000 + i / 64);
+  assert.throws(() => small.formatLengths(distinct), { name: "RangeError", message: limit });
+  const texts = Array.from({ length: 60000 }, (_, i) => `${i}' ${i % 12}"`);
+  assert.throws(() => small.readLengths(texts), { name: "RangeError", message: new RegExp(`^readLengths: 60000 texts ${limit.source}`) });
+  // Many distinct refused texts: refused as their problems are kept.
+  const bad = Array.from({ length: 30000 }, (_, i) => `${i} fx`);
+  assert.throws(() => small.readLengths(bad), { name: "RangeError", message: limit });
+  // Still usable, the lists that fit too, and their answers are right.
+  for (let round = 0; round < 3; round++) {
+    assert.equal(small.formatLength(66.5), "5' 6 1/2\"");
+    assert.deepEqual(small.formatLengths([66.5, null, 12]), ["5' 6 1/2\"", null, "1'"]);
+    const read = small.readLengths(["5 ft 6 in", "5 fx", "12''"]);
+    assert.deepEqual([...read.values].map((v) => (Number.isNaN(v) ? null : v)), [66, null, 12]);
+    assert.equal(read.errors[0].message, 'cannot read "5 fx" as a length: unknown unit "fx" at 3');
+    assert.deepEqual(small.formatLengths(values.subarray(0, 1000)), formatLengths(values.subarray(0, 1000)));
+  }
+  // The default instance: lists whose doubles alone pass the 2 GiB are refused before any allocation.
+  const huge = new Array(300_000_000);
+  assert.throws(() => formatLengths(huge), { name: "RangeError", message: /^formatLengths: 300000000 values need more memory than the module may take \(2048 MiB, all the WebAssembly memory the module can have\)/ });
+  assert.throws(() => readLengths(huge), { name: "RangeError", message: /^readLengths: 300000000 texts need more memory/ });
+  assert.equal(formatLengths([66.5])[0], "5' 6 1/2\"");
+  await assert.rejects(riravu.createRiravu({ maximumListMemory: 10 }), RangeError);
 });
