@@ -411,13 +411,12 @@ export class RiravuLengthInput extends Base {
       this.#hint.className = reading?.ok && reading.caution !== "none" ? "message hint caution" : "message hint";
       this.#mark(text, null);
     } else {
-      // A shown error stays until the text reads, moving with it.
-      if (this.hasAttribute("data-error")) this.#showError(text, reading);
-      else {
-        this.#mark(text, null);
-        this.#hint.className = "message hint";
-        this.#hint.textContent = this.#unfinished(text, reading) ? "Keep typing…" : "";
-      }
+      // Typing again takes a shown error away (it comes back at the pause
+      // or the commit): the polite region speaks at those, not at each key.
+      this.#clearError();
+      this.#mark(text, null);
+      this.#hint.className = "message hint";
+      this.#hint.textContent = this.#unfinished(text, reading) ? "Keep typing…" : "";
       this.#timer = setTimeout(() => this.#paused(), this.#pause());
     }
     this.#validate();

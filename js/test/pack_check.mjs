@@ -32,6 +32,18 @@ ready.then(({ formatLength, readLength, version }) => console.log(formatLength(6
     const out = execFileSync(process.execPath, ["main.js"], { cwd: app, encoding: "utf8" });
     if (out.trim() !== expected) throw new Error(`the ${name} project printed ${out}`);
     console.log(`installed ${tarball} into ${name} project: ${out.trim()}`);
+    if (type === "module") {
+      // riravu/element resolves, with its types, and loads outside a
+      // browser too (it defines the elements only where there is a DOM).
+      writeFileSync(join(app, "element.js"), `import { RiravuLengthInput, RiravuAngleInput } from "riravu/element";
+console.log(typeof RiravuLengthInput, RiravuAngleInput.defaultKind, RiravuLengthInput.formAssociated);\n`);
+      const element = execFileSync(process.execPath, ["element.js"], { cwd: app, encoding: "utf8" }).trim();
+      if (element !== "function angle true") throw new Error(`riravu/element printed ${element}`);
+      for (const file of ["element.js", "element.d.ts"]) {
+        execFileSync(process.execPath, ["-e", `require("fs").accessSync("node_modules/riravu/${file}")`], { cwd: app });
+      }
+      console.log(`riravu/element in ${name} project: ${element}`);
+    }
   }
 } finally {
   rmSync(work, { recursive: true, force: true });

@@ -83,7 +83,17 @@ test("a bad text shows its error on commit, with its span, and blocks the form",
     assert.equal(await page.evaluate(() => document.getElementById("width").validity.customError), true);
     assert.equal(await page.evaluate(() => document.getElementById("form").checkValidity()), false);
   }
-  // The error goes as soon as the text reads.
+  // Typing again takes the error away until the pause or the commit: the
+  // status region is not updated at every key.
+  await field("width").fill("1,200 mm");
+  await field("width").press("Enter");
+  const shown = await errorOf("width");
+  await field("width").press("End");
+  await field("width").press("Space");
+  assert.equal(await errorOf("width"), "");
+  assert.equal(await field("width").getAttribute("aria-invalid"), "false");
+  await page.waitForTimeout(200);
+  assert.equal(await errorOf("width"), shown);
   await field("width").fill("5 ft 6 in");
   assert.equal(await errorOf("width"), "");
   assert.equal(await page.locator("#width mark").count(), 0);
