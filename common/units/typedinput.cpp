@@ -1,6 +1,7 @@
 #include "common/units/typedinput.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -123,6 +124,31 @@ constexpr UnitWord kLengthWords[] = {
     {"rods", kRod},
     {"nmi", kNauticalMile},
 };
+// kLengthWords by first letter, and where each letter's words start in it
+// (kLengthWordStarts['f' - 'a'] to that of 'g'), so that a word is compared
+// with the few of its letter only. No word is in the table twice, so the
+// order among them changes no answer.
+constexpr auto kLengthWordsByLetter = [] {
+  std::array<UnitWord, std::size(kLengthWords)> words{};
+  std::size_t n = 0;
+  for (UnitWord const& word : kLengthWords) {  // an insertion sort, stable
+    std::size_t k = n++;
+    for (; k > 0 && words[k - 1].text[0] > word.text[0]; --k) words[k] = words[k - 1];
+    words[k] = word;
+  }
+  return words;
+}();
+constexpr auto kLengthWordStarts = [] {
+  std::array<unsigned char, 27> starts{};
+  std::size_t k = 0;
+  for (int letter = 0; letter <= 26; ++letter) {
+    while (k < kLengthWordsByLetter.size() && kLengthWordsByLetter[k].text[0] - 'a' < letter) ++k;
+    starts[static_cast<std::size_t>(letter)] = static_cast<unsigned char>(k);
+  }
+  return starts;
+}();
+static_assert(std::size(kLengthWords) < 256);
+
 // Length units that are no base of an area or a volume: linear feet.
 constexpr UnitWord kLinearWords[] = {{"lf", kFoot}};
 // The words before a foot word that say linear feet: "lin. ft", "linear feet".
@@ -901,14 +927,14 @@ class Scanner {
   // The English length words, "µm" and "μm" (the micro sign or the Greek
   // letter) and the nautical mile's "NM" in capitals.
   bool EnglishLengthWord(int i, int end, int& unit) const {
-    const auto size = static_cast<std::size_t>(end - i);
     const unsigned short first = pieces::FoldAscii(At(i));
-    for (UnitWord const& word : kLengthWords) {
-      // The size and first letter first: the table is long.
-      if (word.text.size() != size || word.text[0] != first) continue;
-      if (WordIs(i, end, word.text)) {
-        unit = word.unit;
-        return true;
+    if (first >= 'a' && first <= 'z') {
+      const auto letter = static_cast<std::size_t>(first - 'a');
+      for (std::size_t k = kLengthWordStarts[letter]; k < kLengthWordStarts[letter + 1]; ++k) {
+        if (WordIs(i, end, kLengthWordsByLetter[k].text)) {
+          unit = kLengthWordsByLetter[k].unit;
+          return true;
+        }
       }
     }
     if (end - i != 2) return false;
