@@ -61,7 +61,7 @@ void BM_TypedLengthField(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedLengthField);
 
-// The forms of specifications, spreadsheets and survey data, in the field
+// The forms of construction documents, spreadsheets and survey data, in the field
 // mode: thousands groups, compound adjectives, number words, exponents, a
 // new unit, and terms out of order (refused).
 const char* const kSpelled[] = {"12 500 mm",  "10-foot 6-inch", "two and a half feet",

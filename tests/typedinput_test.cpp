@@ -1409,7 +1409,7 @@ quorin_ustring RandomTypedText(std::mt19937_64& rng) {
       "5", "12", "0", "6", "1/2", "3/4", " ", "'", "\"", "-", "~", ".", ",", "/", "2.5", "ft", "in",
       "mm", "m", "cm", "yd", "km", "mi", "+", "½", "′", "″", "ʹ", "´", "‘", "“", "\u2009", " and ",
       ", ", "°", ":", "=", "%", "sq", "cu", "SF", "CY", "acres", "ha", "rad", "x", "10", "1.", "\t",
-      // the forms of specifications, spreadsheets and survey data
+      // the forms of construction documents, spreadsheets and survey data
       "nine", "half", " a ", "-inch", "-foot", "e3", "E-2", "±", "µm", "LF", " 500", ",500", "ch",
       "NM", "lin. ", "\u202F", "1 000"};
   std::uniform_int_distribution<int> count(0, 7);
@@ -1538,7 +1538,7 @@ TEST(TypedDescribe, QuotesTheOffendingText) {
 
 }  // namespace
 
-// ---- What specifications, spreadsheets and survey data write ----------------------------
+// ---- What construction documents, spreadsheets and survey data write ----------------------------
 
 namespace {
 

@@ -100,7 +100,7 @@ constexpr UnitWord kLengthWords[] = {
     {"mile", kMile},
     {"miles", kMile},
     {"usft", kSurveyFoot},
-    // Plurals and the trade's abbreviations of cut lists and specifications.
+    // Plurals and the trade's abbreviations of cut lists and construction documents.
     {"ins", kInch},
     {"fts", kFoot},
     {"mms", kMillimetre},

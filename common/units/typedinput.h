@@ -274,7 +274,7 @@ RIRAVUDEZAZ_API char const* CautionText(ReadCaution caution) noexcept;
 // foot word followed by "(US)" ("ft (US)", "feet(us)"), or "US", "survey"
 // or "US survey" before a foot word ("US ft", "survey feet"); and the six localized
 // length labels (GetInchesString() to GetYardsString()) when they are one
-// word. The words of cut lists, specifications and survey data as well:
+// word. The words of cut lists, construction documents and survey data as well:
 // ins, fts, mms, cms, mtr, mtrs, kms; micrometres as µm (U+00B5 MICRO SIGN
 // or U+03BC GREEK SMALL LETTER MU), um, micrometer(s), micrometre(s),
 // micron(s); chains (66 ft) as ch, chain(s); links (0.66 ft) as link(s);
