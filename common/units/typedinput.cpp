@@ -1265,6 +1265,56 @@ Reading LengthGrammar(quorin_ustring const& text, ELengthFormat format, ELengthU
   return Ok(inches, caution);
 }
 
+// Whether `text` is one of the plain feet-and-inches texts the formatter
+// writes and people type most, in ASCII:
+//   ["~" [" "]] ["-"] <feet>'                       5'
+//   ["~" [" "]] ["-"] [<feet>' (" " | "-")] <inches>"   5' 6 1/2"  5'-6.5"  6 1/2"
+//   <feet> := digits; <inches> := digits, digits/digits, digits digits/digits,
+//             digits.digits
+// at most 15 digits in all. In such a text the field mode finds nothing to
+// refuse that Parse reads (every number is whole, the terms are in order, no
+// number is beyond the double range), so where Parse reads it the field mode
+// reads it as the compatible mode does, without the grammar's second look.
+bool IsPlainFeetInches(quorin_ustring const& text) noexcept {
+  unsigned short const* const u = text.c_str();
+  const int n = text.length();
+  int i = 0;
+  int digits_in_all = 0;
+  const auto digits = [&]() {
+    const int start = i;
+    while (i < n && isudigit(u[i])) ++i;
+    digits_in_all += i - start;
+    return i > start;
+  };
+  if (i < n && u[i] == '~') {
+    ++i;
+    if (i < n && u[i] == ' ') ++i;
+  }
+  if (i < n && u[i] == '-') ++i;
+  if (!digits()) return false;
+  if (i < n && u[i] == '\'') {
+    ++i;
+    if (i == n) return digits_in_all <= 15;
+    if (u[i] != ' ' && u[i] != '-') return false;
+    ++i;
+    if (!digits()) return false;
+  }
+  // The inches: digits, then a fraction, a mixed fraction or decimals.
+  if (i < n && u[i] == '/') {
+    ++i;
+    if (!digits()) return false;
+  } else if (i < n && u[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  } else if (i < n && u[i] == ' ') {
+    ++i;
+    if (!digits() || i >= n || u[i] != '/') return false;
+    ++i;
+    if (!digits()) return false;
+  }
+  return i + 1 == n && u[i] == '"' && digits_in_all <= 15;
+}
+
 bool HasDoubledApostrophe(quorin_ustring const& text) noexcept {
   unsigned short const* const units = text.c_str();
   const int length = text.length();
@@ -1442,6 +1492,9 @@ Reading LengthReading(quorin_ustring const& text, ELengthFormat format, ELengthU
   // feet; the grammar reads such a text alone.
   const bool own = mode == ReadMode::kField && HasDoubledApostrophe(text);
   const bool parsed = !own && CLengthFormatter().Parse(text, inches, format, unit);
+  if (parsed && mode == ReadMode::kField && std::isfinite(inches) && IsPlainFeetInches(text)) {
+    return Ok(inches, ParsedLengthCaution(text, format, unit));
+  }
   return Decide(text, mode, parsed, inches,
                 parsed ? ParsedLengthCaution(text, format, unit) : ReadCaution::kNone,
                 [&] { return LengthGrammar(text, format, unit, mode); });
