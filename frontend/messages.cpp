@@ -43,8 +43,8 @@ bool IsUnderflow(std::string_view text) {
       // An exponent too long for a long long is beyond any digit count.
       const char* first = text.data() + e + 1;
       const char* last = text.data() + text.size();
-      const bool negative = *first == '-';
-      if (*first == '-' || *first == '+') ++first;
+      const bool negative = first < last && *first == '-';
+      if (first < last && (*first == '-' || *first == '+')) ++first;
       if (std::from_chars(first, last, exponent).ec != std::errc()) {
         exponent = 1'000'000'000'000;
       }

@@ -201,8 +201,11 @@ inline Read FromCharsGeneral(char const* first, char const* last, double& value)
 #if defined(__cpp_lib_to_chars)
   double read = 0.0;
   const auto [stop, error] = std::from_chars(first, last, read, std::chars_format::general);
+  // A number followed by more is no number, in range or not ("1e999x").
+  if ((error != std::errc() && error != std::errc::result_out_of_range) || stop != last) {
+    return Read::kInvalid;
+  }
   if (error == std::errc::result_out_of_range) return Read::kOutOfRange;
-  if (error != std::errc() || stop != last) return Read::kInvalid;
   value = read;
   return Read::kOk;
 #else

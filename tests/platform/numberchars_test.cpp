@@ -214,7 +214,10 @@ TEST(NumberCharsTest, GeneralReadsMatchFromChars) {
                                     "2.4703282292062327e-324",
                                     std::string(400, '9'),
                                     "0." + std::string(600, '0') + "1",
-                                    "1." + std::string(600, '0')};
+                                    "1." + std::string(600, '0'),
+                                    "1e999x",
+                                    std::string(400, '9') + "e",
+                                    std::string(400, '9') + "x"};
   for (double value : ShortestSamples()) {
     char text[64];
     const char* end = numberchars::ToCharsShortest(text, text + sizeof text, value);
@@ -225,10 +228,13 @@ TEST(NumberCharsTest, GeneralReadsMatchFromChars) {
     double native = kSentinel;
     const auto [stop, error] =
         std::from_chars(text.data(), text.data() + text.size(), native, std::chars_format::general);
-    const auto expected = error == std::errc::result_out_of_range ? numberchars::Read::kOutOfRange
-                          : error != std::errc() || stop != text.data() + text.size()
-                              ? numberchars::Read::kInvalid
-                              : numberchars::Read::kOk;
+    // Anything after the number makes it no number, in range or not.
+    const bool whole = stop == text.data() + text.size();
+    const auto expected =
+        !whole || (error != std::errc() && error != std::errc::result_out_of_range)
+            ? numberchars::Read::kInvalid
+        : error == std::errc::result_out_of_range ? numberchars::Read::kOutOfRange
+                                                  : numberchars::Read::kOk;
     double portable = kSentinel;
     EXPECT_EQ(
         numberchars::portable::FromCharsGeneral(text.data(), text.data() + text.size(), portable),
