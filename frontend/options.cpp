@@ -290,9 +290,13 @@ int ChoiceValue(OptionId id, int index) {
 SetResult Set(Options& options, std::string_view name, std::string_view text, std::string* message,
               std::string_view spelled, Speller spell) {
   OptionInfo const* info = FindOption(name, options.kind);
-  const std::string shown = spelled.empty() ? Spelled(name, spell) : std::string(spelled);
+  // The option as the caller spells it, for a message only.
+  const auto shown_name = [&] {
+    return spelled.empty() ? Spelled(name, spell) : std::string(spelled);
+  };
   if (info == nullptr) {
     if (message != nullptr) {
+      const std::string shown = shown_name();
       std::vector<std::string> names;
       for (OptionInfo const& other : kTable) {
         if (TakesAny(other, options.kind)) names.push_back(Spelled(other.name, spell));
@@ -311,7 +315,7 @@ SetResult Set(Options& options, std::string_view name, std::string_view text, st
   const int value = ValueOf(*info, text);
   if (value < 0) {
     if (message != nullptr) {
-      *message = shown;
+      *message = shown_name();
       if (info->type == kChoice) {
         *message += ": ";
         AppendQuotedName(*message, text);
