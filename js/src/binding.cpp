@@ -637,8 +637,11 @@ EMSCRIPTEN_KEEPALIVE int rv_format_many(int handle, int count) {
     g_ids[at] = id;
     if (packed) AddDistinct(slot, key, 0.0, id);
     if (ascii) {
+      // A packed text is ASCII already (Pack checked it).
       unsigned short any = 0;
-      for (std::size_t k = 0; k < n; ++k) any |= units[k];
+      if (!packed) {
+        for (std::size_t k = 0; k < n; ++k) any |= units[k];
+      }
       if (any < 0x80) {
         if (g_joined8.size() < used + n) {
           const std::size_t room = 2 * (used + n) + 1024;
