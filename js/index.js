@@ -307,7 +307,7 @@ function bind(M, ownLimit) {
     if (handle === undefined) {
       if (cached >= CACHE_LIMIT) resetHandles();
       handle = resolve(kind, options, reader, strict);
-      (strict ? strictCaches : caches)[kind].set(key, handle);
+      cache.set(key, handle);  // resetHandles empties the maps, keeps them
       cached++;
     }
     return handle;
