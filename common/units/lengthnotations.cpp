@@ -131,13 +131,13 @@ Split SplitRounded(double magnitude, int size, int p) noexcept {
 unsigned short Point() noexcept { return quorin::osutils::GetDecimalSeparator(); }
 
 // Writes `minor` steps as a number of `p` decimals with at least `width`
-// whole digits, zeros in front.
-void PutPadded(TextWriter& out, std::uint64_t minor, int p, int width) {
+// whole digits, zeros in front, `point` between whole part and fraction.
+void PutPadded(TextWriter& out, std::uint64_t minor, int p, int width, unsigned short point) {
   const std::uint64_t whole = minor / kIntPowers[static_cast<std::size_t>(p)];
   for (int digits = 1; digits < width; ++digits) {
     if (whole < kIntPowers[static_cast<std::size_t>(digits)]) out.Put('0');
   }
-  out.PutSteps(false, minor, p, Point());
+  out.PutSteps(false, minor, p, point);
 }
 
 // ---- Scientific ----------------------------------------------------------------
@@ -363,7 +363,7 @@ quorin_ustring FormatStation(double inches, StationSettings const& settings) {
   const int size = StationSize(settings.length);
   const double distance = inches * UnitsPerInch(StationUnit(settings.length));
   const double magnitude = std::fabs(distance);
-  (void)Point();  // read first, so the first text fixes it
+  const unsigned short point = Point();  // read first, so the first text fixes it
   if (!std::isfinite(magnitude)) {
     out.Put(NonFiniteText(distance));
     out.Finish();
@@ -374,7 +374,7 @@ quorin_ustring FormatStation(double inches, StationSettings const& settings) {
   if (distance < 0 && (split.major != 0 || split.minor != 0)) out.Put('-');
   out.PutWhole(split.major);
   out.Put('+');
-  PutPadded(out, split.minor, p, size == 1000 ? 3 : 2);
+  PutPadded(out, split.minor, p, size == 1000 ? 3 : 2, point);
   out.Finish();
   return text;
 }
