@@ -314,10 +314,7 @@ quorin_ustring FormatDecimal(double inches, int decimals, NotationUnit unit) {
   if (!std::isfinite(magnitude)) {
     out.Put(NonFiniteText(value));
   } else {
-    // As CLengthFormatter rounds a decimal length.
-    const double step = kSteps[static_cast<std::size_t>(p)];
-    double rounded = step * std::floor(magnitude / step + 0.5);
-    if (!std::isfinite(rounded)) rounded = magnitude;
+    const double rounded = CLengthFormatter().Round(magnitude, kLengthFormatDecimal, p);
     if (std::fabs(magnitude - rounded) >= EqualTol) out.Put("~ ");
     if (value < 0 && rounded != 0) out.Put('-');
     out.PutFixed(rounded, p, point);
