@@ -283,7 +283,8 @@ class _Formatter:
 
     @staticmethod
     def _subset(options: Dict[str, Any], kind: str, op: int) -> Dict[str, Any]:
-        return {k: v for k, v in options.items() if k in keywords(kind, op)}
+        taken = keywords(kind, op)
+        return {k: v for k, v in options.items() if k in taken}
 
     def _check(self, options: Dict[str, Any]) -> None:
         first = self._KINDS[0]

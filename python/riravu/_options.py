@@ -9,6 +9,7 @@ it. Nothing here decides what an option means.
 from __future__ import annotations
 
 import enum
+import functools
 from typing import Any, Dict, List, NamedTuple, Tuple
 
 from riravu import _riravu
@@ -31,6 +32,7 @@ OPTIONS: Tuple[Option, ...] = tuple(Option(*row) for row in _riravu.options())
 KINDS: Tuple[str, ...] = tuple(_riravu.kinds())
 
 
+@functools.lru_cache(maxsize=None)
 def option(name: str, kind: str) -> Option:
     """The option of keyword `name` for `kind`: two may share a name ("format" of
     lengths and of angles); without one the kind takes, the first of the name."""
@@ -44,11 +46,13 @@ def option(name: str, kind: str) -> Option:
 WRITE, READ, PARSE = 0, 1, 2
 
 
+@functools.lru_cache(maxsize=None)
 def keywords(kind: str, op: int) -> Tuple[str, ...]:
     """The option keywords a function of `kind` and `op` takes, in the core's order.
 
     parse_length is read_length with the strict parser: it takes neither
-    ``strict`` nor ``mode``.
+    ``strict`` nor ``mode``. Kept per (kind, op): the formatter objects ask
+    on every call.
     """
     found: List[str] = []
     for o in OPTIONS:
