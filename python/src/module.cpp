@@ -63,6 +63,16 @@ using riravu::OptionType;
 
 // ---- Text between Python and the library ------------------------------------
 
+// Appends the UTF-16 units of code point `c` (at most U+10FFFF).
+void PushUnits(Py_UCS4 c, std::vector<std::uint16_t>& out) {
+  if (c >= 0x10000) {
+    out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
+    out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+  } else {
+    out.push_back(static_cast<std::uint16_t>(c));
+  }
+}
+
 // Appends the UTF-16 units of a str. False (with a Python error set) when it
 // is not ready.
 bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
@@ -78,15 +88,7 @@ bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
     out.insert(out.end(), p, p + n);
   } else {
     const auto* p = static_cast<const Py_UCS4*>(data);
-    for (Py_ssize_t i = 0; i < n; ++i) {
-      const Py_UCS4 c = p[i];
-      if (c >= 0x10000) {
-        out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      } else {
-        out.push_back(static_cast<std::uint16_t>(c));
-      }
-    }
+    for (Py_ssize_t i = 0; i < n; ++i) PushUnits(p[i], out);
   }
   return true;
 }
@@ -96,15 +98,7 @@ bool AppendUnits(PyObject* str, std::vector<std::uint16_t>& out) {
 // character: it becomes U+FFFD.
 void AppendUcs4(const Py_UCS4* p, Py_ssize_t width, std::vector<std::uint16_t>& out) {
   for (Py_ssize_t i = 0; i < width && p[i] != 0; ++i) {
-    const Py_UCS4 c = p[i];
-    if (c > 0x10FFFF) {
-      out.push_back(0xFFFD);
-    } else if (c >= 0x10000) {
-      out.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<std::uint16_t>(c));
-    }
+    PushUnits(p[i] > 0x10FFFF ? Py_UCS4{0xFFFD} : p[i], out);
   }
 }
 
@@ -1474,8 +1468,10 @@ PYBIND11_MODULE(_riravu, m) {
   for (int i = 0; i < riravu::kOptionCount; ++i) {
     const std::string name = PythonName(riravu::Info(static_cast<OptionId>(i)).name);
     g_option_names[i] = PyUnicode_InternFromString(name.c_str());
+    if (g_option_names[i] == nullptr) throw py::error_already_set();
   }
   g_errors_name = PyUnicode_InternFromString("errors");
+  if (g_errors_name == nullptr) throw py::error_already_set();
 
   py::class_<Held>(m, "Settings")
       .def("effective", &Effective)
