@@ -715,7 +715,10 @@ EMSCRIPTEN_KEEPALIVE int rv_read_many(int handle, int count) {
     std::int32_t end = g_ends[at];
     if (end < 0) {
       g_values[at] = __builtin_nan("");
-      start = -1 - end;
+      // The next item starts where this one would have ended; an end out of
+      // order or past the texts leaves it where it is, inside the buffer.
+      const std::int32_t after = -1 - end;
+      if (after >= start && after <= total) start = after;
       g_ends[at] = start;  // ItemText sees an empty text
       continue;
     }
