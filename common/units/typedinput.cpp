@@ -740,8 +740,9 @@ class Scanner {
     for (long k = 0; k < leading; ++k) digits[n++] = '0';
     for (long k = 0; k < count; ++k) digits[n++] = digit_at(first + k);
     while (static_cast<long>(n) < whole) digits[n++] = '0';
-    unsigned short const* split = digits + (point > 0 ? point : 0);
-    if (point <= 0) split = digits;  // all of it is fraction, the added zeros first
+    // The point after the `whole` digits: with none, all of it is fraction,
+    // the added zeros first.
+    unsigned short const* const split = digits + whole;
     return quorin::osutils::DigitsToDouble(digits, split, split, digits + n);
   }
 
