@@ -539,7 +539,7 @@ export class RiravuLengthInput extends Base {
     if (reading !== null && !reading.ok) {
       this.#internals.setValidity({ customError: true }, this.#sentence(this.#input.value, reading), this.#input);
     } else if (reading === null && this.required) {
-      this.#internals.setValidity({ valueMissing: true }, `Enter a ${NOUNS[this.kind]}.`, this.#input);
+      this.#internals.setValidity({ valueMissing: true }, `Enter ${this.#api.nouns[this.kind]}.`, this.#input);
     } else {
       this.#internals.setValidity({});
     }

@@ -211,6 +211,8 @@ export interface Riravu {
   readonly version: string;
   /** The core's options, in the order of its table. */
   readonly optionTable: readonly OptionInfo[];
+  /** The core's noun of each kind, with its article, for messages: nouns.area is "an area". */
+  readonly nouns: Readonly<Record<Kind, string>>;
 
   /** A length in inches as text: formatLength(66.5) is 5' 6 1/2". */
   formatLength(inches: number, options?: LengthOptions): string;

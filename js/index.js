@@ -603,6 +603,8 @@ function bind(M, ownLimit) {
   const api = {
     version: M.version(),
     optionTable,
+    // The core's noun of each kind, for messages: { area: "an area", ... }.
+    nouns: Object.freeze(Object.fromEntries(KINDS.map((kind, k) => [kind, names.nouns[k]]))),
 
     formatLength(value, options) {
       // The defaults without a lookup: the commonest call.

@@ -212,6 +212,7 @@ test("form submission carries the values; required and disabled; form.reset() re
   await page.click("#save");
   assert.equal(await page.evaluate(() => window.submitted.length), count);
   assert.equal(await page.evaluate(() => document.getElementById("width").validity.valueMissing), true);
+  assert.equal(await prop("width", "validationMessage"), "Enter a length.");
   await page.evaluate(() => document.getElementById("form").reset());
   assert.equal(await field("width").inputValue(), "5' 6\"");
   assert.equal(await prop("width", "value"), "66");
