@@ -354,6 +354,18 @@ TEST(AngleNotationsWrite, NumbersAreTheNumericFormattersOwn) {
       }
     }
   }
+  // Beyond 2^31 steps too, where the numeric formatter rounds exactly (a
+  // copy of its former rounding wrote FormatRadians(436204362799484.125, 1)
+  // as "~ 436204362799484.2 rad").
+  std::uniform_real_distribution<double> exponent(6.0, 15.0);
+  for (int precision = 1; precision <= 9; ++precision) {
+    for (int i = 0; i < 300; ++i) {
+      const double v = i == 0 ? 436204362799484.125 : std::pow(10.0, exponent(rng));
+      ASSERT_EQ(FormatRadians(v, precision).utf8(),
+                CNumericFormatter::Format(v, precision).utf8() + " rad")
+          << precision << " " << v;
+    }
+  }
 }
 
 // FormatDms against the degrees split into whole seconds in integers, from

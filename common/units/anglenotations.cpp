@@ -22,7 +22,6 @@ constexpr double kGradsPerRadian = 63.66197723675814;    // 200 / pi
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kTolerance = 1e-7;  // CAngleFormatter's: more moves the value visibly
 constexpr double kTwoTo50 = 1125899906842624.0;
-constexpr double kTwoTo53 = 9007199254740992.0;
 // tan(angle) beyond this is a vertical (and its inverse a flat slope).
 constexpr double kSteepest = 1e12;
 constexpr int kMaxDecimals = 9;
@@ -136,10 +135,12 @@ Rounded RoundDecimal(double value, int precision) noexcept {
     r = a < kTwoTo52 ? std::trunc(a + 0.5) : a;
     steps = r;
   } else {
+    // CNumericFormatter::Round itself, which rounds exactly where the
+    // scaled value passes 2^31; the count of steps is that of its result.
     const auto scale = static_cast<double>(kPowers[precision]);
-    const double scaled = (0.5 / scale + a) * scale;
-    steps = scaled < kTwoTo53 ? std::trunc(scaled) : -1.0;
-    r = steps >= 0.0 ? steps / scale : a;
+    r = CNumericFormatter::Round(a, precision);
+    const double scaled = r * scale;
+    steps = scaled < kTwoTo50 ? std::nearbyint(scaled) : -1.0;
   }
   return Rounded{value < 0 ? -r : r, steps};
 }
