@@ -10,7 +10,7 @@ using quorin::utils::quorin_ustring;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using riravudezaz::text::kDegreesPerRadian;
 using riravudezaz::text::kRadiansPerDegree;
 
 }  // namespace

@@ -17,8 +17,8 @@ using quorin::utils::quorin_ustring;
 using riravudezaz::text::kRadiansPerDegree;
 using riravudezaz::text::TextWriter;
 
-constexpr double kDegreesPerRadian = 57.29577951308232;  // as CAngleFormatter::Format
-constexpr double kGradsPerRadian = 63.66197723675814;    // 200 / pi
+using riravudezaz::text::kDegreesPerRadian;
+constexpr double kGradsPerRadian = 63.66197723675814;  // 200 / pi
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kTolerance = 1e-7;  // CAngleFormatter's: more moves the value visibly
 constexpr double kTwoTo50 = 1125899906842624.0;

@@ -357,6 +357,8 @@ constexpr ELengthUnit SettingsUnit(ELengthFormat format, ELengthUnit unit) noexc
 // this 15-digit value and not the double nearest pi/180
 // (0.017453292519943295), so "90" reads as 1.570796326794897.
 inline constexpr double kRadiansPerDegree = 0.0174532925199433;
+// Degrees per radian as every writer of degrees applies it.
+inline constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // 10^p by repeated multiplication, exact up to 10^22; 1 for p <= 0. Every
 // rounding step of the formatters divides by this very value.

@@ -1751,7 +1751,7 @@ bool AngleTerms(Scanner& s, int i, double& value, int& unit, ReadCaution& cautio
   return true;
 }
 
-constexpr double kDegreesPerRadian = 57.29577951308232;  // as the angle writers
+using pieces::kDegreesPerRadian;
 constexpr double kRadiansPerGrad = std::numbers::pi / 200.0;
 
 // The degrees of an angle AngleTerms read in `unit`.
